@@ -1,0 +1,55 @@
+// Looks a program up in an example table (last row first, ASCII letters in any case).
+#include "dispatcher.hpp"
+
+#include "examples/common/stdio.hpp"
+#include "platform/text/cp437.hpp"
+
+using namespace cp437::literals;
+
+namespace examples {
+
+namespace {
+
+char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string usage_listing(const ExampleTable& table) {
+  std::string out(2, '\n');
+  out += "          +++  Tizamar, curso de programación en C, por el equipo de Tizamar  +++\n"_cp;
+  out += "          +++  Ediciones Tizamar, 1991  +++\n"_cp;
+  out += "\n"_cp;
+  out += "- Debe indicar el nombre de uno de los programas de la lección "_cp;
+  out += table.lesson_code;
+  out += ":\n\n";
+  for (const ExampleEntry& row : table.rows) {
+    out += "  ";
+    out += table.lesson_code;
+    out += ' ';
+    out += row.name;
+    if (row.takes_arguments) out += " <argumentos>";
+    out += '\n';
+  }
+  return out;
+}
+
+int dispatch(const ExampleTable& table, int argc, char** argv) {
+  if (argc > 1) {
+    // The name comes from the outside world in UTF-8; the table is CP437.
+    const std::string wanted = cp437::file_text_to_cp437(argv[1]);
+    for (std::size_t i = table.rows.size(); i-- > 0;)
+      if (same_name(table.rows[i].name, wanted)) return table.rows[i].entry(argc - 1, argv + 1);
+  }
+  put(usage_listing(table));
+  flush_output();
+  return 1;
+}
+
+}  // namespace examples

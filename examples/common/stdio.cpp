@@ -1,0 +1,85 @@
+// UTF-8 standard streams carrying CP437 text.
+#include "stdio.hpp"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "platform/text/cp437.hpp"
+
+namespace examples {
+
+namespace {
+std::deque<int> pending;  // characters decoded but not yet read, or put back
+}
+
+void put(std::string_view cp437_text) {
+  const std::string utf8 = cp437::to_utf8_stream(cp437_text);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+void putf(const char* cp437_format, ...) {
+  va_list args;
+  va_start(args, cp437_format);
+  va_list copy;
+  va_copy(copy, args);
+  const int n = std::vsnprintf(nullptr, 0, cp437_format, copy);
+  va_end(copy);
+  if (n > 0) {
+    std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), cp437_format, args);
+    put(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+  }
+  va_end(args);
+}
+
+void flush_output() { std::fflush(stdout); }
+
+int get_char() {
+  if (!pending.empty()) {
+    const int c = pending.front();
+    pending.pop_front();
+    return c;
+  }
+  std::fflush(stdout);
+  const int first = std::getchar();
+  if (first == EOF || first < 0x80) return first;
+  const int extra = (first >> 5) == 6 ? 1 : (first >> 4) == 14 ? 2 : (first >> 3) == 30 ? 3 : -1;
+  if (extra < 0) return first;  // not UTF-8: taken as a CP437 byte
+  std::string seq(1, static_cast<char>(first));
+  for (int i = 0; i < extra; ++i) {
+    const int c = std::getchar();
+    if (c == EOF || (c >> 6) != 2) {
+      if (c != EOF) std::ungetc(c, stdin);
+      for (std::size_t k = 1; k < seq.size(); ++k) pending.push_back(static_cast<unsigned char>(seq[k]));
+      return first;
+    }
+    seq += static_cast<char>(c);
+  }
+  const std::string converted = cp437::from_utf8(seq, '?');
+  return converted.empty() ? '?' : static_cast<unsigned char>(converted[0]);
+}
+
+void unget_char(int c) {
+  if (c != EOF) pending.push_front(c);
+}
+
+bool read_line(std::string& line) {
+  line.clear();
+  int c = get_char();
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    if (c != '\r') line += static_cast<char>(c);
+    c = get_char();
+  }
+  return true;
+}
+
+void end_of_input() {
+  put("\n");
+  flush_output();
+  std::exit(1);
+}
+
+}  // namespace examples

@@ -1,0 +1,28 @@
+// Standard input and output of the example programs: CP437 inside, UTF-8 outside.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace examples {
+
+// Writes CP437 text to standard output as UTF-8.
+void put(std::string_view cp437_text);
+// printf into CP437 text (the format a CP437 literal), written as put() does.
+[[gnu::format(printf, 1, 2)]] void putf(const char* cp437_format, ...);
+void flush_output();
+
+// The next CP437 character of standard input (a UTF-8 character converted;
+// one the code page lacks reads as '?'), or EOF. Output is flushed first.
+int get_char();
+// Puts one character back; it is read again next.
+void unget_char(int c);
+
+// Reads a line without its line end; false at end of input with nothing read.
+bool read_line(std::string& line);
+
+// End of input for good: a line end, then the process ends with status 1.
+[[noreturn]] void end_of_input();
+
+}  // namespace examples

@@ -1,0 +1,10 @@
+// ORDENA, a program of the example file M3.
+#include "examples/m3/programs.hpp"
+
+#include "examples/common/not_ready.hpp"
+
+namespace examples::m3 {
+
+int ordena(int /*argc*/, char** /*argv*/) { return not_available_yet("ORDENA"); }
+
+}  // namespace examples::m3

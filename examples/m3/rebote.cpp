@@ -1,0 +1,10 @@
+// REBOTE, a program of the example file M3.
+#include "examples/m3/programs.hpp"
+
+#include "examples/common/not_ready.hpp"
+
+namespace examples::m3 {
+
+int rebote(int /*argc*/, char** /*argv*/) { return not_available_yet("REBOTE"); }
+
+}  // namespace examples::m3

@@ -1,0 +1,10 @@
+// PALABRA, a program of the example file R2.
+#include "examples/r2/programs.hpp"
+
+#include "examples/common/not_ready.hpp"
+
+namespace examples::r2 {
+
+int palabra(int /*argc*/, char** /*argv*/) { return not_available_yet("PALABRA"); }
+
+}  // namespace examples::r2

@@ -1,0 +1,81 @@
+// UTF-8 conversion of code page 437 text for the terminal, files and text streams.
+#include "cp437.hpp"
+
+namespace cp437 {
+
+void append_utf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+std::string to_utf8(std::string_view cp437_text) {
+  std::string out;
+  out.reserve(cp437_text.size() * 2);
+  for (char c : cp437_text) {
+    const auto b = static_cast<unsigned char>(c);
+    append_utf8(out, b == 0 ? U' ' : kGlyph[b]);
+  }
+  return out;
+}
+
+std::string to_utf8_stream(std::string_view cp437_text) {
+  std::string out;
+  out.reserve(cp437_text.size() * 2);
+  for (char c : cp437_text) {
+    const auto b = static_cast<unsigned char>(c);
+    switch (b) {
+      case '\n': case '\r': case '\t': case '\a': case '\b': case '\f': case 0:
+        out += c;
+        break;
+      default:
+        append_utf8(out, kGlyph[b]);
+    }
+  }
+  return out;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();)
+    if (next_utf8(bytes, i) < 0) return false;
+  return true;
+}
+
+bool has_non_ascii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+std::string from_utf8(std::string_view utf8_text, char missing) {
+  std::string out;
+  out.reserve(utf8_text.size());
+  for (std::size_t i = 0; i < utf8_text.size();) {
+    const long u = next_utf8(utf8_text, i);
+    const int b = u < 0 ? -1 : encode_char(static_cast<char32_t>(u));
+    if (b >= 0)
+      out += static_cast<char>(b);
+    else if (missing != 0)
+      out += missing;
+  }
+  return out;
+}
+
+std::string file_text_to_cp437(std::string_view bytes) {
+  if (has_non_ascii(bytes) && is_valid_utf8(bytes)) return from_utf8(bytes);
+  return std::string(bytes);
+}
+
+}  // namespace cp437

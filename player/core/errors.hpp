@@ -1,0 +1,26 @@
+// Fatal reports (the status line or the error window), and the exit that follows them.
+#pragma once
+
+#include <string_view>
+
+namespace player {
+
+struct Player;
+
+// Thrown by LeavePlayer: main (or a test) catches it and ends with the code.
+struct PlayerExit {
+  int code;
+};
+
+[[noreturn]] void StatusError(Player& p, std::string_view message, std::string_view detail = {});
+[[noreturn]] void ScriptError(Player& p, std::string_view message);
+[[noreturn]] void BadParameters(Player& p);
+
+// Critical errors of the disk and the printer, and the break key.
+enum class CriticalDevice { kDisk, kPrinter };
+enum class CriticalAnswer { kRetry, kAbort, kFail };
+// error_code 9 is the printer out of paper.
+CriticalAnswer CriticalErrorHandler(Player& p, int error_code, CriticalDevice device);
+void BreakHandler(Player& p);
+
+}  // namespace player

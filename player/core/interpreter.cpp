@@ -1,0 +1,22 @@
+// RunScript: the interpreter loop over the loaded lesson.
+#include "player/core/commands.hpp"
+#include "player/core/errors.hpp"
+#include "player/core/player.hpp"
+#include "platform/text/cp437.hpp"
+
+using namespace cp437::literals;
+
+namespace player {
+
+void RunScript(Player& p) {
+  while (p.script_cursor < p.lesson.end()) {
+    p.cursor_moved = false;
+    const char letter = SkipBlanks(p.script_cursor);
+    const CommandHandler handler = find_command(letter);
+    if (handler == nullptr) ScriptError(p, "Instrucción no válida"_cp);
+    handler(p, p.script_cursor + 1);
+    if (!p.cursor_moved) NextLine(p.script_cursor, 1);
+  }
+}
+
+}  // namespace player

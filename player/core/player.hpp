@@ -1,0 +1,51 @@
+// Player: the whole state of one lesson run, handed to every command handler.
+#pragma once
+
+#include <string>
+
+#include "platform/console/console.hpp"
+#include "player/core/lesson.hpp"
+#include "player/core/trail.hpp"
+#include "player/screen/scheme.hpp"
+#include "player/screen/windows.hpp"
+
+namespace player {
+
+struct Options {
+  bool bios_output = false;  // d
+  bool show_title = true;    // not n
+};
+
+struct Player {
+  explicit Player(platform::Console& c) : console(c) {}
+
+  platform::Console& console;
+  ColourScheme scheme;
+  Options options;
+  std::string lesson_name;
+
+  Lesson lesson;
+  const char* script_cursor = nullptr;  // ScriptCursor
+  bool cursor_moved = false;            // CursorMoved
+
+  WindowStack windows;
+  Trail trail;
+  int menu_preselect = 0;  // MenuPreselect
+
+  // Set while a listing prints; the break key and a cancelled printer error clear it.
+  volatile bool print_active = false;  // PrintActive
+
+  bool console_set_up = false;
+
+  WindowRecord& win() { return windows.current; }
+};
+
+// Console set-up for the run and its undo, which every way out goes through.
+void SetUpConsole(Player& p);
+void RestoreConsole(Player& p);
+[[noreturn]] void LeavePlayer(Player& p, int code);
+
+// Runs the script from ScriptCursor to its end.
+void RunScript(Player& p);
+
+}  // namespace player

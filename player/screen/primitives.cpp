@@ -1,0 +1,94 @@
+// The console primitives over the platform console and the colour scheme.
+#include "primitives.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/sound/sound.hpp"
+#include "player/core/player.hpp"
+
+namespace player {
+
+KeyCode read_key(Player& p, ShowCursor show) {
+  if (show == ShowCursor::kYes) p.console.set_cursor_visible(true);
+  const KeyCode k = p.console.read_key();
+  if (show == ShowCursor::kYes) p.console.set_cursor_visible(false);
+  return k;
+}
+
+void flush_keys(Player& p) { p.console.flush_keys(); }
+bool key_waiting(Player& p) { return p.console.key_waiting(); }
+void set_cursor_visible(Player& p, bool visible) { p.console.set_cursor_visible(visible); }
+
+void beep(Player& p) { platform::beep(p.console); }
+void play_tone(Player& p, int frequency_hz, int duration_ms) { platform::play_tone(p.console, frequency_hz, duration_ms); }
+
+void write_at(Player& p, int col, int row, std::string_view text) {
+  p.console.move_to(col, row);
+  p.console.write(text);
+}
+
+void write_repeated(Player& p, int count, char ch) {
+  count = std::min(count, 80);
+  if (count <= 0) return;
+  p.console.write(std::string(static_cast<std::size_t>(count), ch));
+}
+
+void clear_area(Player& p, int background, int left, int top, int right, int bottom) {
+  const int fg = p.scheme.mono ? mono_contrast(background) : 15;
+  const auto attr = static_cast<std::uint8_t>(fg + 16 * (background & 7));
+  p.console.fill_rect(platform::Rect{left, top, right, bottom}, platform::Cell{' ', attr});
+}
+
+void draw_frame(Player& p, FrameStyle style, int left, int top, int right, int bottom, int fg, int bg) {
+  struct Pieces {
+    char tl, tr, bl, br, h, v;
+  };
+  static constexpr Pieces kSingle{'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
+  static constexpr Pieces kDouble{'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
+  const Pieces& k = style == FrameStyle::kSingle ? kSingle : kDouble;
+  right = std::min(right, 80);
+  bottom = std::min(bottom, 25);
+  auto& con = p.console;
+  const int col = con.col();
+  const int row = con.row();
+  con.set_foreground(fg);
+  con.set_background(bg);
+  const std::string line(static_cast<std::size_t>(std::max(0, right - left - 1)), k.h);
+  auto edge = [&](int r, char a, char b) {
+    con.move_to(left, r);
+    con.put_char(static_cast<std::uint8_t>(a));
+    con.write(line);
+    con.move_to(right, r);
+    con.put_char(static_cast<std::uint8_t>(b));
+  };
+  edge(top, k.tl, k.tr);
+  for (int r = top + 1; r <= bottom - 1; ++r) {
+    con.move_to(left, r);
+    con.put_char(static_cast<std::uint8_t>(k.v));
+    con.move_to(right, r);
+    con.put_char(static_cast<std::uint8_t>(k.v));
+  }
+  edge(bottom, k.bl, k.br);
+  con.move_to(col, row);
+}
+
+void recolour_row(Player& p, int fg, int bg, int first_col, int last_col, int row) {
+  p.console.recolour_rect(platform::Rect{first_col, row, last_col, row}, static_cast<std::uint8_t>(fg + 16 * bg));
+}
+
+void show_status(Player& p, std::string_view text) {
+  auto& con = p.console;
+  const std::uint8_t attr = con.attr();
+  clear_area(p, p.scheme.screen_bg, 3, kStatusRow, 78, kStatusRow);
+  con.set_foreground(p.scheme.screen_fg);
+  con.set_background(p.scheme.screen_bg);
+  write_at(p, 3, kStatusRow, text);
+  con.set_attr(attr);
+}
+
+void save_video_state(Player& p) { p.console.save_video_state(); }
+void restore_video_state(Player& p) { p.console.restore_video_state(); }
+void enter_text_mode(Player& p, bool mono) { p.console.enter_text_mode(mono); }
+
+}  // namespace player
