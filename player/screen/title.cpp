@@ -1,4 +1,4 @@
-// The opening sequence (placeholder) and the main screen.
+// The opening sequence: placeholder.
 #include "player/screen/title.hpp"
 
 #include "player/core/player.hpp"
@@ -7,10 +7,5 @@ namespace player {
 
 void pause_ticks(Player&, int) {}
 void show_title_sequence(Player&) {}
-void set_up_main_screen(Player& p, char mode_letter) {
-  p.scheme.set_screen_colours();
-  p.scheme.reset_types();
-  p.win().set_answer(std::string{'#', mode_letter});
-}
 
 }  // namespace player
