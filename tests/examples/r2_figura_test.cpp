@@ -47,6 +47,9 @@ TEST(Figura, Transcripts) {
       {"no accent", "triangulo\nninguna\n", kTitle + kAsk + kSorry + kAsk, 0},
       {"a blank before", " cuadrado\nninguna\n", kTitle + kAsk + kSorry + kAsk, 0},
       {"a blank after", "cuadrado \nninguna\n", kTitle + kAsk + kSorry + kAsk, 0},
+      {"a line ended by carriage return and line feed", "cuadrado\r\nninguna\r\n", kTitle + kAsk + kSquare + kAsk, 0},
+      // As in a zero-terminated buffer, the answer ends at a NUL.
+      {"a NUL ends the answer", std::string("cuadrado\0 xyz\nninguna\n", 22), kTitle + kAsk + kSquare + kAsk, 0},
       {"an empty line brings the bell", "\nninguna\n", kTitle + kAsk + "\a" + kAsk, 0},
       // Beyond 127 characters the rest of the line is dropped, not read as the next answer.
       {"a line longer than the line buffer", line_of_127 + "ninguna\n", kTitle + kAsk + kSorry + kAsk + "\n", 1},
