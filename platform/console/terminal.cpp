@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/console/terminal_colours.hpp"
+#include "platform/console/terminal_probe.hpp"
 #include "platform/console/terminal_renderer.hpp"
 #include "platform/keyboard/decoder.hpp"
 #include "platform/text/cp437.hpp"
@@ -263,28 +264,30 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
     error = refusal("no puedo abrir el terminal."_cp);
     return false;
   }
-  // Our handlers go in first: curses then installs none of its own.
-  install_handlers();
-  screen_ = newterm(term, out_, in_);
-  if (screen_ == nullptr) {
-    remove_handlers();
+  // The terminal description is checked first, so that a refused terminal sees
+  // nothing (and curses allocates nothing it would keep).
+  const TerminalKind kind = probe_terminal(term, out_fd);
+  if (kind == TerminalKind::kUnknown) {
     error = refusal("no conozco el tipo de terminal \""_cp);
     error += term_name;
     error += "\"."_cp;
     return false;
   }
-  set_term(screen_);
-  if (capability("cup").empty()) {
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    tcsetattr(in_fd, TCSADRAIN, &g.shell_modes);
-    remove_handlers();
+  if (kind == TerminalKind::kNoCursorAddressing) {
     error = refusal("el terminal \""_cp);
     error += term_name;
     error += "\" no puede situar el cursor."_cp;
     return false;
   }
+  // Our handlers go in first: curses then installs none of its own.
+  install_handlers();
+  screen_ = newterm(term, out_, in_);
+  if (screen_ == nullptr) {
+    remove_handlers();
+    error = refusal("no puedo abrir el terminal."_cp);
+    return false;
+  }
+  set_term(screen_);
 
   // Raw bytes feed our own decoder: no keypad translation, no echo, no signals from keys.
   raw();
