@@ -243,8 +243,8 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
     return false;
   }
 
-  // ncursesw needs a UTF-8 character type to draw anything beyond ASCII.
-  // Only LC_CTYPE changes: numbers keep printing as the C library does.
+  // Glyphs go out as UTF-8; the character type follows, so that curses and the
+  // C library see the same. Only LC_CTYPE changes: numbers print as before.
   std::setlocale(LC_CTYPE, "");
   if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
 
@@ -288,6 +288,8 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
     return false;
   }
   set_term(screen_);
+  rows_ = std::max(LINES, 1);
+  cols_ = std::max(COLS, 1);
 
   // Raw bytes feed our own decoder: no keypad translation, no echo, no signals from keys.
   raw();
@@ -419,9 +421,6 @@ void TerminalHost::update_size() {
   if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     rows_ = ws.ws_row;
     cols_ = ws.ws_col;
-  } else if (rows_ == 0) {
-    rows_ = std::max(LINES, 1);
-    cols_ = std::max(COLS, 1);
   }
   build_leave_sequence();
   too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;
