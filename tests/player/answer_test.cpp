@@ -16,6 +16,8 @@ Play answer_lesson(std::string_view answer_line) {
 constexpr int kFieldCol = 24;
 constexpr int kFieldRow = 10;
 
+// The answer buffer as start-up leaves it, on a colour display.
+const char* const kUntouched = "#c";
 const char* const kCaseNote = "En esta ocasión es importante la diferencia";
 const char* const kWrongNote = "La respuesta no es correcta. Lea atentamente";
 
@@ -28,7 +30,7 @@ struct AnswerRow {
   Stop stop;
   const char* field;  // the field's cells, as wide as the expected answer
   Field colours;
-  const char* answer;  // the answer buffer; "" when nothing was stored
+  const char* answer;  // the answer buffer
   const char* note;    // a note open at the stop, or nullptr
   int bells;           // an error note beeps twice
 };
@@ -39,21 +41,21 @@ const AnswerRow kAnswerRows[] = {
     {"A takes the exact text", "A :printf", keys_of({"printf", key::kReturn}), Stop::kEnded, "printf", Field::kNormal,
      "1", nullptr, 0},
     {"A answers another case with the case note", "A :printf", keys_of({"PRINTF", key::kReturn}), Stop::kWaiting,
-     "PRINTF", Field::kNormal, "", kCaseNote, 2},
+     "PRINTF", Field::kNormal, kUntouched, kCaseNote, 2},
     {"after the case note the try is back in the field", "A :printf",
-     keys_of({"PRINTF", key::kReturn, key::kReturn}), Stop::kWaiting, "PRINTF", Field::kHighlight, "", nullptr, 2},
+     keys_of({"PRINTF", key::kReturn, key::kReturn}), Stop::kWaiting, "PRINTF", Field::kHighlight, kUntouched, nullptr, 2},
     {"Esc closes a note as Return does", "A :printf",
      keys_of({"PRINTF", key::kReturn, key::kEsc, key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace,
               key::kBackspace, key::kBackspace, "printf", key::kReturn}),
      Stop::kEnded, "printf", Field::kNormal, "1", nullptr, 2},
     {"A answers other text with the wrong-answer note", "A :printf", keys_of({"scanf", key::kReturn}),
-     Stop::kWaiting, "scanf ", Field::kNormal, "", kWrongNote, 2},
+     Stop::kWaiting, "scanf ", Field::kNormal, kUntouched, kWrongNote, 2},
     {"free mode takes a wrong answer without a note", "a ?42", keys_of({"41", key::kReturn}), Stop::kEnded, "41",
      Field::kNormal, "0", nullptr, 0},
     {"free mode takes a right answer", "a ?42", keys_of({"42", key::kReturn}), Stop::kEnded, "42", Field::kNormal,
      "1", nullptr, 0},
     {"required mode answers a wrong answer with a note", "a :42", keys_of({"41", key::kReturn}), Stop::kWaiting,
-     "41", Field::kNormal, "", kWrongNote, 2},
+     "41", Field::kNormal, kUntouched, kWrongNote, 2},
     {"required mode goes on once the answer is right", "a :42",
      keys_of({"41", key::kReturn, key::kReturn, key::kBackspace, "2", key::kReturn}), Stop::kEnded, "42",
      Field::kNormal, "1", nullptr, 2},
@@ -64,11 +66,11 @@ const AnswerRow kAnswerRows[] = {
     {"Right over a wrong try after its note", "a :42", keys_of({"41", key::kReturn, key::kReturn, key::kRight}),
      Stop::kEnded, "42", Field::kNormal, "1", nullptr, 2},
     {"Return on an empty field beeps", "a :42", keys_of({key::kReturn}), Stop::kWaiting, "  ", Field::kHighlight,
-     "", nullptr, 1},
-    {"a blank as the first character beeps", "a :42", keys_of({" "}), Stop::kWaiting, "  ", Field::kHighlight, "",
+     kUntouched, nullptr, 1},
+    {"a blank as the first character beeps", "a :42", keys_of({" "}), Stop::kWaiting, "  ", Field::kHighlight, kUntouched,
      nullptr, 1},
     {"later blanks must match, trailing ones too", "a :a b ", keys_of({"a b", key::kReturn}), Stop::kWaiting,
-     "a b ", Field::kNormal, "", kWrongNote, 2},
+     "a b ", Field::kNormal, kUntouched, kWrongNote, 2},
     {"with the trailing blank typed the answer is right", "a :a b ", keys_of({"a b ", key::kReturn}),
      Stop::kEnded, "a b ", Field::kNormal, "1", nullptr, 0},
     {"a full field beeps", "a ?42", keys_of({"421", key::kReturn}), Stop::kEnded, "42", Field::kNormal, "1",
@@ -77,20 +79,20 @@ const AnswerRow kAnswerRows[] = {
      keys_of({"prx", key::kBackspace, "intf", key::kReturn}), Stop::kEnded, "printf", Field::kNormal, "1", nullptr,
      0},
     {"Backspace blanks the cell it takes back", "a :printf", keys_of({"prin", key::kBackspace, key::kBackspace}),
-     Stop::kWaiting, "pr    ", Field::kHighlight, "", nullptr, 0},
+     Stop::kWaiting, "pr    ", Field::kHighlight, kUntouched, nullptr, 0},
     {"Backspace on an empty field beeps", "a :42", keys_of({key::kBackspace, "42", key::kReturn}), Stop::kEnded,
      "42", Field::kNormal, "1", nullptr, 1},
     {"keys outside 32 to 126 beep", "a :42",
      keys_of({key::kTab, 0x82, 0x7F, key::kF2, key::kUp, key::kDown, key::kHome, "42", key::kReturn}), Stop::kEnded,
      "42", Field::kNormal, "1", nullptr, 7},
     {"an answer above 126 cannot be typed", "a :año", keys_of({"a", 0xA4, "o", key::kReturn}), Stop::kWaiting,
-     "ao ", Field::kNormal, "", kWrongNote, 3},
+     "ao ", Field::kNormal, kUntouched, kWrongNote, 3},
     {"an answer above 126 passes with Right", "a :año", keys_of({"a", key::kRight}), Stop::kEnded, "año",
      Field::kNormal, "1", nullptr, 0},
     {"Ctrl-C types nothing and does not end the player", "a :42", keys_of({"4", key::kBreak, "2", key::kReturn}),
      Stop::kEnded, "42", Field::kNormal, "1", nullptr, 0},
     {"after F1 the typed text is still in the field", "a :printf", keys_of({"pri", key::kF1, key::kReturn}),
-     Stop::kWaiting, "pri   ", Field::kHighlight, "", nullptr, 0},
+     Stop::kWaiting, "pri   ", Field::kHighlight, kUntouched, nullptr, 0},
     {"typing goes on after F1", "a :printf", keys_of({"pri", key::kF1, key::kReturn, "ntf", key::kReturn}),
      Stop::kEnded, "printf", Field::kNormal, "1", nullptr, 0},
     {"an answer ending on the last column of the text area", "a :123456789", keys_of({"123456789", key::kReturn}),
@@ -110,7 +112,7 @@ TEST(Answer, TypingCheckingAndTheNotes) {
     if (row.note == nullptr) {
       EXPECT_FALSE(play.shows("Error:"));
       EXPECT_EQ(play.text(kFieldCol, kFieldRow, width), field);
-      const std::uint8_t want = row.colours == Field::kHighlight ? kHighlightAttr : kNormalAttr;
+      const int want = row.colours == Field::kHighlight ? kHighlightAttr : kNormalAttr;
       for (int c = kFieldCol; c < kFieldCol + width; ++c) EXPECT_EQ(play.attr(c, kFieldRow), want) << "column " << c;
       // The cell after the field is untouched.
       EXPECT_EQ(play.attr(kFieldCol + width, kFieldRow), kNormalAttr);
@@ -127,7 +129,7 @@ TEST(Answer, TypingCheckingAndTheNotes) {
 // While the learner types, the status asks for the answer and the cursor blinks in the field.
 TEST(Answer, StatusAndCursorWhileTyping) {
   Play play = answer_lesson("a :printf");
-  play.type("pri");
+  play.keys(keys_of({"pri"}));
   ASSERT_EQ(stop_name(play.run()), stop_name(Stop::kWaiting));
   EXPECT_EQ(play.status(), "Teclee la respuesta (Return acepta, Retroceso corrige, F1=ayuda)");
   EXPECT_TRUE(play.host.shown_cursor().visible);

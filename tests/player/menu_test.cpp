@@ -21,7 +21,7 @@ constexpr int kAreaRight = 17;
 void expect_bar(Play& play, int bar_row) {
   for (int row : kItemRows) {
     SCOPED_TRACE(testing::Message() << "item row " << row);
-    const std::uint8_t want = row == bar_row ? kHighlightAttr : kNormalAttr;
+    const int want = row == bar_row ? kHighlightAttr : kNormalAttr;
     for (int col = kAreaLeft; col <= kAreaRight; ++col) EXPECT_EQ(play.attr(col, row), want) << "column " << col;
     EXPECT_NE(play.attr(kAreaLeft - 1, row), kHighlightAttr);
     EXPECT_NE(play.attr(kAreaRight + 1, row), kHighlightAttr);

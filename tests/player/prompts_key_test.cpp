@@ -122,9 +122,10 @@ TEST(KeyPrompt, StatusTextAndTheCursorAfterIt) {
 TEST(KeyPrompt, ArrowsAreCodePageBytes) {
   Play play = key_lesson("k");
   ASSERT_EQ(stop_name(play.run()), stop_name(Stop::kWaiting));
-  // "Return continúa, " is 17 cells: the Left arrow follows at column 20.
+  // "Return continúa, " is 17 cells: the Left arrow follows at column 20,
+  // and "← atrás, " puts the Right arrow at column 29.
   EXPECT_EQ(play.cell(20, 24).ch, 0x1B);
-  EXPECT_EQ(play.cell(30, 24).ch, 0x1A);
+  EXPECT_EQ(play.cell(29, 24).ch, 0x1A);
 }
 
 struct HelpRow {

@@ -10,6 +10,7 @@
 
 #include "platform/text/cp437.hpp"
 #include "player/core/errors.hpp"
+#include "player/core/lesson.hpp"
 #include "support/headless_player.hpp"
 
 namespace prompts_test {
@@ -26,8 +27,8 @@ inline const char* stop_name(Stop s) {
 }
 
 // Default window type colours: normal text 15 on 0, highlight 0 on 7.
-inline constexpr std::uint8_t kNormalAttr = 0x0F;
-inline constexpr std::uint8_t kHighlightAttr = 0x70;
+inline constexpr int kNormalAttr = 0x0F;
+inline constexpr int kHighlightAttr = 0x70;
 
 // One step of typing: a text (UTF-8, typed key by key as CP437 codes) or one key.
 struct Press {
@@ -49,47 +50,41 @@ inline std::vector<KeyCode> keys_of(std::initializer_list<Press> presses) {
   return out;
 }
 
+// A lesson loaded on the headless player (main screen drawn, answer buffer "#c").
+// Unlike the fixture's run, a lesson that runs to its end is not followed by
+// leaving the player, so the screen it leaves can be checked.
 class Play : public testing_support::HeadlessPlayer {
  public:
-  // The lesson lines are UTF-8 here and CP437 in the player.
   explicit Play(std::initializer_list<std::string_view> lines) {
     std::string text;
     for (std::string_view l : lines) {
-      text += cp437::from_utf8(l);
+      text += l;
       text += '\n';
     }
-    source_ = text;
-    player::build_lesson_text(source_, player.lesson);
-    player.script_cursor = player.lesson.text();
-    player::SetUpConsole(player);
+    const testing_support::RunResult loaded = load(text);
+    if (loaded.end != testing_support::RunEnd::kExit || loaded.exit_code != -1)
+      ADD_FAILURE() << "the lesson did not load: " << loaded;
+    // A lesson that goes back for ever ends the test instead of hanging it.
+    player.step_limit = 10000;
   }
 
   // Each key comes long after the one before, as a learner presses keys after
-  // looking at the screen: so the flushes before each wait drop none of them.
+  // looking at the screen: the flushes before each wait drop none of them.
   Play& keys(const std::vector<KeyCode>& ks) {
-    for (KeyCode k : ks) {
-      next_key_ms_ += 1'000'000;
-      host.push_key(k, next_key_ms_);
-    }
+    for (KeyCode k : ks) press_later(k);
     return *this;
-  }
-  // Printable text typed key by key (UTF-8, sent as CP437 codes).
-  Play& type(std::string_view utf8) {
-    std::vector<KeyCode> ks;
-    for (char c : cp437::from_utf8(utf8)) ks.push_back(static_cast<std::uint8_t>(c));
-    return keys(ks);
   }
 
   Stop run() {
-    try {
-      player::RunScript(player);
-      return Stop::kEnded;
-    } catch (const platform::NoMoreKeys&) {
-      return Stop::kWaiting;
-    } catch (const player::PlayerExit& e) {
-      exit_code = e.code;
-      return Stop::kExit;
+    const testing_support::RunResult r = attempt([&] { player::RunScript(player); });
+    switch (r.end) {
+      case testing_support::RunEnd::kWaitingForKey: return Stop::kWaiting;
+      case testing_support::RunEnd::kStepLimit: ADD_FAILURE() << "the lesson did not stop"; return Stop::kExit;
+      case testing_support::RunEnd::kExit: break;
     }
+    if (r.exit_code == -1) return Stop::kEnded;
+    exit_code = r.exit_code;
+    return Stop::kExit;
   }
 
   // The start of the script's line n (1-based), as ScriptCursor points at it.
@@ -99,10 +94,8 @@ class Play : public testing_support::HeadlessPlayer {
     return p;
   }
 
-  std::string answer() const { return cp437::to_utf8(player.windows.current.answer); }
-  // Columns 3 to 78 of row 24, trailing blanks dropped.
+  // Columns 3 to 78 of row 24 as the screen stands, trailing blanks dropped.
   std::string status() { return trimmed(text(3, 24, 76)); }
-  std::uint8_t attr(int col, int row) { return cell(col, row).attr; }
   // True when some row of the screen holds the text.
   bool shows(std::string_view utf8) {
     for (int r = 1; r <= platform::Screen::kRows; ++r)
@@ -117,10 +110,6 @@ class Play : public testing_support::HeadlessPlayer {
   }
 
   int exit_code = -1;
-
- private:
-  std::string source_;
-  std::int64_t next_key_ms_ = 0;
 };
 
 // Labels a table row in failure messages.
