@@ -10,7 +10,4 @@ namespace player {
 // The prompt's own line (ScriptCursor, at its command letter) is the resume line.
 void leave_prompt(Player& p, int kind, platform::KeyCode key);
 
-// Folds only A to Z onto a to z; every other key stays as it is.
-inline int fold_to_lower(int key) { return key >= 'A' && key <= 'Z' ? key + ('a' - 'A') : key; }
-
 }  // namespace player

@@ -27,6 +27,9 @@ namespace {
 
 enum class KeyMatch { kFoldLetters, kExact };
 
+// Folds only A to Z onto a to z; every other key stays as it is.
+int fold_to_lower(int k) { return k >= 'A' && k <= 'Z' ? k + ('a' - 'A') : k; }
+
 constexpr int kReturnKey = key::kReturn;
 
 // The key a k/K operand names: one character after a quote, or a KeyCode in
