@@ -37,6 +37,9 @@ struct Player {
 
   bool console_set_up = false;
 
+  // The opening sequence's skip flag: a key found waiting during a pause cuts short every later pause.
+  bool title_skip = false;
+
   WindowRecord& win() { return windows.current; }
 };
 
