@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,6 @@
 using namespace cp437::literals;
 
 namespace {
-
-using Handler = void (*)(player::Player&, const char*);
 
 // A window whose text area spans columns 10 to 40 and rows 5 to 9 (text from
 // column 11), in white on blue with black-on-grey highlights, its text area full
@@ -28,38 +27,21 @@ struct SmallCommandsTest : ::testing::Test {
   player::Player& p = hp.player;
 
   void SetUp() override {
+    ASSERT_EQ(hp.load("").exit_code, -1);
+    p.scheme.type(5) = player::WindowType{15, 0, 2, 11, 5, 15, 1, 0, 7};
+    player::open_window(p, 1, kLeft - 1, kTop - 1, kRight + 3, kBottom + 2, 5);
     player::WindowRecord& w = p.win();
-    w.left = kLeft;
-    w.top = kTop;
-    w.right = kRight;
-    w.bottom = kBottom;
-    w.normal_fg = w.current_fg = 15;
-    w.normal_bg = w.current_bg = 1;
-    w.highlight_fg = 0;
-    w.highlight_bg = 7;
-    w.mark_x.fill(kLeft + 1);
-    w.mark_y.fill(kTop);
+    ASSERT_EQ(w.left, kLeft);
+    ASSERT_EQ(w.bottom, kBottom);
     w.mark_x[0] = 15;
     w.mark_y[0] = 6;
     w.mark_x[3] = 20;
     w.mark_y[3] = 8;
     fill_text_area(kNormal);
-    p.console.set_attr(kNormal);
   }
 
   void fill_text_area(std::uint8_t attr) {
     hp.console.fill_rect(platform::Rect{kLeft, kTop, kRight, kBottom}, platform::Cell{'x', attr});
-  }
-
-  // Runs a handler that must end the lesson with "Parámetros incorrectos".
-  void expect_bad_parameters(Handler handler, const char* operand) {
-    hp.host.push_key(platform::key::kReturn);  // the key that acknowledges the report
-    try {
-      handler(p, operand);
-      ADD_FAILURE() << "no error for \"" << operand << "\"";
-    } catch (const player::PlayerExit& e) {
-      EXPECT_EQ(e.code, 1) << operand;
-    }
   }
 
   std::int64_t now_ms() { return hp.host.fake_clock().now_ms(); }
@@ -101,9 +83,6 @@ TEST_F(SmallCommandsTest, GotoPlacesTheCursorInTheWindowOrOneRowOutside) {
   }
 }
 
-TEST_F(SmallCommandsTest, GotoAMarkOutsideZeroToNineIsAnError) {
-  for (const char* operand : {" r10", " r-1"}) expect_bad_parameters(player::cmd_goto, operand);
-}
 
 // --- h ---------------------------------------------------------------------
 
@@ -149,11 +128,6 @@ TEST_F(SmallCommandsTest, HighlightRecoloursARunOfOneRowButNeverTheRightColumn) 
   }
 }
 
-TEST_F(SmallCommandsTest, HighlightErrors) {
-  // No form matches, a mark outside 0 to 9, a mode other than 0 and 1 with something to recolour.
-  for (const char* operand : {"", " 1", " 1 x5", " y2", " 1 q2", " 1 r10", " 1 r-1 n2", " 3 y1", " 2 r3", " -1 x2 y2"})
-    expect_bad_parameters(player::cmd_highlight, operand);
-}
 
 // --- z ---------------------------------------------------------------------
 
@@ -199,9 +173,6 @@ TEST_F(SmallCommandsTest, ClearBlanksTheLineTheRestOfTheWindowOrAllOfItInTheCurr
   }
 }
 
-TEST_F(SmallCommandsTest, ClearTakesOnlyLowerCaseLAndW) {
-  for (const char* operand : {"L", "W", "q", " x"}) expect_bad_parameters(player::cmd_clear, operand);
-}
 
 // --- t ---------------------------------------------------------------------
 
@@ -257,10 +228,6 @@ TEST_F(SmallCommandsTest, SoundGivesBeepsOrATone) {
   }
 }
 
-TEST_F(SmallCommandsTest, SoundWithTwoPlainNumbersIsAnError) {
-  expect_bad_parameters(player::cmd_sound, " 2 3");
-  EXPECT_EQ(hp.host.bells(), 0);
-}
 
 TEST_F(SmallCommandsTest, DelayWaitsAnUnsigned16BitNumberOfMilliseconds) {
   const TimedCase cases[] = {
@@ -275,8 +242,89 @@ TEST_F(SmallCommandsTest, DelayWaitsAnUnsigned16BitNumberOfMilliseconds) {
   }
 }
 
-TEST_F(SmallCommandsTest, DelayWithoutANumberIsAnError) {
-  for (const char* operand : {"", "   ", " medio", " x500"}) expect_bad_parameters(player::cmd_delay, operand);
-}
 
 }  // namespace
+
+// --- in lessons ----------------------------------------------------------------
+
+// Runs a lesson and stops before its last line, a comment, so that the screen
+// stays as the lesson left it.
+testing_support::RunResult run_to_end(testing_support::HeadlessPlayer& t, const std::string& lesson) {
+  const std::string text = lesson + "'fin\n";
+  t.player.step_limit = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  return t.play(text);
+}
+
+TEST(SmallCommandsInALesson, BadOperandsEndTheLessonWithParametrosIncorrectos) {
+  const char* lines[] = {
+      "g r10", "g r-1",                                     // marks 0 to 9 only
+      "h", "h 1", "h 1 x5", "h y2", "h 1 q2",               // no form matches
+      "h 1 r10", "h 1 r-1 n2",                              // marks
+      "h 3 y1", "h 2 r3", "h -1 x2 y2",                     // modes other than 0 and 1
+      "zL", "z W", "z q", "z x",                            // l, w or nothing
+      "s 2 3",                                              // two plain numbers
+      "d", "d medio", "d x500",                             // no number
+  };
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    testing_support::HeadlessPlayer t;
+    t.press_later(platform::key::kReturn);
+    const int bells = t.host.bells();
+    const auto r = t.play(std::string("\"antes\n") + line + "\n\"nunca\n");
+    EXPECT_EQ(r.exit_code, 1) << r;
+    EXPECT_EQ(t.error_message(), testing_support::utf8(" - Parámetros incorrectos:"_cp));
+    EXPECT_EQ(t.error_line(), std::string("   ") + line);
+    EXPECT_EQ(t.host.bells(), bells + 1) << "only the report's bell";
+  }
+}
+
+// A window of three rows: "w 1 h3 v3 t1" sized by three lines of at most 4
+// positions has its text area in columns 37 to 42 and rows 11 to 13.
+constexpr const char* kThreeRows = "w 1 h3 v3 t1\n\"uno\n\"dos\n\"tres\n";
+
+TEST(SmallCommandsInALesson, ACursorAboveOrBelowTheTextAreaScrollsTheWindowForTheNextLine) {
+  struct Case {
+    const char* lines;
+    const char* rows[3];  // rows 11 to 13 from column 38
+  };
+  const Case cases[] = {
+      {"g y0\n\"cero\n", {"cero", "uno ", "dos "}},   // scrolled down, written on the top row
+      {"g y99\n\"seis\n", {"dos ", "tres", "seis"}},  // scrolled up, written on the bottom row
+      {"g y2\n\"DOS\n", {"uno ", "DOS ", "tres"}},    // inside: written over the row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    testing_support::HeadlessPlayer t;
+    const auto r = run_to_end(t, std::string(kThreeRows) + c.lines);
+    ASSERT_EQ(r.end, testing_support::RunEnd::kStepLimit) << r;
+    ASSERT_EQ(t.player.win().left, 37);
+    ASSERT_EQ(t.player.win().top, 11);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(t.text(38, 11 + i, 4), c.rows[i]) << "row " << 11 + i;
+  }
+}
+
+TEST(SmallCommandsInALesson, HighlightAWordWrittenBeforeAndClearTheWindowForNewText) {
+  testing_support::HeadlessPlayer t;
+  const auto r = run_to_end(t, std::string(kThreeRows) + "h 1 x1 y2 n3\n");
+  ASSERT_EQ(r.end, testing_support::RunEnd::kStepLimit) << r;
+  const player::WindowRecord& w = t.player.win();
+  const int highlight = w.highlight_fg + 16 * w.highlight_bg;
+  const int normal = w.normal_fg + 16 * w.normal_bg;
+  EXPECT_EQ(t.text(38, 12, 3), "dos");
+  for (int col = 37; col <= 42; ++col)
+    EXPECT_EQ(t.attr(col, 12), col >= 38 && col <= 40 ? highlight : normal) << col;
+
+  testing_support::HeadlessPlayer u;
+  ASSERT_EQ(run_to_end(u, std::string(kThreeRows) + "z\n\"otra\n").end, testing_support::RunEnd::kStepLimit);
+  EXPECT_EQ(u.text(37, 11, 6), " otra ");
+  EXPECT_EQ(u.text(37, 12, 6), "      ");
+  EXPECT_EQ(u.text(37, 13, 6), "      ");
+}
+
+TEST(SmallCommandsInALesson, TitleStaysWhileWindowsOpenAndClose) {
+  testing_support::HeadlessPlayer t;
+  const auto r = run_to_end(t, "t Lección 3: bucles\n" + std::string(kThreeRows) + "c\n");
+  ASSERT_EQ(r.end, testing_support::RunEnd::kStepLimit) << r;
+  EXPECT_EQ(t.text(1, 2, 24), "║ Lección 3: bucles     ");
+  EXPECT_EQ(t.text(76, 2, 5), "    ║");
+}
