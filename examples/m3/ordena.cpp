@@ -30,10 +30,10 @@ struct SortMethod {
 };
 
 constexpr std::array<SortMethod, 5> kMethods{{
-    {1059, "  F1) Ordenación por selección"_cp, "Ordenación por selección en curso..."_cp, sort_selection},
-    {1060, "  F2) Ordenación por inserción"_cp, "Ordenación por inserción en curso..."_cp, sort_insertion},
-    {1061, "  F3) Burbuja"_cp, "Ordenación por burbuja en curso..."_cp, sort_bubble},
-    {1062, "  F4) Shell"_cp, "Ordenación Shell en curso..."_cp, sort_shell},
+    {1059, "  F1) Ordenación por selección"_cp, "Ordenación por selección en curso..."_cp, sort_selection<double>},
+    {1060, "  F2) Ordenación por inserción"_cp, "Ordenación por inserción en curso..."_cp, sort_insertion<double>},
+    {1061, "  F3) Burbuja"_cp, "Ordenación por burbuja en curso..."_cp, sort_bubble<double>},
+    {1062, "  F4) Shell"_cp, "Ordenación Shell en curso..."_cp, sort_shell<double>},
     {1063, "  F5) Quicksort"_cp, "Ordenación Quicksort en curso..."_cp, sort_quick},
 }};
 
@@ -54,54 +54,6 @@ int compare_reals(const void* a, const void* b) {
   if (x > y) return 1;
   if (x < y) return -1;
   return 0;
-}
-
-void sort_selection(double* a, int n) {
-  for (int i = 0; i < n; ++i) {
-    int m = i;
-    for (int j = i + 1; j < n; ++j)
-      if (a[j] < a[m]) m = j;
-    std::swap(a[i], a[m]);
-  }
-}
-
-void sort_insertion(double* a, int n) {
-  for (int i = 1; i < n; ++i) {
-    const double x = a[i];
-    int j = i;
-    while (j > 0 && a[j - 1] > x) {
-      a[j] = a[j - 1];
-      --j;
-    }
-    a[j] = x;
-  }
-}
-
-void sort_bubble(double* a, int n) {
-  bool exchanged = true;
-  while (exchanged) {
-    exchanged = false;
-    for (int i = 1; i < n; ++i)
-      if (a[i] < a[i - 1]) {
-        std::swap(a[i - 1], a[i]);
-        exchanged = true;
-      }
-  }
-}
-
-void sort_shell(double* a, int n) {
-  int h = 1;
-  while (h < n) h = 3 * h + 1;
-  while ((h /= 3) > 0)
-    for (int i = h; i < n; ++i) {
-      const double x = a[i];
-      int j = i;
-      while (j - h >= 0 && a[j - h] > x) {
-        a[j] = a[j - h];
-        j -= h;
-      }
-      a[j] = x;
-    }
 }
 
 void sort_quick(double* a, int n) { std::qsort(a, static_cast<std::size_t>(n), sizeof(double), compare_reals); }
