@@ -49,14 +49,18 @@ void draw_spiral(platform::graphics::Graphics& g, const SpiralScreen& screen) {
   draw_spiral_shape(g, screen, shape);
 }
 
+void pause_after_spiral(platform::graphics::Graphics& g) {
+  const std::int64_t deadline = g.calendar_seconds() + kPauseSeconds;
+  while (!g.key_waiting() && g.calendar_seconds() < deadline) g.wait_for_key_ms(kPauseSliceMs);
+}
+
 void spirals(platform::graphics::Graphics& g) {
   const SpiralScreen screen = measure_screen(g);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   while (g.key_waiting()) g.read_key();
   while (!g.key_waiting()) {
     draw_spiral(g, screen);
-    const std::int64_t deadline = g.calendar_seconds() + kPauseSeconds;
-    while (!g.key_waiting() && g.calendar_seconds() < deadline) g.wait_for_key_ms(kPauseSliceMs);
+    pause_after_spiral(g);
   }
   if (g.key_waiting()) g.read_key();
 }

@@ -29,6 +29,10 @@ void draw_spiral_shape(platform::graphics::Graphics& graphics, const SpiralScree
 // Draws one spiral of random shape, from the library's generator.
 void draw_spiral(platform::graphics::Graphics& graphics, const SpiralScreen& screen);
 
+// The pause after a spiral: until the calendar time has passed the current
+// second plus three (so two to three seconds), or until a key is waiting.
+void pause_after_spiral(platform::graphics::Graphics& graphics);
+
 // The program between opening and closing graphics: spiral after spiral, each
 // followed by a pause of about three seconds, until a key (consumed).
 void spirals(platform::graphics::Graphics& graphics);

@@ -22,7 +22,10 @@ Graphics::Graphics(Display& display, KeyInput& keys, Clock& clock, Mode mode, Pc
       frame_(mode.width, mode.height, mode.colours),
       next_frame_us_(frame_due_us(1)),
       origin_ms_(clock.now_ms()),
-      calendar_origin_s_(static_cast<std::int64_t>(std::time(nullptr))) {}
+      calendar_origin_s_(static_cast<std::int64_t>(std::time(nullptr))) {
+  // Keys typed before graphics opened are waiting already, as in a PC's keyboard buffer.
+  input_.poll_keys(keys_, 0);
+}
 
 void Graphics::put_pixel(int x, int y, int colour) {
   frame_.put_pixel(x, y, colour);
