@@ -80,12 +80,13 @@ void Graphics::spend_us(std::int64_t us) {
 }
 
 void Graphics::end_frame() {
-  show();
+  // The frame shows the program's drawing up to now; it goes out when it is due.
   const std::int64_t due_ms = origin_ms_ + next_frame_us_ / 1000;
   std::int64_t now = clock_.now_ms();
   if (now > due_ms + kMaxLagMs) origin_ms_ += now - due_ms;
   input_.poll_keys(keys_, 0);
   while (keys_.empty() && (now = clock_.now_ms()) < due_ms) input_.poll_keys(keys_, static_cast<int>(due_ms - now));
+  show();
   next_frame_us_ = frame_due_us(++frames_ + 1);
 }
 
