@@ -121,12 +121,17 @@ std::unique_ptr<RawTerminal> RawTerminal::open() {
   struct sigaction action{};
   action.sa_handler = on_ending_signal;
   sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) sigaction(kEndingSignals[i], &action, &previous_actions[i]);
+  // A signal the process was started with ignored (nohup, a shell's background job) stays ignored.
+  const auto install = [](int sig, const struct sigaction& handler, struct sigaction& previous) {
+    sigaction(sig, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) sigaction(sig, &handler, nullptr);
+  };
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) install(kEndingSignals[i], action, previous_actions[i]);
   struct sigaction stop{};
   stop.sa_handler = on_stop_signal;
   sigemptyset(&stop.sa_mask);
   stop.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &stop, &previous_stop_action);
+  install(SIGTSTP, stop, previous_stop_action);
   saved.active = true;
   return t;
 }
