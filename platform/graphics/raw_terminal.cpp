@@ -84,7 +84,7 @@ void at_exit() {
 
 void copy_text(char* to, std::size_t& len, std::size_t capacity, std::string_view text) {
   len = std::min(text.size(), capacity);
-  std::memcpy(to, text.data(), len);
+  if (len > 0) std::memcpy(to, text.data(), len);
 }
 
 std::int64_t now_ms() {
