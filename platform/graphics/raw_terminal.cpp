@@ -67,8 +67,15 @@ void on_ending_signal(int sig) {
 void on_stop_signal(int) {
   const int saved_errno = errno;
   if (saved.active) give_back();
+  // Stop as the default action would: the signal is blocked inside its own
+  // handler, so it is let through for the moment of the stop.
   signal(SIGTSTP, SIG_DFL);
+  sigset_t stop_only, old_mask;
+  sigemptyset(&stop_only);
+  sigaddset(&stop_only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop_only, &old_mask);
   raise(SIGTSTP);  // stops here until SIGCONT
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   signal(SIGTSTP, on_stop_signal);
   if (saved.active) {
     if (saved.raw) tcsetattr(STDIN_FILENO, TCSANOW, &saved.raw_modes);

@@ -82,3 +82,43 @@ TEST(M3GraphicsInATerminal, WithoutColourTheDemosRefuseWithTheirMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+bool has_mode(const std::string& modes, const std::string& mode) {
+  return modes.find(" " + mode + " ") != std::string::npos || modes.find("\n" + mode + " ") != std::string::npos ||
+         modes.find(" " + mode + "\n") != std::string::npos;
+}
+
+TEST(M3GraphicsInATerminal, StoppedTheTerminalIsGivenBackAndTakenAgainOnContinuing) {
+  // A shell with job control, as at a prompt: Ctrl-Z stops the job, fg brings it back.
+  e2e::TmuxRun t("bash -c " + e2e::quoted("set -m; TERM=xterm-256color " + m3() + " rebote; sleep 1; fg"), 80, 24);
+  ASSERT_TRUE(t.wait_for("\u2580"));
+  const std::string shell = e2e::run_command("pgrep -P " + t.show("#{pane_pid}"));
+  const std::string pid = e2e::run_command("pgrep -P " + shell);
+  ASSERT_FALSE(pid.empty());
+  e2e::run_command("kill -TSTP " + pid);
+  ASSERT_TRUE(e2e::TmuxRun::wait_until([&] { return t.show("#{alternate_on} #{cursor_flag}") == "0 1"; }, 900));
+  EXPECT_TRUE(has_mode(t.modes(), "icanon"));
+  EXPECT_TRUE(has_mode(t.modes(), "opost"));
+
+  ASSERT_TRUE(e2e::TmuxRun::wait_until([&] { return t.show("#{alternate_on} #{cursor_flag}") == "1 0"; }, 3000));
+  EXPECT_TRUE(has_mode(t.modes(), "-icanon"));
+  EXPECT_TRUE(t.wait_for("\u2580"));  // drawn again whole
+  t.send("q");
+  EXPECT_EQ(t.wait_status(), 0);
+  EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "0 1");
+}
+
+TEST(M3GraphicsInATerminal, EndedBySignalTheTerminalIsBackInTextMode) {
+  e2e::TmuxRun t("TERM=xterm-256color " + m3() + " espiral", 80, 24);
+  ASSERT_TRUE(t.wait_for("\u2580"));
+  const std::string pid = e2e::run_command("pgrep -P " + t.show("#{pane_pid}"));
+  ASSERT_FALSE(pid.empty());
+  e2e::run_command("kill -TERM " + pid);
+  EXPECT_EQ(t.wait_status(), 128 + 15);
+  EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_TRUE(has_mode(t.modes(), "icanon"));
+}
+
+}  // namespace
