@@ -6,7 +6,7 @@
 #include "player/core/errors.hpp"
 #include "player/core/run.hpp"
 #include "support/scratch_dir.hpp"
-#include "tests/player/run_child_host.hpp"
+#include "tests/player/watching_host.hpp"
 
 using namespace cp437::literals;
 using platform::key::kReturn;
@@ -16,7 +16,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-struct RunTest : ::testing::Test, testing_support::ChildWatchingPlayer {
+struct RunTest : ::testing::Test, testing_support::WatchingPlayer {
   ScratchDir tmp;
   ScopedCwd cwd{tmp.path()};
   ScopedEnv path{"PATH", tmp / "bin"};

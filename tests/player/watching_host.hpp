@@ -1,6 +1,8 @@
-// A headless host that also keeps what the display showed each time a child took it over.
+// A headless host that keeps what the display showed when a child took it over, and can
+// deliver keys while the player is busy (at a given poll of the keyboard).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,7 @@
 
 namespace testing_support {
 
-class ChildWatchingHost final : public platform::Host {
+class WatchingHost final : public platform::Host {
  public:
   struct Handover {
     platform::Screen screen;        // the picture the child started on
@@ -21,11 +23,24 @@ class ChildWatchingHost final : public platform::Host {
   std::vector<Handover> handovers;
   std::vector<std::string> return_prompts;  // CP437 prompts of the waits after a child
   int reclaims = 0;
+  int polls = 0;  // looks at the keyboard that do not wait
+  std::map<int, platform::KeyCode> keys_at_poll;
+
+  // The key arrives at the n-th look from now that does not wait.
+  void key_at_poll(int n, platform::KeyCode key) { keys_at_poll[polls + n] = key; }
 
   void present(const platform::Screen& s, const platform::CursorView& c, platform::VideoMode m) override {
     inner.present(s, c, m);
   }
   bool wait_input(std::deque<platform::KeyCode>& keys, int timeout_ms) override {
+    if (timeout_ms == 0) {
+      const auto due = keys_at_poll.find(++polls);
+      if (due != keys_at_poll.end()) {
+        keys.push_back(due->second);
+        keys_at_poll.erase(due);
+        return true;
+      }
+    }
     return inner.wait_input(keys, timeout_ms);
   }
   void bell() override { inner.bell(); }
@@ -42,8 +57,8 @@ class ChildWatchingHost final : public platform::Host {
 };
 
 // A player on that host.
-struct ChildWatchingPlayer {
-  ChildWatchingHost host;
+struct WatchingPlayer {
+  WatchingHost host;
   platform::Console console{host};
   player::Player player{console};
 
