@@ -64,22 +64,15 @@ struct Viewer {
 
 // The whole file as listing lines. A read error asks, as for any disk, whether to retry.
 ListingText read_listing(Player& p, const std::string& name) {
-  for (;;) {
-    const platform::FileRead read = platform::read_file(name);
-    if (read.status == platform::ReadStatus::kReadError) {
-      const CriticalAnswer answer = CriticalErrorHandler(p, 11, CriticalDevice::kDisk);
-      if (answer == CriticalAnswer::kRetry) continue;
-      if (answer == CriticalAnswer::kAbort) LeavePlayer(p, 1);
-    }
-    if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);
-    // The read buffer, then the block of lines.
-    if (platform::allocation_should_fail() || platform::allocation_should_fail())
-      StatusError(p, "No hay suficiente memoria"_cp);
-    try {
-      return split_listing_lines(platform::text_from_bytes(read.bytes));
-    } catch (const std::bad_alloc&) {
-      StatusError(p, "No hay suficiente memoria"_cp);
-    }
+  const platform::FileRead read = platform::read_file(name, [&p] { return RetryDiskRead(p); });
+  if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);
+  // The read buffer, then the block of lines.
+  if (platform::allocation_should_fail() || platform::allocation_should_fail())
+    StatusError(p, "No hay suficiente memoria"_cp);
+  try {
+    return split_listing_lines(platform::text_from_bytes(read.bytes));
+  } catch (const std::bad_alloc&) {
+    StatusError(p, "No hay suficiente memoria"_cp);
   }
 }
 

@@ -19,7 +19,7 @@ struct PrintTest : ::testing::Test, testing_support::WatchingPlayer {
   ScratchDir tmp;
   ScopedEnv lpt1{"TIZAMAR_LPT1", tmp / "lpt1"};
 
-  PrintTest() { player::SetUpConsole(player); }
+
 
   // A listing of `file_lines` lines "L1", "L2", ... with its two empty lines.
   static player::ListingText listing(int file_lines) {
@@ -37,6 +37,11 @@ struct PrintTest : ::testing::Test, testing_support::WatchingPlayer {
       lines.push_back(all.substr(start, crlf - start));
     if (start < all.size()) lines.push_back(all.substr(start));
     return lines;
+  }
+  static bool holds(const platform::Screen& s, const std::string& utf8) {
+    for (int r = 1; r <= 25; ++r)
+      if (s.row_text(r).find(utf8) != std::string::npos) return true;
+    return false;
   }
   static std::string header(int page) {
     return std::string("Tizamar - Listado del fichero \"ORDENA.C\" - Ediciones Tizamar 2025 - ") +
@@ -121,4 +126,63 @@ TEST_F(PrintTest, APrinterThatCannotBeOpenedPrintsNothingSilently) {
 TEST_F(PrintTest, TheHeaderNamesTheCourseTheFileAndThePage) {
   EXPECT_EQ(player::print_header("A:\\FUENTES\\X.C", 12),
             std::string("Tizamar - Listado del fichero \"A:\\FUENTES\\X.C\" - Ediciones Tizamar 2025 - p\xA0gina 12\n"));
+}
+
+TEST_F(PrintTest, TheWindowSaysWhatPrintsAndHowToStopAndGoesAway) {
+  paint_pattern();
+  const platform::Screen before = console.screen();
+  console.set_attr(0x4E);
+  console.move_to(5, 20);
+  player::PrintListing(player, listing(3), "ORDENA.C");
+  ASSERT_FALSE(host.polled.empty());
+  const platform::Screen& s = host.polled.front().screen;  // as printing starts
+  auto text = [&](int col, int row, int length) {
+    std::string bytes;
+    for (int c = col; c < col + length; ++c) bytes += static_cast<char>(s.at(c, row).ch);
+    return cp437::to_utf8(bytes);
+  };
+  EXPECT_EQ(text(24, 11, 23), "Imprimiendo ORDENA.C...");
+  EXPECT_EQ(text(24, 13, 35), "Pulse Esc para detener la impresión");
+  // Widened by a column, so that the last letter stays inside the frame.
+  EXPECT_EQ(s.at(22, 10).ch, 0xC9);
+  EXPECT_EQ(s.at(59, 10).ch, 0xBB);
+  EXPECT_EQ(s.at(59, 13).ch, 0xBA);
+  EXPECT_EQ(host.polled.front().cursor.col, 24 + 23);
+  EXPECT_EQ(host.polled.front().cursor.row, 11);
+  EXPECT_EQ(console.screen(), before);
+  EXPECT_EQ(console.attr(), 0x4E);
+  EXPECT_EQ(console.col(), 5);
+  EXPECT_EQ(console.row(), 20);
+}
+
+TEST_F(PrintTest, ALongNameWidensTheWindowUpToTheScreen) {
+  const std::string name(40, 'N');
+  player::PrintListing(player, listing(1), name);
+  const platform::Screen& s = host.polled.front().screen;
+  EXPECT_EQ(s.at(21, 10).ch, 0xC9);  // moved left to make room
+  EXPECT_EQ(s.at(78, 10).ch, 0xBB);
+  EXPECT_EQ(s.at(23 + 52, 11).ch, '.');
+  EXPECT_EQ(s.at(23 + 54, 11).ch, '.');
+  EXPECT_EQ(s.at(78, 11).ch, 0xBA);
+  const std::string first = tmp.read("lpt1").substr(0, tmp.read("lpt1").find("\r\n"));
+  EXPECT_NE(first.find("\"" + name + "\""), std::string::npos);  // printed whole in the header
+}
+
+TEST_F(PrintTest, OutOfPaperAsksAndEscCancelsTheRestOfThePrintout) {
+  ScopedEnv full("TIZAMAR_LPT1", "/dev/full");
+  type_keys({platform::key::kEsc});
+  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  ASSERT_EQ(host.waits.size(), 1u);  // one box, then no more writes
+  EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no tiene papel."));
+  EXPECT_FALSE(player.print_active);
+}
+
+TEST_F(PrintTest, APrinterThatIsNotReadyIsRetriedWithReturn) {
+  platform::fail_printer_writes_for_test(1, EIO);
+  type_keys({platform::key::kReturn});
+  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  platform::fail_printer_writes_for_test(0, 0);
+  ASSERT_EQ(host.waits.size(), 1u);
+  EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista"));
+  EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2", "L3", "", "\f"}));
 }

@@ -33,12 +33,7 @@ struct RunTest : ::testing::Test, testing_support::WatchingPlayer {
     return args;
   }
   int exit_code_of(const char* text) {
-    try {
-      player::cmd_run(player, text);
-    } catch (const player::PlayerExit& e) {
-      return e.code;
-    }
-    return -1;
+    return attempt([&] { player::cmd_run(player, text); });
   }
 };
 
@@ -196,25 +191,44 @@ TEST_F(RunTest, TheExampleProgramsAreFoundWithoutAnyPathSetting) {
   EXPECT_EQ(player.win().answer, "1");
 }
 
-TEST_F(RunTest, FailuresEndTheLessonAfterTheScreenIsBack) {
+TEST_F(RunTest, FailuresAreReportedByTheirRealReasonOverTheRestoredScreen) {
   tmp.write("garbage", "\x01\x02 not a program\n", 0755);
   tmp.write("plain", "#!/bin/sh\n", 0644);
+  tmp.write("badinterp", "#!/no/such/interpreter\n", 0755);
+  tmp.script("bin/onpath", "exit 0");
   tmp.mkdir("folder");
-  for (const char* text : {" nothere", " garbage", " plain", " folder", " ./onpath", " /r nothere"}) {
+  struct Case {
+    const char* text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {" nothere", " - Fichero no encontrado:"},
+      {" folder", " - Fichero no encontrado:"},    // a directory is no program
+      {" plain", " - Fichero no encontrado:"},     // nor a file that may not be run
+      {" ./onpath", " - Fichero no encontrado:"},  // a directory part: not along PATH
+      {" /r nothere", " - Fichero no encontrado:"},
+      {" badinterp", " - Fichero no encontrado:"},  // its interpreter is missing
+      {" garbage", " - No puedo ejecutar:"},
+  };
+  for (const Case& c : cases) {
     paint_pattern();
     const platform::Screen before = console.screen();
     host.handovers.clear();
-    EXPECT_EQ(exit_code_of(text), 1) << text;
-    EXPECT_EQ(host.handovers.size(), 1u) << text;
-    EXPECT_TRUE(host.return_prompts.empty()) << text;  // a program that did not run is not waited for
-    for (int row : {1, 11, 18, 24, 25})  // away from the error window
-      EXPECT_EQ(console.screen().row_text(row), before.row_text(row)) << text << " row " << row;
+    host.waits.clear();
+    EXPECT_EQ(exit_code_of(c.text), 1) << c.text;
+    EXPECT_EQ(error_message(), c.message) << c.text;
+    EXPECT_EQ(host.handovers.size(), 1u) << c.text;
+    EXPECT_TRUE(host.return_prompts.empty()) << c.text;  // a program that did not run is not waited for
+    ASSERT_FALSE(host.waits.empty());
+    for (int row : {1, 11, 18, 24, 25})  // the restored screen around the error window
+      EXPECT_EQ(host.waits.back().screen.row_text(row), before.row_text(row)) << c.text << " row " << row;
   }
 }
 
 TEST_F(RunTest, NoProgramNameIsAParameterErrorAndNothingRuns) {
   for (const char* text : {"", "   ", " /cr", " /cr   ", "\t/r\t"}) {
     EXPECT_EQ(exit_code_of(text), 1) << text;
+    EXPECT_EQ(error_message(), " - Parámetros incorrectos:") << text;
     EXPECT_TRUE(host.handovers.empty()) << text;
   }
 }
@@ -226,8 +240,9 @@ TEST_F(RunTest, NoMemoryForTheScreenCopyStopsBeforeTheScreenChanges) {
   platform::fail_allocations_for_test(0, 1);
   EXPECT_EQ(exit_code_of(" prog"), 1);
   platform::fail_allocations_for_test(0, 0);
+  EXPECT_EQ(error_message(), " - No hay suficiente memoria:");
   EXPECT_TRUE(host.handovers.empty());
-  EXPECT_EQ(console.screen().row_text(24), before.row_text(24));  // no "Un momento" either
+  EXPECT_EQ(host.waits.back().screen.row_text(24), before.row_text(24));  // no "Un momento" either
 }
 
 TEST_F(RunTest, TheCommandInterpreterGetsTheTextUnlessItIsTooLong) {
