@@ -21,6 +21,9 @@
 #ifndef TIZAMAR_EXAMPLES_DIR
 #define TIZAMAR_EXAMPLES_DIR ""
 #endif
+#ifndef TIZAMAR_EXAMPLES_FROM_BIN
+#define TIZAMAR_EXAMPLES_FROM_BIN ""
+#endif
 
 namespace platform {
 
@@ -144,8 +147,11 @@ bool holds_example_programs(const std::string& dir) {
                      [&](std::string_view name) { return is_executable_file(join(dir, name)); });
 }
 
-std::string examples_dir(const std::string& exe_dir, const std::string& installed_dir) {
-  if (!exe_dir.empty() && holds_example_programs(exe_dir)) return exe_dir;
+std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir) {
+  if (!exe_dir.empty()) {
+    if (holds_example_programs(exe_dir)) return exe_dir;
+    if (!from_exe.empty() && holds_example_programs(join(exe_dir, from_exe))) return join(exe_dir, from_exe);
+  }
   return installed_dir;
 }
 
@@ -158,7 +164,7 @@ std::string examples_dir() {
     const std::size_t slash = exe_dir.rfind('/');
     exe_dir = slash == std::string::npos ? std::string() : exe_dir.substr(0, std::max<std::size_t>(slash, 1));
   }
-  return examples_dir(exe_dir, TIZAMAR_EXAMPLES_DIR);
+  return examples_dir(exe_dir, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR);
 }
 
 std::optional<std::string> find_program(std::string_view name, const SearchPlaces& places) {

@@ -22,9 +22,11 @@ SearchPlaces search_places();
 std::vector<std::string> split_path_variable(std::string_view value);
 
 // The directory of the example programs: the running program's own directory when
-// it holds them (played from the build tree), else the directory they are installed in.
+// it holds them (played from the build tree); else the install directory as seen
+// from the program's own (`from_exe`, relative), when it holds them; else the
+// directory they are installed in.
 std::string examples_dir();
-std::string examples_dir(const std::string& exe_dir, const std::string& installed_dir);
+std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir);
 // True when the directory holds at least one of the example programs as an executable file.
 bool holds_example_programs(const std::string& dir);
 

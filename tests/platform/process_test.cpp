@@ -94,12 +94,18 @@ TEST(PathVariable, SplitsAtColonsWithEmptyEntriesAsTheCurrentDirectory) {
   EXPECT_EQ(platform::split_path_variable(""), (V{"."}));
 }
 
-TEST(ExamplesDir, TheRunningProgramsOwnDirectoryWhenItHoldsTheExamples) {
+TEST(ExamplesDir, TheRunningProgramsOwnDirectoryThenTheInstalledOne) {
   ScratchDir tmp;
   tmp.script("build/bin/m3", "exit 0");
   tmp.mkdir("installed/bin");
-  EXPECT_EQ(platform::examples_dir(tmp / "build/bin", "/opt/x/libexec/tizamar"), tmp / "build/bin");
-  EXPECT_EQ(platform::examples_dir(tmp / "installed/bin", "/opt/x/libexec/tizamar"), "/opt/x/libexec/tizamar");
+  tmp.script("moved/libexec/tizamar/r1", "exit 0");
+  tmp.mkdir("moved/bin");
+  const std::string installed = "/opt/x/libexec/tizamar", from_bin = "../libexec/tizamar";
+  EXPECT_EQ(platform::examples_dir(tmp / "build/bin", from_bin, installed), tmp / "build/bin");
+  EXPECT_EQ(platform::examples_dir(tmp / "installed/bin", from_bin, installed), installed);
+  // A copy installed elsewhere than it was built for finds them beside itself.
+  EXPECT_EQ(std::filesystem::canonical(platform::examples_dir(tmp / "moved/bin", from_bin, installed)),
+            std::filesystem::canonical(tmp / "moved/libexec/tizamar"));
   // The tests run from the build tree, beside m3, r1 and r2.
   EXPECT_EQ(std::filesystem::canonical(platform::examples_dir()), std::filesystem::canonical(TIZAMAR_BIN_DIR));
 }
