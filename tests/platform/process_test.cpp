@@ -61,6 +61,7 @@ TEST_F(SearchTest, FindsProgramsInOrderWithTheNameRules) {
       {"sub/inner", "cwd/sub/inner"},      // a directory part: there only
       {"sub\\inner", "cwd/sub/inner"},     // DOS separators
       {"A:sub\\inner", "cwd/sub/inner"},   // a drive prefix is dropped
+      {"SUB\\INNER", "cwd/sub/inner"},     // the directory part matched without regard to case
       {"sub/twice.exe", "cwd/sub/twice.exe"},
       {"./onpath", nullptr},               // a directory part is not searched along PATH
       {"sub/", nullptr},

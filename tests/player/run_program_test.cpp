@@ -178,7 +178,7 @@ TEST_F(RunTest, ProgramsAreFoundAlongPathAndByTheNameRules) {
     const char* answer;
   };
   for (const Case& c : {Case{" onpath", "4"}, Case{" ONPATH.EXE", "4"}, Case{" Here.com", "5"},
-                        Case{" sub/deep", "6"}, Case{" sub\\deep", "6"}, Case{" deep", "7"}}) {
+                        Case{" sub/deep", "6"}, Case{" sub\\deep", "6"}, Case{" SUB\\DEEP", "6"}, Case{" deep", "7"}}) {
     player::cmd_run(player, c.text);
     EXPECT_EQ(player.win().answer, c.answer) << c.text;
   }
