@@ -132,7 +132,8 @@ bool FileReader::open(std::string_view name) {
     return false;
   }
   fd_ = fd;
-  length_ = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+  regular_ = S_ISREG(st.st_mode);
+  length_ = regular_ ? static_cast<std::int64_t>(st.st_size) : 0;
   return true;
 }
 
@@ -140,7 +141,8 @@ long FileReader::read(char* buffer, std::size_t size) {
   if (fd_ < 0) return -1;
   if (const auto& hook = read_failure_hook(); hook && hook(path_)) return -1;
   for (;;) {
-    const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(position_));
+    // Pipes and devices cannot be read at a position: they go on where they are.
+    const ssize_t n = regular_ ? ::pread(fd_, buffer, size, static_cast<off_t>(position_)) : ::read(fd_, buffer, size);
     if (n >= 0) {
       position_ += n;
       return static_cast<long>(n);

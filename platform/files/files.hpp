@@ -52,8 +52,10 @@ class FileReader {
   // Opens the file by the resolved name; false when there is no readable regular file.
   bool open(std::string_view name);
   const std::string& path() const { return path_; }
-  // The file's length in bytes when it was opened.
+  // The file's length in bytes when it was opened; 0 for a pipe or a device,
+  // which have no length to seek to (regular() is false for them).
   std::int64_t length() const { return length_; }
+  bool regular() const { return regular_; }
   // Reads up to `size` bytes at the reading position and moves on past them.
   // Returns the count (0 at the end), or -1 for a read error, which leaves the
   // position where it was so that the same read can be tried again.
@@ -64,6 +66,7 @@ class FileReader {
   std::string path_;
   std::int64_t length_ = 0;
   std::int64_t position_ = 0;
+  bool regular_ = false;
 };
 
 }  // namespace platform

@@ -54,7 +54,7 @@ void ScriptError(Player& p, std::string_view message) {
   p.console.put_char(7);
   new_line(p);
   std::string line = "   ";
-  if (p.script_cursor != nullptr) line.append(p.script_cursor);
+  if (p.script_cursor != nullptr && p.script_cursor < p.lesson.end()) line.append(p.script_cursor);
   line.append(" ");
   write_up_to(p, line, right);
   wait_and_leave(p);

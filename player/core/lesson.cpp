@@ -140,7 +140,21 @@ void LoadLesson(Player& p, const std::string& name) {
     StatusError(p, "No hay suficiente memoria"_cp);
   }
 
-  const auto length = static_cast<std::size_t>(file.length());
+  // A regular file is read into a block of its length; a pipe, which has no
+  // length, is gathered first and then stored in the same way.
+  std::string gathered;
+  if (!file.regular()) {
+    for (;;) {
+      const long n = file.read(buffer.data(), buffer.size());
+      if (n == 0) break;
+      if (n < 0) {
+        if (RetryDiskRead(p)) continue;
+        cannot_read();
+      }
+      gathered.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+  const std::size_t length = file.regular() ? static_cast<std::size_t>(file.length()) : gathered.size();
   const std::size_t slack = slack_for(length);
   Lesson lesson;
   if (platform::allocation_should_fail()) StatusError(p, "No hay suficiente memoria"_cp);
@@ -152,6 +166,11 @@ void LoadLesson(Player& p, const std::string& name) {
 
   // The bytes go behind the slack; a read error asks the learner through the disk box.
   std::size_t got = 0;
+  if (!file.regular()) {
+    std::memcpy(lesson.block.data() + slack, gathered.data(), length);
+    got = length;
+    gathered = {};
+  }
   while (got < length) {
     const long n = file.read(buffer.data(), std::min(buffer.size(), length - got));
     if (n == 0) break;

@@ -119,7 +119,7 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
 
     std::string error;
     platform::Host* host = hooks.open_display(error);
-    if (host == nullptr) StartupFail(hooks, cp437::file_text_to_cp437(error));
+    if (host == nullptr) StartupFail(hooks, error);  // the terminal explains itself in CP437
 
     platform::Console console(*host);
     Player p(console);

@@ -1,7 +1,11 @@
 // The lesson loader: stored lines and labels, the cut at 239, text conversion, limits and load failures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/files/files.hpp"
@@ -183,4 +187,19 @@ TEST(LoadLesson, AReadErrorEndedInTheDiskBoxEndsThePlayer) {
   platform::set_read_failure_hook([](const std::string&) { return true; });
   t.press_later(27);
   EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
+}
+
+TEST(LoadLesson, ALessonFromAPipeIsReadToItsEnd) {
+  HeadlessPlayer t;
+  const std::string fifo = t.dir.path() + "/tuberia.lec";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::ofstream out(fifo, std::ios::binary);
+    out << "w 1 h3 v3 t1\n\"desde una tubería\nk\n";
+  });
+  const auto loaded = t.attempt([&] { player::LoadLesson(t.player, fifo); });
+  writer.join();
+  ASSERT_EQ(loaded.exit_code, -1);
+  EXPECT_EQ(t.run().end, RunEnd::kWaitingForKey);
+  EXPECT_EQ(t.text(31, 12, 17), "desde una tubería");
 }

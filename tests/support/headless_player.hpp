@@ -57,8 +57,8 @@ struct HeadlessPlayer {
   TempDir dir;
 
   // Writes the lesson's bytes (UTF-8 is converted, as from a file) to LECCION.LEC
-  // in `dir` and loads it with the loader; a fatal report while loading is
-  // returned as the run's end.
+  // in `dir` and loads it with the loader. Gives {kExit, -1} when the lesson
+  // loaded; a fatal report while loading gives the end of the run it caused.
   RunResult load(std::string_view lesson_bytes);
   // Runs the loaded lesson to its end (then LeavePlayer(0)).
   RunResult run();

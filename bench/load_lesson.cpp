@@ -1,0 +1,111 @@
+// Loads a generated 10 MB lesson with 1000 labels and runs it to its end with no window drawn;
+// reports the time and the peak memory against the targets (0.3 s, 3 times the file's size).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/console/headless.hpp"
+#include "player/core/errors.hpp"
+#include "player/core/player.hpp"
+#include "player/screen/title.hpp"
+
+namespace {
+
+constexpr std::size_t kTargetBytes = 10u * 1024 * 1024;
+constexpr int kLabels = 1000;
+
+// The lesson calls each of its 1000 sections in turn and ends. A section is
+// comments (UTF-8, so the whole file is converted), conditional blocks that are
+// skipped or taken, reserved-row lines, a few text lines written on the bare
+// screen, and its return.
+std::size_t write_lesson(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  for (int i = 0; i < kLabels; ++i) out << "x seccion " << i << "\n";
+  out << "r\n";
+  const std::size_t section = kTargetBytes / kLabels;
+  for (int i = 0; i < kLabels; ++i) {
+    out << "@seccion " << i << "\n";
+    std::size_t written = 0;
+    for (int n = 0; written < section - 64; ++n) {
+      std::string line;
+      switch (n % 12) {
+        case 0: line = "i 9\n"; break;
+        case 1: line = "\"una rama que no se escribe\n"; break;
+        case 2: line = "e #c\n"; break;
+        case 3: line = "/3\n"; break;
+        case 4: line = "e\n"; break;
+        case 5: line = "\"Texto en la pantalla, con /h/marcas/n/ de color.\n"; break;
+        default: line = "' Comentario de la lección número " + std::to_string(i) + ", con acentos: áéíóú ñ.\n";
+      }
+      out << line;
+      written += line.size();
+    }
+    out << "r\n";
+  }
+  out.flush();
+  return static_cast<std::size_t>(out.tellp());
+}
+
+long resident_kb() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// In a child process, so that its peak memory is the run's alone.
+int load_and_run(const std::string& path) {
+  const long baseline_kb = resident_kb();
+  platform::HeadlessHost host;
+  platform::Console console(host);
+  player::Player p(console);
+  player::SetUpConsole(p);
+  player::set_up_main_screen(p, 'c');
+  const auto start = std::chrono::steady_clock::now();
+  int code = -1;
+  try {
+    player::LoadLesson(p, path);
+    const auto loaded = std::chrono::steady_clock::now();
+    player::RunScript(p);
+    const auto ran = std::chrono::steady_clock::now();
+    std::printf("load %.3f s, run %.3f s (%llu lines)\n", std::chrono::duration<double>(loaded - start).count(),
+                std::chrono::duration<double>(ran - loaded).count(), static_cast<unsigned long long>(p.steps));
+    player::LeavePlayer(p, 0);
+  } catch (const player::PlayerExit& e) {
+    code = e.code;
+  }
+  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("total %.3f s (target 0.3 s), exit code %d, memory before loading %ld KB\n", total, code, baseline_kb);
+  std::fflush(stdout);
+  return code == 0 && total < 0.3 ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  const std::string path = (std::filesystem::temp_directory_path() / ("tizamar-bench-" + std::to_string(getpid()) + ".lec")).string();
+  const std::size_t size = write_lesson(path);
+  std::printf("lesson: %.1f MB, %d labels\n", static_cast<double>(size) / (1024 * 1024), kLabels);
+  std::fflush(stdout);
+
+  const pid_t child = fork();
+  if (child == 0) _exit(load_and_run(path));
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  std::filesystem::remove(path);
+
+  const double peak_mb = static_cast<double>(usage.ru_maxrss) / 1024;
+  const double ratio = peak_mb * 1024 * 1024 / static_cast<double>(size);
+  std::printf("peak memory %.1f MB, %.2f times the file (target under 3)\n", peak_mb, ratio);
+  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && ratio < 3.0;
+  std::printf("%s\n", ok ? "within the targets" : "OUTSIDE THE TARGETS");
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,182 @@
+// tizamar in a real terminal (tmux): the lesson screen a learner sees, the fatal reports, exit codes,
+// and the terminal given back. The pane is compared cell by cell with the same lesson played on the
+// headless console.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/tmux_session.hpp"
+#include "platform/console/headless.hpp"
+#include "platform/console/terminal_colours.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/core/errors.hpp"
+#include "player/core/player.hpp"
+#include "player/screen/title.hpp"
+
+using e2e::PaneCell;
+using e2e::SessionOptions;
+using e2e::TmuxSession;
+
+namespace {
+
+const std::string kPlayer = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
+
+void write_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The screen the lesson shows at its first key wait, played on the headless console as `tizamar n` plays it.
+platform::Screen headless_screen(const std::string& lesson_path, int keys_before) {
+  platform::HeadlessHost host;
+  platform::Console console(host);
+  player::Player p(console);
+  for (int i = 0; i < keys_before; ++i) host.push_key(13, 1000);
+  try {
+    player::SetUpConsole(p);
+    player::set_up_main_screen(p, 'c');
+    player::LoadLesson(p, lesson_path);
+    player::RunScript(p);
+  } catch (const platform::NoMoreKeys&) {
+  } catch (const player::PlayerExit&) {
+  }
+  return host.screen_at_last_wait();
+}
+
+// What tmux holds for a screen cell drawn with 256 colours: the glyph, and its colours
+// (pair 0, light grey on black, is sent as such).
+void expect_pane_shows(TmuxSession& s, const platform::Screen& screen) {
+  const auto cells = s.cells();
+  ASSERT_GE(cells.size(), 25u);
+  int differing = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const platform::Cell& c = screen.at(col, row);
+      const platform::CellLook look = platform::cell_look(c.attr, platform::ColourDepth::kColour256);
+      std::string glyph;
+      cp437::append_utf8(glyph, c.ch == 0 ? U' ' : cp437::kGlyph[c.ch]);
+      if (look.blank) glyph = " ";
+      const PaneCell& got = cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+      const int fg = look.pair == 0 ? 7 : look.fg;
+      const int bg = look.pair == 0 ? 0 : look.bg;
+      // A blank shows only its background; a terminal need not send its foreground.
+      const bool fg_seen = glyph != " ";
+      const bool same = got.glyph == glyph &&
+                        (got.trailing || (got.bg == bg && (!fg_seen || (got.fg == fg && got.blink == look.blink))));
+      if (!same && differing++ < 20)
+        ADD_FAILURE() << "cell (" << col << "," << row << "): expected '" << glyph << "' " << fg << "/" << bg
+                      << ", the pane has '" << got.glyph << "' " << got.fg << "/" << got.bg;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+std::string pane_row(TmuxSession& s, int row) {
+  const auto rows = s.text();
+  return rows.size() >= static_cast<std::size_t>(row) ? rows[static_cast<std::size_t>(row - 1)] : "";
+}
+
+// A lesson written to a folder of its own and played by tizamar in a tmux pane.
+struct Played {
+  explicit Played(const std::string& lesson, const std::string& options = "n") {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tizamar-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) dir = pattern;
+    lesson_path = dir + "/LECCION.LEC";
+    write_file(lesson_path, lesson);
+    SessionOptions o;
+    o.cwd = dir;
+    session = std::make_unique<TmuxSession>(e2e::shell_quote(kPlayer) + " " + options + " " + e2e::shell_quote(lesson_path), o);
+  }
+  ~Played() {
+    session.reset();
+    std::error_code ignored;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+  }
+  std::string dir;
+  std::string lesson_path;
+  std::unique_ptr<TmuxSession> session;
+};
+
+const char* const kWindowsLesson =
+    "# 4 f 14,1,0 t 15,4 n 15,1 h 14,4\n"
+    "w 1 h3 v3 t4\n"
+    "/t Ventanas\n"
+    "\"Texto /h/resaltado/n/, /f/parpadeante/n/ y /c12/de color/n/.\n"
+    "\"Caracteres por su código: /3/ /24/ /176//177//178/.\n"
+    "w 2 h5 v5 t2\n"
+    "\"Otra ventana encima,\n"
+    "\"con su sombra.\n"
+    "k\n"
+    "c\n"
+    "\"Cerrada la de encima.\n"
+    "k\n";
+
+}  // namespace
+
+TEST(PlayerInTerminal, ShowsTheLessonWindowsAsTheCellModelHoldsThem) {
+  Played p(kWindowsLesson);
+  TmuxSession& s = *p.session;
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text("con su sombra.")) << pane_row(s, 16);
+  EXPECT_EQ(s.number("alternate_on"), 1);
+  EXPECT_EQ(s.number("cursor_flag"), 1);  // the key prompt's cursor blinks on the status line
+  expect_pane_shows(s, headless_screen(p.lesson_path, 0));
+
+  s.send_keys({"Enter"});  // c: the window beneath comes back, then a line more
+  ASSERT_TRUE(s.wait_for_text("Cerrada la de encima."));
+  expect_pane_shows(s, headless_screen(p.lesson_path, 1));
+
+  s.send_keys({"Enter"});
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(s.modes_restored());
+  EXPECT_EQ(s.number("alternate_on"), 0);
+}
+
+TEST(PlayerInTerminal, AStatusLineReportWaitsForOneKeyAndEndsWithCode1) {
+  Played p("w 1 h3 v3 t1\n\"Una llamada a una etiqueta que no existe:\nx  nada\n");
+  TmuxSession& s = *p.session;
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text("- Etiqueta no encontrada: nada")) << pane_row(s, 24);
+  EXPECT_EQ(pane_row(s, 24).find("║ - Etiqueta no encontrada: nada "), 0u);
+  EXPECT_EQ(s.number("cursor_flag"), 1);
+  EXPECT_EQ(s.number("cursor_x"), 33);
+  EXPECT_EQ(s.number("cursor_y"), 23);
+  expect_pane_shows(s, headless_screen(p.lesson_path, 0));
+  EXPECT_FALSE(s.wait_exit(300).has_value());  // it waits for the key
+  s.send_keys({"a"});
+  EXPECT_EQ(s.wait_exit(), 1);
+  EXPECT_TRUE(s.modes_restored());
+  EXPECT_EQ(s.number("alternate_on"), 0);
+}
+
+TEST(PlayerInTerminal, AScriptErrorShowsItsWindowWithTheLineAndEndsWithCode1) {
+  Played p("w 1 h3 v2 t1\n\"Una ventana debajo del error.\n  \"Línea buena\n\t  Esto no es una orden\n");
+  TmuxSession& s = *p.session;
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text("Instrucción no válida")) << pane_row(s, 13);
+  EXPECT_EQ(pane_row(s, 13).find("║  - Instrucción no válida:"), 0u);
+  EXPECT_EQ(pane_row(s, 14).find("║    Esto no es una orden "), 0u);
+  expect_pane_shows(s, headless_screen(p.lesson_path, 0));
+  s.send_keys({"Enter"});
+  EXPECT_EQ(s.wait_exit(), 1);
+  EXPECT_TRUE(s.modes_restored());
+}
+
+TEST(PlayerInTerminal, TheDemoLessonPlaysToItsEnd) {
+  SessionOptions o;
+  o.cwd = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
+  TmuxSession s(e2e::shell_quote(kPlayer) + " n", o);
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text("Bienvenida"));
+  // Return at every prompt, and at the menu its first option (which calls a block and comes
+  // back to the menu) until the last option ends the lesson.
+  for (int i = 0; i < 40 && !s.wait_exit(200).has_value(); ++i) {
+    if (s.wait_for_text("Menú de la lección", 50)) s.send_keys({"Up"});
+    s.send_keys({"Enter"});
+  }
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(s.modes_restored());
+}

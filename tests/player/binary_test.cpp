@@ -1,0 +1,51 @@
+// The tizamar program itself without a terminal: what it writes before the console is set up, and its exit codes.
+#include <gtest/gtest.h>
+
+#include "support/headless_player.hpp"
+#include "support/run_process.hpp"
+
+using testing_support::bin_path;
+using testing_support::run_process;
+using testing_support::TempDir;
+
+namespace {
+
+// tizamar run in `folder` with standard input and output as pipes.
+testing_support::ProcessResult tizamar_in(const std::string& folder, const std::string& args) {
+  return run_process("/bin/sh", {"-c", "cd \"$0\" && exec \"$1\" " + args, folder, bin_path("tizamar")}, "");
+}
+
+}  // namespace
+
+TEST(TizamarProgram, WritesItsStartupMessagesWithoutATerminal) {
+  TempDir empty;
+  TempDir with_lesson;
+  with_lesson.write("UNO.LEC", "\"hola\n");
+  const struct {
+    const std::string* folder;
+    const char* args;
+    std::string out;
+    int code;
+  } cases[] = {
+      {&empty.path(), "--version", "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n", 0},
+      {&empty.path(), "nv UNO.LEC", "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n", 0},
+      {&empty.path(), "a b c", "\n\r- Empleo: TIZAMAR [bcgdn-] [<fichero>] \n\r", 1},
+      {&empty.path(), "n",
+       "\n\r- No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga. \n\r", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const auto r = tizamar_in(*c.folder, c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.exit_code, c.code);
+  }
+  // The terminal layer words its own explanation; it comes as one report line.
+  const auto no_terminal = tizamar_in(with_lesson.path(), "n");
+  EXPECT_EQ(no_terminal.exit_code, 1);
+  EXPECT_TRUE(no_terminal.out.starts_with("\n\r- ") && no_terminal.out.ends_with(" \n\r")) << no_terminal.out;
+  EXPECT_NE(no_terminal.out.find("terminal"), std::string::npos) << no_terminal.out;
+
+  const auto help = tizamar_in(empty.path(), "--help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(help.out.starts_with("Empleo: TIZAMAR [bcgdn-] [<fichero>]\n\nReproduce una lección")) << help.out;
+}
