@@ -1,5 +1,5 @@
-// The terminal host: ncursesw draws the cells, raw input bytes go through the key decoder,
-// and signal handlers give the terminal back from a precomputed sequence.
+// The terminal host: ncursesw knows the terminal (terminfo, tty modes), the cell renderer draws,
+// raw input bytes go through the key decoder, and signal handlers give the terminal back.
 #include "terminal.hpp"
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <cerrno>
 #include <csignal>
 #include <clocale>
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "platform/console/terminal_colours.hpp"
+#include "platform/console/terminal_probe.hpp"
+#include "platform/console/terminal_renderer.hpp"
 #include "platform/keyboard/decoder.hpp"
 #include "platform/text/cp437.hpp"
 
@@ -164,16 +167,6 @@ std::string refusal(std::string_view why) {
   return e;
 }
 
-// UTF-8 to wide characters for the notice (the locale is UTF-8 by then).
-std::wstring wide(std::string_view utf8) {
-  std::wstring w;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const long u = cp437::next_utf8(utf8, i);
-    if (u >= 0) w.push_back(static_cast<wchar_t>(u));
-  }
-  return w;
-}
-
 // ---------------------------------------------------------------------------
 
 class TerminalHost final : public Host {
@@ -201,30 +194,29 @@ class TerminalHost final : public Host {
   void repaint_all();
   void draw();
   void show_notice();
-  void set_cursor(bool visible, int col, int row);
-  void force_cursor();
   void read_input();
+  void send(const std::string& bytes) { write_all(out_fd_, bytes.data(), bytes.size()); }
 
   SCREEN* screen_ = nullptr;
   std::FILE* out_ = nullptr;
   std::FILE* in_ = nullptr;
   int in_fd_ = -1;
   int out_fd_ = -1;
+  int rows_ = 0;
+  int cols_ = 0;
   SystemClock clock_;
   KeyDecoder decoder_;
   std::deque<KeyCode> ready_;  // decoded, not yet handed over
   ColourDepth depth_ = ColourDepth::kMono;
   bool blink_ = false;
+  bool auto_margin_scrolls_ = false;
   bool confine_ = false;  // a child's scrolling was confined to rows 1-25
+  std::optional<CellRenderer> renderer_;
 
   Screen model_;
   CursorView cursor_;
   VideoMode mode_ = VideoMode::kColour80;
-  Screen drawn_;
-  ColourDepth drawn_depth_ = ColourDepth::kMono;
-  bool full_ = true;  // everything must be drawn again
   bool too_small_ = false;
-  int cursor_state_ = -1;
   struct sigaction saved_[NSIG]{};
 };
 
@@ -252,8 +244,8 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
     return false;
   }
 
-  // ncursesw needs a UTF-8 character type to draw anything beyond ASCII.
-  // Only LC_CTYPE changes: numbers keep printing as the C library does.
+  // Glyphs go out as UTF-8; the character type follows, so that curses and the
+  // C library see the same. Only LC_CTYPE changes: numbers print as before.
   std::setlocale(LC_CTYPE, "");
   if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
 
@@ -273,36 +265,37 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
     error = refusal("no puedo abrir el terminal."_cp);
     return false;
   }
-  // Our handlers go in first: curses then installs none of its own.
-  install_handlers();
-  screen_ = newterm(term, out_, in_);
-  if (screen_ == nullptr) {
-    remove_handlers();
+  // The terminal description is checked first, so that a refused terminal sees
+  // nothing (and curses allocates nothing it would keep).
+  const TerminalKind kind = probe_terminal(term, out_fd);
+  if (kind == TerminalKind::kUnknown) {
     error = refusal("no conozco el tipo de terminal \""_cp);
     error += term_name;
     error += "\"."_cp;
     return false;
   }
-  set_term(screen_);
-  if (capability("cup").empty()) {
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    tcsetattr(in_fd, TCSADRAIN, &g.shell_modes);
-    remove_handlers();
+  if (kind == TerminalKind::kNoCursorAddressing) {
     error = refusal("el terminal \""_cp);
     error += term_name;
     error += "\" no puede situar el cursor."_cp;
     return false;
   }
+  // Our handlers go in first: curses then installs none of its own.
+  install_handlers();
+  screen_ = newterm(term, out_, in_);
+  if (screen_ == nullptr) {
+    remove_handlers();
+    error = refusal("no puedo abrir el terminal."_cp);
+    return false;
+  }
+  set_term(screen_);
+  rows_ = std::max(LINES, 1);
+  cols_ = std::max(COLS, 1);
 
   // Raw bytes feed our own decoder: no keypad translation, no echo, no signals from keys.
   raw();
   noecho();
   nonl();
-  keypad(stdscr, FALSE);
-  intrflush(stdscr, FALSE);
-  meta(stdscr, TRUE);
   def_prog_mode();
   tcgetattr(in_fd, &g.prog_modes);
 
@@ -310,12 +303,24 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   const int colours = has_colors() ? tigetnum("colors") : 0;
   const int pairs = has_colors() ? tigetnum("pairs") : 0;
   depth_ = choose_colour_depth(colours, pairs, no_color ? no_color : "");
-  if (depth_ != ColourDepth::kMono) {
-    start_color();
-    for (const PairDefinition& p : pair_definitions(depth_))
-      init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg), static_cast<short>(p.bg));
-  }
-  blink_ = (termattrs() & A_BLINK) != 0;
+  blink_ = !capability("blink").empty();
+  auto_margin_scrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+
+  ControlStrings cs;
+  const std::string cup = capability("cup");
+  cs.move = [cup](int row, int col) { return std::string(tiparm(cup.c_str(), row, col)); };
+  const std::string setaf = capability("setaf");
+  const std::string setab = capability("setab");
+  cs.foreground = [setaf](int c) { return setaf.empty() ? std::string() : std::string(tiparm(setaf.c_str(), c)); };
+  cs.background = [setab](int c) { return setab.empty() ? std::string() : std::string(tiparm(setab.c_str(), c)); };
+  cs.normal = capability("sgr0");
+  cs.bold = capability("bold");
+  cs.blink = capability("blink");
+  cs.reverse = capability("rev");
+  cs.clear = capability("clear");
+  cs.show_cursor = capability("cnorm");
+  cs.hide_cursor = capability("civis");
+  renderer_.emplace(std::move(cs));
 
   if (const char* delay = std::getenv("ESCDELAY")) {
     const int ms = std::atoi(delay);
@@ -341,10 +346,8 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   static bool at_exit_registered = false;
   if (!at_exit_registered) at_exit_registered = std::atexit(restore_at_exit) == 0;
 
-  leaveok(stdscr, TRUE);
-  werase(stdscr);
-  set_cursor(false, 1, 1);
-  wnoutrefresh(stdscr);
+  // One refresh sends what curses prepared (alternate screen, scrolling region,
+  // attributes off) and empties its buffer; from here on the renderer draws.
   doupdate();
   update_size();
   return true;
@@ -358,12 +361,10 @@ TerminalHost::~TerminalHost() {
   }
   if (g.child) reclaim_after_child();
   // The screen is left cleared, the cursor shown, the terminal as it was found.
-  werase(stdscr);
-  wnoutrefresh(stdscr);
-  doupdate();
-  curs_set(1);
-  endwin();
   g.active = 0;
+  const Sequence& leave = g.leave[g.leave_index.load()];
+  write_all(out_fd_, leave.text, leave.size);
+  reset_shell_mode();
   tcsetattr(in_fd_, TCSADRAIN, &g.shell_modes);
   remove_handlers();
   delscreen(screen_);
@@ -393,7 +394,7 @@ void TerminalHost::remove_handlers() {
 void TerminalHost::build_leave_sequence() {
   // Plain attributes, the whole screen for scrolling, the picture cleared, the
   // cursor shown, the alternate screen left.
-  const std::string seq = capability("sgr0") + with_params("csr", 0, LINES - 1) + capability("clear") +
+  const std::string seq = capability("sgr0") + with_params("csr", 0, rows_ - 1) + capability("clear") +
                           capability("cnorm") + capability("rmcup");
   const int next = 1 - g.leave_index.load();
   store(g.leave[next], seq);
@@ -408,8 +409,7 @@ void TerminalHost::handle_events() {
   }
   if (g.resumed) {
     g.resumed = 0;
-    cursor_state_ = -1;
-    repaint_all();
+    update_size();  // the window may have changed while the program was stopped
   }
   if (g.resized) {
     g.resized = 0;
@@ -419,18 +419,18 @@ void TerminalHost::handle_events() {
 
 void TerminalHost::update_size() {
   winsize ws{};
-  if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS))
-    resizeterm(ws.ws_row, ws.ws_col);
+  if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows_ = ws.ws_row;
+    cols_ = ws.ws_col;
+  }
   build_leave_sequence();
-  too_small_ = LINES < Screen::kRows || COLS < Screen::kCols;
+  too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;
+  renderer_->set_last_cell_scrolls(auto_margin_scrolls_ && rows_ == Screen::kRows && cols_ == Screen::kCols);
   repaint_all();
 }
 
 void TerminalHost::repaint_all() {
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  full_ = true;
+  renderer_->forget();
   if (too_small_)
     show_notice();
   else
@@ -447,80 +447,38 @@ void TerminalHost::present(const Screen& screen, const CursorView& cursor, Video
 
 void TerminalHost::draw() {
   const ColourDepth depth = mode_ == VideoMode::kBw80 ? ColourDepth::kMono : depth_;
-  if (depth != drawn_depth_) full_ = true;
-  cchar_t run[Screen::kCols];
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    int col = 1;
-    while (col <= Screen::kCols) {
-      if (!full_ && model_.at(col, row) == drawn_.at(col, row)) {
-        ++col;
-        continue;
-      }
-      const int first = col;
-      int n = 0;
-      while (col <= Screen::kCols && (full_ || !(model_.at(col, row) == drawn_.at(col, row)))) {
-        const Cell& c = model_.at(col, row);
-        const CellLook look = cell_look(c.attr, depth);
-        attr_t attrs = A_NORMAL;
-        if (look.bold) attrs |= A_BOLD;
-        if (look.blink && blink_) attrs |= A_BLINK;
-        if (look.reverse) attrs |= A_REVERSE;
-        const char32_t glyph = look.blank || c.ch == 0 ? U' ' : cp437::kGlyph[c.ch];
-        const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-        setcchar(&run[n++], text, attrs, static_cast<short>(look.pair), nullptr);
-        ++col;
-      }
-      mvwadd_wchnstr(stdscr, row - 1, first - 1, run, n);
-    }
-  }
-  drawn_ = model_;
-  drawn_depth_ = depth;
-  full_ = false;
-  set_cursor(cursor_.visible, cursor_.col, cursor_.row);
-  wnoutrefresh(stdscr);
-  doupdate();
+  send(renderer_->update(model_, cursor_, depth, depth_, blink_));
 }
 
 void TerminalHost::show_notice() {
-  werase(stdscr);
+  std::string out = renderer_->normal_attributes() + capability("clear") + capability("civis");
   std::string text = "La ventana del terminal es demasiado pequeña: necesita 80×25 y tiene ";
-  text += std::to_string(COLS) + "×" + std::to_string(LINES) + ". Agrándela para seguir.";
-  const std::wstring w = wide(text);
-  // Word-wrapped to the width the terminal has.
-  std::size_t start = 0;
+  text += std::to_string(cols_) + "×" + std::to_string(rows_) + ". Agrándela para seguir.";
+  // Word-wrapped to the width the terminal has, counted in characters.
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t j = std::min(text.find(' ', i), text.size());
+    words.push_back(text.substr(i, j - i));
+    i = j + 1;
+  }
+  auto width = [](const std::string& w) {
+    std::size_t n = 0;
+    for (unsigned char c : w) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  std::string line;
   int row = 0;
-  const auto width = static_cast<std::size_t>(std::max(COLS, 1));
-  while (start < w.size() && row < LINES) {
-    std::size_t end = std::min(w.size(), start + width);
-    if (end < w.size()) {
-      const std::size_t space = w.rfind(L' ', end);
-      if (space != std::wstring::npos && space > start) end = space;
+  const auto limit = static_cast<std::size_t>(std::max(cols_, 1));
+  for (std::size_t k = 0; k <= words.size() && row < rows_; ++k) {
+    if (k == words.size() || (!line.empty() && width(line) + 1 + width(words[k]) > limit)) {
+      out += with_params("cup", row++, 0) + line;
+      line.clear();
+      if (k == words.size()) break;
     }
-    mvwaddnwstr(stdscr, row++, 0, w.data() + start, static_cast<int>(end - start));
-    start = end;
-    while (start < w.size() && w[start] == L' ') ++start;
+    if (!line.empty()) line += ' ';
+    line += words[k];
   }
-  set_cursor(false, 1, 1);
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-void TerminalHost::set_cursor(bool visible, int col, int row) {
-  leaveok(stdscr, visible ? FALSE : TRUE);
-  if (visible) wmove(stdscr, row - 1, col - 1);
-  const int want = visible ? 1 : 0;
-  if (cursor_state_ != want) {
-    curs_set(want);
-    cursor_state_ = want;
-  }
-}
-
-void TerminalHost::force_cursor() {
-  // curses skips a cursor change it thinks already done; a child may have undone it.
-  const int want = cursor_state_ < 0 ? 0 : cursor_state_;
-  curs_set(1 - want);
-  curs_set(want);
-  cursor_state_ = want;
+  send(out);
 }
 
 void TerminalHost::read_input() {
@@ -565,26 +523,28 @@ bool TerminalHost::wait_input(std::deque<KeyCode>& keys, int timeout_ms) {
 }
 
 void TerminalHost::bell() {
-  beep();
+  const std::string bel = capability("bel");
+  send(bel.empty() ? std::string("\a") : bel);
 }
 
 void TerminalHost::release_for_child(const CursorView& cursor) {
   handle_events();
   // The picture goes out with the cursor shown where the child is to write.
-  if (!too_small_) {
-    set_cursor(true, cursor.col, cursor.row);
-    wnoutrefresh(stdscr);
-    doupdate();
-  }
   std::string seq;
-  confine_ = LINES > Screen::kRows && !capability("csr").empty();
+  if (!too_small_) {
+    CursorView shown = cursor;
+    shown.visible = true;
+    const ColourDepth depth = mode_ == VideoMode::kBw80 ? ColourDepth::kMono : depth_;
+    seq = renderer_->update(model_, shown, depth, depth_, blink_);
+  }
+  confine_ = rows_ > Screen::kRows && !capability("csr").empty();
   if (confine_) {
     // The child scrolls the lesson screen only, as on a PC; setting the region homes the cursor.
     seq += with_params("csr", 0, Screen::kRows - 1);
     seq += with_params("cup", cursor.row - 1, cursor.col - 1);
   }
-  seq += capability("sgr0");
-  write_all(out_fd_, seq.data(), seq.size());
+  seq += renderer_->normal_attributes();
+  send(seq);
   // Cooked modes again, without leaving the alternate screen (endwin would).
   reset_shell_mode();
   g.child = 1;
@@ -595,12 +555,11 @@ void TerminalHost::reclaim_after_child() {
   reset_prog_mode();
   g.child = 0;
   std::string seq;
-  if (confine_) seq += with_params("csr", 0, LINES - 1);
+  if (confine_) seq += with_params("csr", 0, rows_ - 1);
   confine_ = false;
   // A curses child leaves the alternate screen on its way out.
-  seq += capability("smcup") + capability("sgr0");
-  write_all(out_fd_, seq.data(), seq.size());
-  force_cursor();
+  seq += capability("smcup");
+  send(seq);
   // The window may have changed size meanwhile; everything is drawn again.
   update_size();
 }

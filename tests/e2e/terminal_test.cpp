@@ -66,18 +66,15 @@ Model read_model(const TmuxSession& s) {
   return Model{};
 }
 
-// How the pane draws: in colour (the drawing depth may still be monochrome, in BW80 mode), or without.
-enum class Colours { kOn, kOff };
-
-// What tmux should hold for a cell of the model drawn at a depth. Colour pair 0
-// is light grey on black, sent as such once colours are on.
-PaneCell expected_cell(const std::string& glyph, int attr, ColourDepth depth, Colours colours) {
+// What tmux should hold for a cell of the model drawn at `depth` on a terminal of
+// `terminal` colours. A monochrome picture on a colour terminal is grey on black.
+PaneCell expected_cell(const std::string& glyph, int attr, ColourDepth depth, ColourDepth terminal) {
   const platform::CellLook look = platform::cell_look(static_cast<std::uint8_t>(attr), depth);
   PaneCell c;
   c.glyph = look.blank ? " " : glyph;
-  const bool pair0 = look.pair == 0;
-  c.fg = pair0 ? (colours == Colours::kOn ? 7 : -1) : look.fg;
-  c.bg = pair0 ? (colours == Colours::kOn ? 0 : -1) : look.bg;
+  const bool grey = look.fg < 0 && terminal != ColourDepth::kMono;
+  c.fg = grey ? platform::terminal_colour(7, terminal) : look.fg;
+  c.bg = grey ? platform::terminal_colour(0, terminal) : look.bg;
   c.bold = look.bold;
   c.blink = look.blink;
   c.reverse = look.reverse;
@@ -101,7 +98,7 @@ bool same(const PaneCell& got, const PaneCell& want) {
 
 // Differences between the pane and the model (empty when they agree), the cursor included.
 // Outside the 80x25 screen the pane is blank, black or in the terminal's default colours.
-std::string compare_with_model(TmuxSession& s, ColourDepth depth, Colours colours = Colours::kOn) {
+std::string compare_with_model(TmuxSession& s, ColourDepth depth, ColourDepth terminal) {
   const Model m = read_model(s);
   if (!m.ok()) return "no model yet";
   const auto cells = s.cells();
@@ -112,7 +109,7 @@ std::string compare_with_model(TmuxSession& s, ColourDepth depth, Colours colour
       const PaneCell got = r < static_cast<int>(cells.size()) ? cells[r][c] : PaneCell{};
       PaneCell want;
       if (r < 25 && c < 80) {
-        want = expected_cell(m.glyphs[r][c], m.attrs[r][c], depth, colours);
+        want = expected_cell(m.glyphs[r][c], m.attrs[r][c], depth, terminal);
       } else if (got.bg == 0) {
         want.bg = 0;
       }
@@ -129,9 +126,9 @@ std::string compare_with_model(TmuxSession& s, ColourDepth depth, Colours colour
 }
 
 // Waits for the pane to show the model; returns the differences left at the deadline.
-std::string wait_for_model(TmuxSession& s, ColourDepth depth, Colours colours = Colours::kOn) {
+std::string wait_for_model(TmuxSession& s, ColourDepth depth, ColourDepth terminal) {
   std::string diff;
-  s.wait_for([&] { return (diff = compare_with_model(s, depth, colours)).empty(); });
+  s.wait_for([&] { return (diff = compare_with_model(s, depth, terminal)).empty(); });
   return diff;
 }
 
@@ -158,7 +155,7 @@ struct PictureRow {
   const char* no_color;
   const char* args;
   ColourDepth depth;
-  Colours colours;
+  ColourDepth terminal;
   // A brown cell (7,2), the yellow-on-blue frame (1,14): colour numbers fixed by hand.
   int brown_fg, frame_fg, frame_bg;
   bool frame_bold;
@@ -173,7 +170,7 @@ TEST_P(PictureTest, PaneShowsTheCellModel) {
   o.env = {{"NO_COLOR", row.no_color}};
   TmuxSession s(demo_command(row.args), o);
   ASSERT_TRUE(s.started()) << s.error();
-  EXPECT_EQ(wait_for_model(s, row.depth, row.colours), "");
+  EXPECT_EQ(wait_for_model(s, row.depth, row.terminal), "");
   EXPECT_EQ(s.number("alternate_on"), 1);
 
   const auto cells = s.cells();
@@ -191,7 +188,7 @@ TEST_P(PictureTest, PaneShowsTheCellModel) {
   // Hiding the cursor hides it on the terminal too.
   s.send_keys({"h"});
   EXPECT_TRUE(s.wait_for([&] { return s.number("cursor_flag") == 0; }));
-  EXPECT_EQ(wait_for_model(s, row.depth, row.colours), "");
+  EXPECT_EQ(wait_for_model(s, row.depth, row.terminal), "");
   s.send_keys({"q"});
   EXPECT_EQ(s.wait_exit(), 0);
   expect_terminal_given_back(s);
@@ -200,13 +197,13 @@ TEST_P(PictureTest, PaneShowsTheCellModel) {
 INSTANTIATE_TEST_SUITE_P(
     Terminals, PictureTest,
     testing::Values(
-        PictureRow{"xterm256", "xterm-256color", "", "", ColourDepth::kColour256, Colours::kOn, 130, 227, 19, false},
-        PictureRow{"tmux256", "tmux-256color", "", "", ColourDepth::kColour256, Colours::kOn, 130, 227, 19, false},
-        PictureRow{"xterm16", "xterm-16color", "", "", ColourDepth::kColour16, Colours::kOn, 3, 11, 4, false},
-        PictureRow{"xterm8", "xterm", "", "", ColourDepth::kColour8, Colours::kOn, 3, 3, 4, true},
-        PictureRow{"screen8", "screen", "", "", ColourDepth::kColour8, Colours::kOn, 3, 3, 4, true},
-        PictureRow{"NoColor", "xterm-256color", "1", "", ColourDepth::kMono, Colours::kOff, -1, -1, -1, true},
-        PictureRow{"Bw80Mode", "xterm-256color", "", "--mono", ColourDepth::kMono, Colours::kOn, 7, 7, 0, true}),
+        PictureRow{"xterm256", "xterm-256color", "", "", ColourDepth::kColour256, ColourDepth::kColour256, 130, 227, 19, false},
+        PictureRow{"tmux256", "tmux-256color", "", "", ColourDepth::kColour256, ColourDepth::kColour256, 130, 227, 19, false},
+        PictureRow{"xterm16", "xterm-16color", "", "", ColourDepth::kColour16, ColourDepth::kColour16, 3, 11, 4, false},
+        PictureRow{"xterm8", "xterm", "", "", ColourDepth::kColour8, ColourDepth::kColour8, 3, 3, 4, true},
+        PictureRow{"screen8", "screen", "", "", ColourDepth::kColour8, ColourDepth::kColour8, 3, 3, 4, true},
+        PictureRow{"NoColor", "xterm-256color", "1", "", ColourDepth::kMono, ColourDepth::kMono, -1, -1, -1, true},
+        PictureRow{"Bw80Mode", "xterm-256color", "", "--mono", ColourDepth::kMono, ColourDepth::kColour256, 248, 248, 16, true}),
     [](const testing::TestParamInfo<PictureRow>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -258,7 +255,7 @@ TEST_P(WayOutTest, TerminalIsGivenBack) {
   const EndRow& row = GetParam();
   TmuxSession s(demo_command());
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256), "");
+  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
   ASSERT_EQ(s.number("alternate_on"), 1);
   if (row.signal == 0) {
     s.send_keys({"q"});
@@ -285,14 +282,14 @@ INSTANTIATE_TEST_SUITE_P(Ends, WayOutTest,
 TEST(TerminalE2E, SuspendGivesTheTerminalBackAndResumeRepaints) {
   TmuxSession s(demo_command());
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256), "");
+  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
   const int pid = demo_pid(s);
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGTSTP), 0);
   EXPECT_TRUE(s.wait_for([&] { return s.number("alternate_on") == 0 && s.number("cursor_flag") == 1; }));
   ASSERT_EQ(kill(pid, SIGCONT), 0);
   EXPECT_TRUE(s.wait_for([&] { return s.number("alternate_on") == 1; }));
-  EXPECT_EQ(wait_for_model(s, ColourDepth::kColour256), "");
+  EXPECT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
   s.send_keys({"a"});
   EXPECT_TRUE(s.wait_for_text("Teclas: 0061"));
   s.send_keys({"q"});
@@ -303,7 +300,7 @@ TEST(TerminalE2E, SuspendGivesTheTerminalBackAndResumeRepaints) {
 TEST(TerminalE2E, SmallWindowShowsANoticeAndHoldsUntilItGrows) {
   TmuxSession s(demo_command());
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256), "");
+  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
   s.resize(60, 20);
   EXPECT_TRUE(s.wait_for_text("demasiado pequeña")) << s.text()[0];
   EXPECT_TRUE(s.wait_for_text("tiene 60×20"));
@@ -313,7 +310,7 @@ TEST(TerminalE2E, SmallWindowShowsANoticeAndHoldsUntilItGrows) {
   EXPECT_EQ(slurp(s.path("model")).find("0061"), std::string::npos);
   s.resize(100, 40);
   EXPECT_TRUE(s.wait_for_text("Teclas: 0061"));
-  EXPECT_EQ(wait_for_model(s, ColourDepth::kColour256), "");
+  EXPECT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
   s.send_keys({"q"});
   EXPECT_EQ(s.wait_exit(), 0);
 }
@@ -321,7 +318,7 @@ TEST(TerminalE2E, SmallWindowShowsANoticeAndHoldsUntilItGrows) {
 TEST(TerminalE2E, ChildWritesOverTheScreenInCookedModeAndThePictureComesBack) {
   TmuxSession s(demo_command("--child " + e2e::shell_quote("printf 'SALIDA-DEL-HIJO\\n'; read x")));
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256), "");
+  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
   s.send_keys({"r"});
   ASSERT_TRUE(s.wait_for_text("SALIDA-DEL-HIJO"));
   // The child starts where the console cursor stands (1,24), still on the alternate screen,
@@ -334,7 +331,7 @@ TEST(TerminalE2E, ChildWritesOverTheScreenInCookedModeAndThePictureComesBack) {
   EXPECT_TRUE(s.wait_for_text("fin"));  // echoed: the terminal is cooked
   s.send_keys({"Enter"});
   EXPECT_TRUE(s.wait_for_text("Hijo terminado: 0"));
-  EXPECT_EQ(wait_for_model(s, ColourDepth::kColour256), "");
+  EXPECT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
   EXPECT_EQ(s.format("#{scroll_region_upper}-#{scroll_region_lower}"), "0-39");
   EXPECT_EQ(s.number("alternate_on"), 1);
   s.send_keys({"z"});

@@ -1,0 +1,214 @@
+// Bytes the terminal host writes for typical screen changes, and the CPU it uses while waiting for a key.
+//
+//   terminal_output [--quick]
+//
+// Runs the host on a pseudo-terminal of 100x40 for a few terminal types and
+// counts what arrives on the other side: a full repaint of a lesson screen, one
+// changed cell, one changed row, 17 rows of 78 columns redrawn (a page of a
+// listing). "One cell" is a cell in other colours than the last one drawn, so
+// it carries a cursor move and two colour changes; "typed" is the next cell in
+// the same colours, as when the learner types. Then measures the CPU time of a
+// host waiting 10 s (1 s with --quick) for a key that never comes. Targets: a
+// typed cell under 20 bytes, a full repaint under 12 KB, the wait under 20 ms of CPU.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "platform/console/console.hpp"
+#include "platform/console/terminal.hpp"
+#include "platform/text/cp437.hpp"
+
+using namespace cp437::literals;
+
+namespace {
+
+// The far side of a pseudo-terminal, drained by a thread that counts bytes.
+class PtyCounter {
+ public:
+  PtyCounter() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    winsize ws{};
+    ws.ws_row = 40;
+    ws.ws_col = 100;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    reader_ = std::thread([this] { drain(); });
+  }
+  ~PtyCounter() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+  int slave() const { return slave_; }
+
+  // Bytes received since the last call, once the output has settled.
+  long take() {
+    long last = -1;
+    while (count_.load() != last) {
+      last = count_.load();
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const long n = count_.exchange(0);
+    return n;
+  }
+
+ private:
+  void drain() {
+    char buf[65536];
+    while (!stop_) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) > 0) {
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n > 0) count_ += n;
+      }
+    }
+  }
+  int master_ = -1;
+  int slave_ = -1;
+  std::atomic<long> count_{0};
+  std::atomic<bool> stop_{false};
+  std::thread reader_;
+};
+
+// A lesson screen: header and footer boxes, a framed window of text with a
+// highlighted word and a shadow, over the black work area.
+void draw_lesson(platform::Console& con) {
+  con.set_attr(0x0E);
+  con.clear_screen();
+  auto frame = [&](int left, int top, int right, int bottom) {
+    con.move_to(left, top);
+    con.write("╔"_cp);
+    for (int c = left + 1; c < right; ++c) con.write("═"_cp);
+    con.write("╗"_cp);
+    for (int r = top + 1; r < bottom; ++r) {
+      con.move_to(left, r);
+      con.write("║"_cp);
+      con.move_to(right, r);
+      con.write("║"_cp);
+    }
+    con.move_to(left, bottom);
+    con.write("╚"_cp);
+    for (int c = left + 1; c < right; ++c) con.write("═"_cp);
+    con.write("╝"_cp);
+  };
+  frame(1, 1, 80, 3);
+  con.move_to(3, 2);
+  con.write("Lección 3: punteros y vectores"_cp);
+  frame(1, 23, 80, 25);
+  con.move_to(3, 24);
+  con.write("Pulse una tecla para seguir, F1 para ayuda, Esc para volver al menú."_cp);
+  con.set_attr(0x1B);
+  frame(6, 6, 73, 18);
+  for (int r = 7; r < 18; ++r) {
+    con.set_attr(0x1F);
+    con.move_to(7, r);
+    con.write("  Un puntero guarda la dirección de otra variable; con él se llega   "_cp);
+    con.set_attr(0x08);
+    con.move_to(74, r);
+    con.write("  ");
+  }
+  con.set_attr(0x1E);
+  con.move_to(24, 9);
+  con.write("dirección"_cp);
+  con.set_attr(0x08);
+  con.move_to(8, 19);
+  for (int c = 8; c <= 75; ++c) con.put_char(' ');
+}
+
+struct Figures {
+  long full, cell, typed, row, page;
+};
+
+Figures measure(const char* term) {
+  setenv("TERM", term, 1);
+  PtyCounter pty;
+  std::string error;
+  auto host = platform::open_terminal(pty.slave(), pty.slave(), error);
+  if (!host) {
+    std::fprintf(stderr, "%s: %s\n", term, cp437::to_utf8(error).c_str());
+    std::exit(1);
+  }
+  platform::Console con(*host);
+  con.set_cursor_visible(false);
+  con.flush();
+  pty.take();
+  Figures f{};
+  draw_lesson(con);
+  con.flush();
+  f.full = pty.take();
+  con.set_attr(0x1F);
+  con.move_to(40, 12);
+  con.put_char('X');
+  con.flush();
+  f.cell = pty.take();
+  con.put_char('Y');  // the next cell, as when typing
+  con.flush();
+  f.typed = pty.take();
+  con.move_to(2, 20);
+  con.set_attr(0x07);
+  con.write("Una fila entera de texto nuevo, de setenta y ocho columnas exactas, aquí.    "_cp);
+  con.flush();
+  f.row = pty.take();
+  for (int r = 4; r < 21; ++r) {
+    con.set_attr(0x1F);
+    con.move_to(2, r);
+    std::string line = "  " + std::to_string(r) + "  for (i = 0; i < n; i++) suma += v[i] * peso[i]; /* línea */";
+    line.resize(78, ' ');
+    con.write(cp437::from_utf8(line));
+  }
+  con.flush();
+  f.page = pty.take();
+  return f;
+}
+
+double cpu_ms() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);  // the pty reader thread is not the host
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  bool ok = true;
+  std::printf("Bytes written by the terminal host (pseudo-terminal 100x40)\n");
+  std::printf("%-16s %12s %10s %10s %10s %14s\n", "TERM", "full screen", "one cell", "typed", "one row",
+              "17 rows x 78");
+  for (const char* term : {"xterm-256color", "tmux-256color", "xterm-16color", "xterm", "linux"}) {
+    const Figures f = measure(term);
+    std::printf("%-16s %12ld %10ld %10ld %10ld %14ld\n", term, f.full, f.cell, f.typed, f.row, f.page);
+    ok = ok && f.typed < 20 && f.full < 12 * 1024;
+  }
+
+  setenv("TERM", "xterm-256color", 1);
+  PtyCounter pty;
+  std::string error;
+  auto host = platform::open_terminal(pty.slave(), pty.slave(), error);
+  if (!host) return 1;
+  const int wait_ms = quick ? 1000 : 10000;
+  std::deque<platform::KeyCode> keys;
+  const double before = cpu_ms();
+  host->wait_input(keys, wait_ms);
+  const double used = cpu_ms() - before;
+  std::printf("CPU time waiting %d s for a key: %.2f ms\n", wait_ms / 1000, used);
+  ok = ok && used < 20.0 * wait_ms / 10000;
+  std::printf(
+      "one cell: a cell in other colours than the last drawn (a move, the colours, the glyph);\n"
+      "typed: the cell after it in the same colours.\n"
+      "%s (targets: a changed cell < 20 bytes, full screen < 12 KB, waiting 10 s < 20 ms CPU)\n",
+      ok ? "within targets" : "OVER TARGET");
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,75 @@
+// CellRenderer: the bytes that bring a terminal from what it shows to a new screen model.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/console/host.hpp"
+#include "platform/console/screen.hpp"
+#include "platform/console/terminal_colours.hpp"
+
+namespace platform {
+
+// The terminal's control strings, as its terminfo entry gives them.
+struct ControlStrings {
+  std::function<std::string(int row, int col)> move;  // 0-based
+  std::function<std::string(int colour)> foreground;
+  std::function<std::string(int colour)> background;
+  std::string normal;  // all attributes and colours off
+  std::string bold;
+  std::string blink;
+  std::string reverse;
+  std::string clear;  // clears the screen and homes the cursor
+  std::string show_cursor;
+  std::string hide_cursor;
+};
+
+// Remembers what the terminal shows (cells, attributes in force, cursor place
+// and visibility) and sends only the difference. The attributes stay in force
+// between updates, so a run of single changes in the same colours (typing in a
+// field) costs the characters and little else.
+class CellRenderer {
+ public:
+  explicit CellRenderer(ControlStrings strings) : s_(std::move(strings)) {}
+
+  // What the terminal shows is unknown: the next update clears and draws everything.
+  void forget();
+
+  // Bytes from what the terminal shows to `screen` drawn at `depth`. `colour`:
+  // the terminal has colours (a monochrome picture is then light grey on black,
+  // not the terminal's own colours). `blink`: the terminal can blink.
+  std::string update(const Screen& screen, const CursorView& cursor, ColourDepth depth, ColourDepth colour,
+                     bool blink);
+
+  // Bytes that put the attributes back to normal, before someone else writes.
+  std::string normal_attributes();
+
+  // When the bottom-right cell of the terminal is the screen's last cell and
+  // writing there would scroll (automatic margins without the xenl delay), it is left out.
+  void set_last_cell_scrolls(bool scrolls) { last_cell_scrolls_ = scrolls; }
+
+ private:
+  struct Pen {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+  Pen pen_for(const Cell& c, ColourDepth depth, ColourDepth colour, bool blink) const;
+  void set_pen(std::string& out, const Pen& want);
+  void move(std::string& out, int row, int col);
+
+  ControlStrings s_;
+  Screen shown_;
+  bool shown_valid_ = false;
+  Pen pen_;
+  bool pen_known_ = false;
+  int row_ = 0;  // cursor, 1-based; 0: unknown
+  int col_ = 0;
+  int cursor_visible_ = -1;  // -1: unknown
+  bool last_cell_scrolls_ = false;
+};
+
+}  // namespace platform

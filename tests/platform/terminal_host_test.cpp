@@ -1,0 +1,158 @@
+// The terminal host on a pseudo-terminal in-process: refusals, keys from the terminal, and no output without changes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/console/console.hpp"
+#include "platform/console/terminal.hpp"
+#include "platform/text/cp437.hpp"
+
+using namespace cp437::literals;
+namespace key = platform::key;
+
+namespace {
+
+// A pseudo-terminal of 100x40; the test plays the terminal on the master side.
+struct Pty {
+  int master = -1;
+  int slave = -1;
+  Pty() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+    winsize ws{};
+    ws.ws_row = 40;
+    ws.ws_col = 100;
+    ioctl(master, TIOCSWINSZ, &ws);
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  }
+  ~Pty() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  // Everything the host has written so far.
+  std::string output(int quiet_ms = 50) {
+    std::string out;
+    char buf[65536];
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, quiet_ms) > 0) {
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  void type(std::string_view bytes) { [[maybe_unused]] ssize_t n = write(master, bytes.data(), bytes.size()); }
+};
+
+// Sets an environment variable for one test and puts it back afterwards.
+struct ScopedEnv {
+  std::string name;
+  std::optional<std::string> old;
+  ScopedEnv(const char* n, const char* value) : name(n) {
+    if (const char* v = std::getenv(n)) old = v;
+    if (value)
+      setenv(n, value, 1);
+    else
+      unsetenv(n);
+  }
+  ~ScopedEnv() {
+    if (old)
+      setenv(name.c_str(), old->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+};
+
+}  // namespace
+
+TEST(TerminalHost, RefusesWhatIsNoTextTerminal) {
+  struct Row {
+    const char* name;
+    bool in_pipe, out_pipe;
+    const char* term;
+    std::string_view reason;
+  } rows[] = {
+      {"input is a pipe", true, false, "xterm", "la entrada estándar no es un terminal."_cp},
+      {"output is a pipe", false, true, "xterm", "la salida estándar no es un terminal."_cp},
+      {"TERM unset", false, false, nullptr, "la variable TERM no está definida."_cp},
+      {"TERM empty", false, false, "", "la variable TERM no está definida."_cp},
+      {"TERM dumb", false, false, "dumb", "el terminal \"dumb\" no puede situar el cursor."_cp},
+      {"unknown TERM", false, false, "no-such-terminal", "no conozco el tipo de terminal \"no-such-terminal\"."_cp},
+  };
+  for (const Row& r : rows) {
+    Pty pty;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ScopedEnv term("TERM", r.term);
+    std::string error;
+    auto host = platform::open_terminal(r.in_pipe ? fds[0] : pty.slave, r.out_pipe ? fds[1] : pty.slave, error);
+    EXPECT_EQ(host, nullptr) << r.name;
+    EXPECT_EQ(error, std::string("Tizamar necesita un terminal de texto: "_cp) + std::string(r.reason)) << r.name;
+    close(fds[0]);
+    close(fds[1]);
+    // A refused terminal is left as it was.
+    EXPECT_EQ(pty.output(0), "") << r.name;
+  }
+}
+
+TEST(TerminalHost, KeysArriveInOrderAndALoneEscAfterItsWait) {
+  Pty pty;
+  ScopedEnv term("TERM", "xterm-256color");
+  ScopedEnv delay("ESCDELAY", nullptr);
+  std::string error;
+  auto host = platform::open_terminal(pty.slave, pty.slave, error);
+  ASSERT_NE(host, nullptr) << error;
+  pty.output();
+  std::deque<platform::KeyCode> keys;
+  pty.type("a\x1b[A\x03\xc3\xa9\x7f\r");
+  while (keys.size() < 6 && host->wait_input(keys, 1000)) {
+  }
+  EXPECT_EQ(keys, (std::deque<platform::KeyCode>{'a', key::kUp, key::kBreak, 0x82, key::kBackspace, key::kReturn}));
+
+  keys.clear();
+  const auto start = std::chrono::steady_clock::now();
+  pty.type("\x1b");
+  EXPECT_TRUE(host->wait_input(keys, -1));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(keys, std::deque<platform::KeyCode>{key::kEsc});
+  EXPECT_GE(waited, std::chrono::milliseconds(20));
+
+  keys.clear();
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_FALSE(host->wait_input(keys, 60));
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(60));
+  EXPECT_TRUE(keys.empty());
+}
+
+TEST(TerminalHost, PresentSendsNothingWhenNothingChangedAndLittleForOneCell) {
+  Pty pty;
+  ScopedEnv term("TERM", "xterm-256color");
+  std::string error;
+  auto host = platform::open_terminal(pty.slave, pty.slave, error);
+  ASSERT_NE(host, nullptr) << error;
+  platform::Console con(*host);
+  con.set_cursor_visible(false);
+  con.set_attr(0x1F);
+  con.clear_screen();
+  con.flush();
+  EXPECT_NE(pty.output(), "");
+  con.flush();
+  EXPECT_EQ(pty.output(), "");
+  con.move_to(40, 12);
+  con.put_char('X');
+  con.flush();
+  EXPECT_EQ(pty.output(), "\x1b[12;40HX");
+  host.reset();
+  // Leaving: the alternate screen is left with the cursor shown.
+  const std::string leave = pty.output();
+  EXPECT_NE(leave.find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(leave.find("\x1b[?1049l"), std::string::npos);
+}
