@@ -151,9 +151,24 @@ int main() {
   if (mkdtemp(tmpl) == nullptr) return 1;
   const std::string dir = tmpl;
   {
+    // Lines of a C program, each unlike its neighbours, as a listing's are.
+    static const char* const kCode[] = {
+        "#include <stdio.h>",
+        "int tabla[100], n = 0, suma = 0;",
+        "int main(void)",
+        "{",
+        "    int i;",
+        "    printf(\"Cuantos numeros? \");",
+        "    scanf(\"%d\", &n);",
+        "    for (i = 0; i < n; i++) {",
+        "        tabla[i] = rand() % 1000;",
+        "        suma += tabla[i];",
+        "    if (n > 0) printf(\"Media: %d\\n\", suma / n);",
+        "    return 0;",
+        "/* Fin del ejemplo */",
+    };  // 13 lines: no page of either program is a whole number of repeats
     std::ofstream text(dir + "/TEXTO.TXT");
-    for (int i = 1; i <= 100; ++i)
-      text << "/* línea " << i << " */  for (i = 0; i < n; i++) suma += tabla[i] * " << i << ";\n";
+    for (int i = 0; i < 100; ++i) text << kCode[(i * 7) % std::size(kCode)] << "\n";
     std::ofstream(dir + "/LECCION.LEC") << "l t1 TEXTO.TXT\n";
   }
 
