@@ -75,7 +75,6 @@ int RunProgram(Player& p, const char* text) {
   SkipBlanks(text);
   if (*text == '\0') BadParameters(p);
   const std::vector<std::string> words = split_words(std::string_view(text).substr(0, kMaxLineLength));
-  if (words.empty()) BadParameters(p);  // only white space other than blanks was left
   const std::vector<std::string> args = command_tail(words);
 
   if (platform::allocation_should_fail()) ScriptError(p, "No hay suficiente memoria"_cp);

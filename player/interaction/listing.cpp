@@ -26,6 +26,7 @@ constexpr int kViewTop = 5;
 constexpr int kViewBottom = kViewTop + kListingRows - 1;  // 21
 constexpr int kViewLeft = 2;
 constexpr int kViewRight = kViewLeft + kListingColumns - 1;  // 79
+constexpr int kPageLines = kListingRows - 1;                 // one line of the old page stays in view
 constexpr std::size_t kPieceLength = 80;                     // one read of at most 80 characters
 
 struct Viewer {
@@ -155,7 +156,7 @@ void cmd_listing(Player& p, const char* operand) {
         if (can_go_down) view.line_down();
         break;
       case platform::key::kPgDn:
-        if (can_go_down) view.scroll_to(std::min(view.last_top(), view.top + kListingRows - 1));
+        if (can_go_down) view.scroll_to(std::min(view.last_top(), view.top + kPageLines));
         break;
       case platform::key::kCtrlPgDn:
         if (can_go_down) view.scroll_to(view.last_top());
@@ -164,7 +165,7 @@ void cmd_listing(Player& p, const char* operand) {
         if (can_go_up) view.line_up();
         break;
       case platform::key::kPgUp:
-        if (can_go_up) view.scroll_to(std::max(0, view.top - (kListingRows - 1)));
+        if (can_go_up) view.scroll_to(std::max(0, view.top - kPageLines));
         break;
       case platform::key::kCtrlPgUp:
         if (can_go_up) view.scroll_to(0);
@@ -172,7 +173,7 @@ void cmd_listing(Player& p, const char* operand) {
       case 'r':
       case 'R':
         if (has_program) RunProgram(p, program);
-        else beep(p);
+        else beep(p);  // nothing to run: a key like any other the viewer does not take
         break;
       case platform::key::kCtrlPrtSc:
         PrintListing(p, lines, name);

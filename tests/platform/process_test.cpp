@@ -155,7 +155,7 @@ TEST(RunFile, ArgumentsArriveAsTheyAreWithoutAShell) {
   EXPECT_EQ(ScratchDir::read_file(out), prog + "|a b|$HOME|*|;|x>y||");
 }
 
-TEST(RunFile, TheReasonsAComputerGivesForNotStarting) {
+TEST(RunFile, StartFailuresCarryTheirRealReason) {
   ScratchDir tmp;
   struct Case {
     std::string path;
@@ -176,7 +176,7 @@ TEST(RunFile, TheReasonsAComputerGivesForNotStarting) {
   EXPECT_EQ(platform::run_program("surely-no-such-program-here", {}).error, StartError::kNotFound);
 }
 
-TEST(RunFile, MemoryErrorsOfTheStartAreToldApart) {
+TEST(RunFile, TheErrnoOfAFailedStartGivesItsReason) {
   struct Case {
     int error_number;
     StartError error;

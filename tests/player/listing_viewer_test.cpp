@@ -226,7 +226,7 @@ TEST_F(ViewerTest, KeysThatAreNotTheViewersBeep) {
   EXPECT_EQ(host.inner.bells(), bells + 5);  // R has nothing to run here
 }
 
-TEST_F(ViewerTest, REndsNothingAndRunsTheProgramOfTheLine) {
+TEST_F(ViewerTest, RRunsTheProgramOfTheLineAndTheViewerStays) {
   numbered_file("PROG.C", 3);
   tmp.script("prog", "printf '%s|' \"$@\" >> " + (tmp / "ran") + "; exit 9");
   player.win().set_answer("#c");
