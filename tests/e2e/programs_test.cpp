@@ -220,3 +220,18 @@ TEST(ProgramsE2E, TheExampleProgramsAreFoundWithoutPathFromTheBuildTreeAndAnInst
     expect_ends_well(s);
   }
 }
+
+// Ctrl-C while a program runs ends the program, not the player: its status is 256.
+// The player runs as a job of its own, as a shell with job control starts it, so
+// that the keyboard's interrupt reaches only it and its child, not the test's shell.
+TEST(ProgramsE2E, CtrlCEndsTheProgramAndTheLessonTestsItsStatus) {
+  Course course("- ./hola.sh\ni 256\n: echo si > interrumpido\ne\nl t1 TEXTO.TXT\n");
+  TmuxSession s("bash -mc " + e2e::shell_quote(player_command() + "; exit $?"), in(course));
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text("salida"));
+  s.send_keys({"C-c"});
+  ASSERT_TRUE(s.wait_for_text("TEXTO.TXT"));
+  EXPECT_EQ(course.dir.read("interrumpido"), "si\n");
+  s.send_keys({"Enter"});
+  expect_ends_well(s);
+}
