@@ -1,0 +1,39 @@
+// ALFAPAR: words cut at the eight delimiters, in character-code order; empty phrases; end of input.
+#include <gtest/gtest.h>
+
+#include "r2_transcript.hpp"
+
+using example_tests::expect_transcripts;
+using example_tests::Transcript;
+
+namespace {
+
+const std::string kAsk = "\n- Ordenación alfabética de las palabras de una frase -\n\nFrase: ";
+
+}  // namespace
+
+TEST(Alfapar, Transcripts) {
+  std::string b_times_100;
+  for (int i = 0; i < 100; ++i) b_times_100 += "b ";
+  std::string b_lines_64;
+  for (int i = 0; i < 64; ++i) b_lines_64 += "b\n";
+
+  expect_transcripts("m3", "alfapar", {
+      {"repeated words stay, punctuation goes", "la casa, el perro; el gato.\n",
+       kAsk + "\ncasa\nel\nel\ngato\nla\nperro\n", 0},
+      {"every delimiter", "uno\tdos.tres,cuatro;cinco:seis'siete`ocho\n",
+       kAsk + "\ncinco\ncuatro\ndos\nocho\nseis\nsiete\ntres\nuno\n", 0},
+      {"capitals, then small letters, then accented letters", "árbol abeja Zorro\n",
+       kAsk + "\nZorro\nabeja\nárbol\n", 0},
+      // Codes: z 0x7A, ñ 0xA4, Ñ 0xA5, ¿ 0xA8; a prefix comes first.
+      {"code page 437 order above 127", "¿Qué? ñu zeta Ñu casas casa\n",
+       kAsk + "\ncasa\ncasas\nzeta\nñu\nÑu\n¿Qué?\n", 0},
+      {"marks, quotes and digits belong to words", "\"hola\" ¡ya! 2x\n",
+       kAsk + "\n\"hola\"\n2x\n¡ya!\n", 0},
+      {"delimiters only", "   ,\n", kAsk, 0},
+      {"an empty line", "\n", kAsk, 0},
+      // The first 127 characters hold 64 one-letter words; the rest of the line is dropped.
+      {"a phrase longer than the line buffer", b_times_100 + "a\n", kAsk + "\n" + b_lines_64, 0},
+      {"end of input", "", kAsk + "\n", 1},
+  });
+}
