@@ -94,7 +94,7 @@ void muestra_progreso(void)
 /* Devuelve la letra propuesta, o 0 si el jugador quiere terminar. */
 int lee_letra(int p)
 {
-    char linea[LINEA], pregunta[80];
+    char linea[LINEA], pregunta[2 * LINEA];
     int letra;
 
     for (;;) {
@@ -164,7 +164,7 @@ void muestra_ganador(int g)
 
 int main(void)
 {
-    char linea[LINEA], pregunta[120];
+    char linea[LINEA], pregunta[4 * LINEA];
     int p, turno, resultado;
 
     pantalla_limpia();
