@@ -15,6 +15,8 @@ void HeadlessHost::present(const Screen& screen, const CursorView& cursor, Video
 }
 
 bool HeadlessHost::wait_input(std::deque<KeyCode>& keys, int timeout_ms) {
+  waited_ = shown_;
+  waited_cursor_ = cursor_;
   if (pending_.empty()) {
     if (timeout_ms < 0) throw NoMoreKeys();
     clock_.sleep_ms(timeout_ms);

@@ -30,6 +30,10 @@ class HeadlessHost final : public Host {
   int presents() const { return presents_; }
   const Screen& shown() const { return shown_; }
   const CursorView& shown_cursor() const { return cursor_; }
+  // The screen and cursor as shown when the program last waited for input
+  // (a fatal report's screen, although leaving clears the screen afterwards).
+  const Screen& screen_at_last_wait() const { return waited_; }
+  const CursorView& cursor_at_last_wait() const { return waited_cursor_; }
   VideoMode shown_mode() const { return mode_; }
   int children_run() const { return children_; }
 
@@ -56,6 +60,8 @@ class HeadlessHost final : public Host {
   FakeClock clock_;
   Screen shown_;
   CursorView cursor_;
+  Screen waited_;
+  CursorView waited_cursor_;
   VideoMode mode_ = VideoMode::kColour80;
   int bells_ = 0;
   int presents_ = 0;

@@ -1,12 +1,185 @@
-// DOS-style file names and text reading: placeholder.
+// DOS-style file names, whole-file and piecewise reading, and the *.LEC search.
 #include "files.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/text/cp437.hpp"
 
 namespace platform {
 
-std::string resolve_dos_path(std::string_view name) { return std::string(name); }
-std::optional<std::string> find_first_lec(const std::string&) { return std::nullopt; }
-FileRead read_file(std::string_view) { return FileRead{ReadStatus::kCannotOpen, {}}; }
-std::string text_from_bytes(std::string_view bytes) { return std::string(bytes); }
-void set_read_failure_hook(std::function<bool(const std::string&)>) {}
+namespace {
+
+std::function<bool(const std::string&)>& read_failure_hook() {
+  static std::function<bool(const std::string&)> hook;
+  return hook;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return ascii_lower(x) == ascii_lower(y);
+         });
+}
+
+// Names in a folder, in byte order.
+std::vector<std::string> folder_names(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// Matches each component of `path` without regard to case, from `root` ("" or "/").
+std::optional<std::string> match_components(const std::string& root, std::string_view path) {
+  std::string result = root;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string_view::npos) slash = path.size();
+    const std::string component(path.substr(start, slash - start));
+    start = slash + 1;
+    if (component.empty()) continue;
+    const std::string direct = join(result, component);
+    if (component == "." || component == ".." || exists(direct)) {
+      result = direct;
+      continue;
+    }
+    std::optional<std::string> found;
+    for (const std::string& n : folder_names(result))
+      if (equal_ignoring_case(n, component)) {
+        found = n;
+        break;
+      }
+    if (!found) return std::nullopt;
+    result = join(result, *found);
+  }
+  if (result.empty() || result == root) return std::nullopt;
+  return result;
+}
+
+}  // namespace
+
+std::string resolve_dos_path(std::string_view name) {
+  const std::string given(name);
+  if (given.empty() || exists(given)) return given;
+  std::string path = given;
+  if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+    path.erase(0, 2);
+  const bool dos_rooted = !path.empty() && path[0] == '\\';
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (exists(path)) return path;
+  const bool rooted = !path.empty() && path[0] == '/';
+  if (auto found = match_components(rooted ? "/" : "", path)) return *found;
+  // The root of a lesson's disk is the folder the course is played from.
+  if (dos_rooted)
+    if (auto found = match_components("", path)) return *found;
+  return given;
+}
+
+std::optional<std::string> find_first_lec(const std::string& dir) {
+  for (const std::string& n : folder_names(dir)) {
+    if (n[0] == '.' || n.size() < 4 || !equal_ignoring_case(std::string_view(n).substr(n.size() - 4), ".lec"))
+      continue;
+    struct stat st {};
+    if (::stat(join(dir, n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return n;
+  }
+  return std::nullopt;
+}
+
+void set_read_failure_hook(std::function<bool(const std::string& path)> hook) { read_failure_hook() = std::move(hook); }
+
+FileReader::~FileReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileReader::open(std::string_view name) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  path_ = resolve_dos_path(name);
+  position_ = 0;
+  length_ = 0;
+  if (path_.empty()) return false;
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  length_ = S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+  return true;
+}
+
+long FileReader::read(char* buffer, std::size_t size) {
+  if (fd_ < 0) return -1;
+  if (const auto& hook = read_failure_hook(); hook && hook(path_)) return -1;
+  for (;;) {
+    const ssize_t n = ::pread(fd_, buffer, size, static_cast<off_t>(position_));
+    if (n >= 0) {
+      position_ += n;
+      return static_cast<long>(n);
+    }
+    if (errno != EINTR) return -1;
+  }
+}
+
+FileRead read_file(std::string_view name, const ReadErrorAnswer& on_read_error) {
+  FileReader reader;
+  if (!reader.open(name)) return FileRead{ReadStatus::kCannotOpen, {}};
+  FileRead result;
+  result.bytes.reserve(static_cast<std::size_t>(reader.length()));
+  std::vector<char> buffer(65536);
+  for (;;) {
+    const long n = reader.read(buffer.data(), buffer.size());
+    if (n == 0) break;
+    if (n < 0) {
+      if (on_read_error && on_read_error()) continue;
+      return FileRead{ReadStatus::kReadError, {}};
+    }
+    result.bytes.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+  return result;
+}
+
+std::string text_from_bytes(std::string_view bytes) {
+  const std::size_t end = bytes.find('\x1A');
+  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
+  std::string text;
+  text.reserve(bytes.size());
+  for (char c : bytes)
+    if (c != '\r') text += c;
+  if (cp437::has_non_ascii(text) && cp437::is_valid_utf8(text)) {
+    std::string_view utf8 = text;
+    if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);  // a byte-order mark is no text
+    return cp437::from_utf8(utf8);
+  }
+  return text;
+}
 
 }  // namespace platform

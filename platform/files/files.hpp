@@ -1,6 +1,8 @@
 // Files as the player sees them: DOS-style names, text reading, the first *.LEC of a folder.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,8 +15,9 @@ namespace platform {
 // Returns the name unchanged when nothing matches.
 std::string resolve_dos_path(std::string_view name);
 
-// The first regular, non-hidden file of `dir` whose name matches *.LEC in any
-// case, in byte order of names; nullopt when there is none.
+// The name (without the folder) of the first regular, non-hidden file of `dir`
+// whose name matches *.LEC in any case, in byte order of names; nullopt when
+// there is none.
 std::optional<std::string> find_first_lec(const std::string& dir = ".");
 
 enum class ReadStatus { kOk, kCannotOpen, kReadError };
@@ -24,8 +27,12 @@ struct FileRead {
   std::string bytes;  // the file's bytes as stored
 };
 
-// Reads a whole file by the resolved name.
-FileRead read_file(std::string_view name);
+// Asked after a failed read: true tries the same read again, false gives up.
+using ReadErrorAnswer = std::function<bool()>;
+
+// Reads a whole file by the resolved name. A read error is retried while
+// `on_read_error` answers true (without it, a read error is final).
+FileRead read_file(std::string_view name, const ReadErrorAnswer& on_read_error = {});
 
 // Text as a lesson or listing reads it: CR dropped, Ctrl-Z ends the text,
 // valid UTF-8 with non-ASCII characters converted to CP437.
@@ -33,5 +40,30 @@ std::string text_from_bytes(std::string_view bytes);
 
 // Tests make reads fail: the hook gets the resolved path and returns true for a read error.
 void set_read_failure_hook(std::function<bool(const std::string& path)> hook);
+
+// A file open for reading in pieces, for readers that keep no second copy.
+class FileReader {
+ public:
+  FileReader() = default;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  ~FileReader();
+
+  // Opens the file by the resolved name; false when there is no readable regular file.
+  bool open(std::string_view name);
+  const std::string& path() const { return path_; }
+  // The file's length in bytes when it was opened.
+  std::int64_t length() const { return length_; }
+  // Reads up to `size` bytes at the reading position and moves on past them.
+  // Returns the count (0 at the end), or -1 for a read error, which leaves the
+  // position where it was so that the same read can be tried again.
+  long read(char* buffer, std::size_t size);
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  std::int64_t length_ = 0;
+  std::int64_t position_ = 0;
+};
 
 }  // namespace platform

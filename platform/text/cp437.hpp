@@ -29,6 +29,9 @@ constexpr int encode_char(char32_t u) {
   return -1;
 }
 
+// encode_char by a sorted table, for converting long texts at run time.
+int encode_char_fast(char32_t u);
+
 // Reads one UTF-8 sequence at s[i], advancing i; returns -1 for malformed input.
 constexpr long next_utf8(std::string_view s, std::size_t& i) {
   const unsigned c = static_cast<unsigned char>(s[i]);

@@ -23,4 +23,8 @@ enum class CriticalAnswer { kRetry, kAbort, kFail };
 CriticalAnswer CriticalErrorHandler(Player& p, int error_code, CriticalDevice device);
 void BreakHandler(Player& p);
 
+// After a failed read of a lesson or listing file: shows the disk box. True when
+// the learner asks to read again; Esc there ends the player (exit code 1).
+bool RetryDiskRead(Player& p);
+
 }  // namespace player

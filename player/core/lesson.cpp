@@ -1,7 +1,17 @@
-// The lesson script: the line walkers and the loader.
+// The lesson script: the line walkers, the line store and the loader.
 #include "player/core/lesson.hpp"
 
+#include <cstring>
+#include <new>
+
+#include "platform/files/files.hpp"
+#include "platform/process/environment.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/core/errors.hpp"
 #include "player/core/player.hpp"
+#include "player/screen/primitives.hpp"
+
+using namespace cp437::literals;
 
 namespace player {
 
@@ -11,23 +21,160 @@ char SkipBlanks(const char*& p) {
 }
 
 void NextLine(const char*& p, int n) {
-  for (int i = 0; i < n; ++i) {
-    while (*p != '\0') ++p;
-    ++p;
-  }
+  for (int i = 0; i < n; ++i) p += std::strlen(p) + 1;
 }
 
-bool build_lesson_text(std::string_view text, Lesson& lesson) {
-  (void)text;
-  lesson = Lesson{};
-  lesson.block.assign(2, '\0');
+namespace {
+
+constexpr std::size_t kReadBufferSize = 8192;
+
+// Room in front of the file's bytes for the zero bytes that cut lines add; the
+// stored lines are written from the block's start and never overtake the bytes
+// still to be read (each cut takes at least 239 of them).
+std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + 4; }
+
+// Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
+// false at the 1001st label line.
+bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
+  char* const base = lesson.block.data();
+  const char* in = base + raw;
+  const char* text_end = base + raw_end;
+  if (const void* z = std::memchr(in, 0x1A, static_cast<std::size_t>(text_end - in))) text_end = static_cast<const char*>(z);
+  const std::string_view raw_text(in, static_cast<std::size_t>(text_end - in));
+  const bool utf8 = cp437::has_non_ascii(raw_text) && cp437::is_valid_utf8(raw_text);
+  if (utf8 && raw_text.starts_with("\xEF\xBB\xBF")) in += 3;  // a byte-order mark is no text
+
+  std::vector<std::size_t> label_lines;
+  char* out = base;
+  char* piece = out;         // start of the stored line being filled
+  std::size_t length = 0;    // characters in it
+  bool open = false;         // a line has been started and not yet ended
+  bool dropping = false;     // a zero byte ended the line: the rest of it is lost
+  auto end_piece = [&] {
+    *out++ = '\0';
+    piece = out;
+    length = 0;
+    open = false;
+    dropping = false;
+  };
+  while (in < text_end) {
+    const char c = *in;
+    if (c == '\r') {
+      ++in;
+      continue;
+    }
+    if (c == '\n') {
+      ++in;
+      end_piece();
+      continue;
+    }
+    if (dropping) {
+      ++in;
+      continue;
+    }
+    if (c == '\0') {
+      ++in;
+      dropping = open = true;
+      continue;
+    }
+    char byte = c;
+    if (utf8 && static_cast<unsigned char>(c) >= 0x80) {
+      std::size_t i = static_cast<std::size_t>(in - raw_text.data());
+      const long u = cp437::next_utf8(raw_text, i);
+      in = raw_text.data() + i;
+      const int b = u < 0 ? -1 : cp437::encode_char_fast(static_cast<char32_t>(u));
+      byte = b < 0 ? '?' : static_cast<char>(b);
+    } else {
+      ++in;
+    }
+    // A line longer than 239 characters goes on as a line of its own.
+    if (length == kMaxLineLength) end_piece();
+    if (length == 0 && byte == '@') {
+      if (label_lines.size() == kMaxLabels) return false;
+      label_lines.push_back(static_cast<std::size_t>(piece - base));
+    }
+    *out++ = byte;
+    ++length;
+    open = true;
+  }
+  if (open) end_piece();
+
+  lesson.stored_size = static_cast<std::size_t>(out - base);
+  // Two zero bytes behind the last line, so walkers that look past it stop at once.
+  lesson.block[lesson.stored_size] = '\0';
+  lesson.block[lesson.stored_size + 1] = '\0';
+  lesson.block.resize(lesson.stored_size + 2);
+  lesson.labels.clear();
+  lesson.labels.reserve(label_lines.size());
+  for (std::size_t at : label_lines) {
+    const char* name = lesson.block.data() + at + 1;
+    SkipBlanks(name);
+    lesson.labels.push_back(name);
+  }
   return true;
 }
 
+}  // namespace
+
+bool build_lesson_text(std::string_view text, Lesson& lesson) {
+  lesson = Lesson{};
+  const std::size_t slack = slack_for(text.size());
+  lesson.block.assign(slack + text.size() + 2, '\0');
+  std::memcpy(lesson.block.data() + slack, text.data(), text.size());
+  return store_lines(lesson, slack, slack + text.size());
+}
+
 void LoadLesson(Player& p, const std::string& name) {
-  (void)name;
-  build_lesson_text({}, p.lesson);
+  show_status(p, "Un momento, por favor..."_cp);
+  // The name comes from the command line or a folder: UTF-8 there, CP437 on the screen.
+  const auto cannot_read = [&] { StatusError(p, "No puedo leer el fichero "_cp, cp437::file_text_to_cp437(name)); };
+
+  platform::FileReader file;
+  if (!file.open(name)) cannot_read();
+
+  std::vector<char> buffer;
+  if (platform::allocation_should_fail()) StatusError(p, "No hay suficiente memoria"_cp);
+  try {
+    buffer.resize(kReadBufferSize);
+  } catch (const std::bad_alloc&) {
+    StatusError(p, "No hay suficiente memoria"_cp);
+  }
+
+  const auto length = static_cast<std::size_t>(file.length());
+  const std::size_t slack = slack_for(length);
+  Lesson lesson;
+  if (platform::allocation_should_fail()) StatusError(p, "No hay suficiente memoria"_cp);
+  try {
+    lesson.block.assign(slack + length + 2, '\0');
+  } catch (const std::bad_alloc&) {
+    StatusError(p, "No hay suficiente memoria"_cp);
+  }
+
+  // The bytes go behind the slack; a read error asks the learner through the disk box.
+  std::size_t got = 0;
+  while (got < length) {
+    const long n = file.read(buffer.data(), std::min(buffer.size(), length - got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (RetryDiskRead(p)) continue;
+      cannot_read();
+    }
+    std::memcpy(lesson.block.data() + slack + got, buffer.data(), static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
+  }
+  buffer = {};
+
+  if (!store_lines(lesson, slack, slack + got)) StatusError(p, "Demasiadas etiquetas"_cp);
+  p.lesson = std::move(lesson);
+  p.lesson_name = name;
+
   p.script_cursor = p.lesson.text();
+  p.windows.saved.clear();
+  p.trail.count = 0;
+  p.menu_preselect = 0;
+
+  clear_area(p, p.scheme.screen_bg, 1, kWorkTop, 80, kWorkBottom);
+  show_status(p, {});
 }
 
 }  // namespace player

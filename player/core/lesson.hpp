@@ -28,9 +28,9 @@ void NextLine(const char*& p, int n = 1);
 // Loads the script; fatal reports on failure.
 void LoadLesson(Player& p, const std::string& name);
 
-// Splits text into stored lines as the loader does (CR dropped, Ctrl-Z ends,
-// lines cut at 239 characters); labels are collected into `labels`.
-// Returns false when more than 1000 labels were found.
+// Splits a file's bytes into stored lines as the loader does (CR dropped, Ctrl-Z
+// ends, valid UTF-8 converted to CP437, lines cut at 239 characters); labels are
+// collected into `labels`. Returns false when more than 1000 labels were found.
 bool build_lesson_text(std::string_view text, Lesson& lesson);
 
 }  // namespace player

@@ -1,6 +1,7 @@
 // Player: the whole state of one lesson run, handed to every command handler.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/console/console.hpp"
@@ -15,6 +16,9 @@ struct Options {
   bool bios_output = false;  // d
   bool show_title = true;    // not n
 };
+
+// Thrown when a run has gone through `step_limit` lines: tests stop lessons that loop for ever.
+struct StepLimitReached {};
 
 struct Player {
   explicit Player(platform::Console& c) : console(c) {}
@@ -36,6 +40,10 @@ struct Player {
   volatile bool print_active = false;  // PrintActive
 
   bool console_set_up = false;
+
+  // Lines run so far, and a limit for tests (0: none).
+  std::uint64_t steps = 0;
+  std::uint64_t step_limit = 0;
 
   WindowRecord& win() { return windows.current; }
 };

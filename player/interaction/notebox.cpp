@@ -1,12 +1,125 @@
-// NoteBox and the help screens: placeholder.
+// NoteBox, the centred window that waits for Return or Esc, and the help screens shown through it.
 #include "player/interaction/notebox.hpp"
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/text/cp437.hpp"
 #include "player/core/player.hpp"
+#include "player/screen/primitives.hpp"
+#include "player/screen/text.hpp"
+#include "player/screen/windows.hpp"
+
+using namespace cp437::literals;
 
 namespace player {
 
-platform::KeyCode NoteBox(Player&, std::span<const std::string_view>, int, std::string_view) { return 13; }
-void show_prompt_help(Player&, HelpVariant) {}
-void show_listing_help(Player&, ListingProgram) {}
+namespace {
+constexpr std::size_t kMaxNoteLines = 16;
+}  // namespace
+
+platform::KeyCode NoteBox(Player& p, std::span<const std::string_view> lines, int type, std::string_view title) {
+  // The writer wants zero-ended lines.
+  std::vector<std::string> text(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), kMaxNoteLines)));
+  const int n = static_cast<int>(text.size());
+  int width = 0;
+  for (const std::string& line : text) width = std::max(width, write_text_line(p, line.c_str(), LineMode::kMeasure));
+  const int x0 = (74 - width) / 2;
+  const int y0 = (16 - n) / 2;
+
+  auto& con = p.console;
+  const std::uint8_t attr = con.attr();
+  const int col = con.col();
+  const int row = con.row();
+  open_window(p, 1, x0 + 1, y0 + 4, x0 + width + 6, y0 + n + 6, type);
+  if (!title.empty()) draw_window_title(p, title);
+  if (type == 2) {
+    beep(p);
+    con.sleep_ms(50);
+    beep(p);
+  }
+  for (const std::string& line : text) write_text_line(p, line.c_str(), LineMode::kNewLine);
+  // The cursor stands right after the last line's text.
+  con.move_to(p.win().resume_x, p.win().resume_y);
+
+  flush_keys(p);
+  platform::KeyCode key = 0;
+  for (;;) {
+    key = read_key(p, ShowCursor::kYes);
+    if (key == platform::key::kReturn || key == platform::key::kEsc) break;
+    beep(p);
+  }
+  close_window(p);
+  con.set_attr(attr);
+  con.move_to(col, row);
+  return key;
+}
+
+namespace {
+
+void show_help(Player& p, std::span<const std::string_view> lines) { NoteBox(p, lines, 3, "Ayuda"_cp); }
+
+}  // namespace
+
+void show_prompt_help(Player& p, HelpVariant variant) {
+  std::array<std::string_view, 11> lines{
+      ""_cp,
+      ""_cp,
+      ""_cp,
+      ""_cp,
+      "o pulse una de estas teclas:"_cp,
+      ""_cp,
+      " ←    Vuelve al punto anterior"_cp,
+      " →    Pasa al punto siguiente"_cp,
+      " Esc  Vuelve al menú anterior"_cp,
+      ""_cp,
+      "(Pulse Return para salir) "_cp,
+  };
+  std::size_t first = 3;  // the key-prompt and menu help start at the leading line
+  switch (variant) {
+    case HelpVariant::kReturn:
+      lines[3] = "/h/Pulse Return para continuar/n/,"_cp;
+      break;
+    case HelpVariant::kKey:
+      lines[3] = "/h/Pulse la tecla requerida/n/,"_cp;
+      break;
+    case HelpVariant::kMenu:
+      lines[3] = "/h/Escoja con ↑ ↓ y confirme con Return/n/,"_cp;
+      break;
+    case HelpVariant::kRequired:
+    case HelpVariant::kFree:
+      lines[0] = variant == HelpVariant::kRequired ? "/h/Teclee la respuesta requerida/n/"_cp
+                                                   : "/h/Teclee la respuesta que crea correcta/n/"_cp;
+      lines[1] = "(puede corregir con Retroceso)."_cp;
+      lines[3] = "Pulse Return para aceptar la respuesta,"_cp;
+      first = 0;
+      break;
+  }
+  show_help(p, std::span<const std::string_view>(lines).subspan(first));
+}
+
+void show_listing_help(Player& p, ListingProgram program) {
+  const std::array<std::string_view, 16> lines{
+      "Puede desplazar el texto pulsando:"_cp,
+      ""_cp,
+      " ↑ ↓          Desplaza una linea"_cp,
+      " PágArr       Sube una página"_cp,
+      " Págbj        Baja una página"_cp,
+      " Ctrl-PágArr  Va al inicio del texto"_cp,
+      " Ctrl-PágAbj  Va al final del texto"_cp,
+      ""_cp,
+      "Pulse Return para continuar, o bien:"_cp,
+      ""_cp,
+      " ← →          Punto anterior//siguiente"_cp,
+      " Esc          Vuelve al menú anterior"_cp,
+      " Ctrl-ImpPt   Imprime el listado"_cp,
+      program == ListingProgram::kRunnable ? " /f/R/n/            Ejecuta el programa"_cp : ""_cp,
+      ""_cp,
+      "(Pulse Return para salir) "_cp,
+  };
+  show_help(p, lines);
+}
 
 }  // namespace player

@@ -54,20 +54,22 @@ void draw_frame(Player& p, FrameStyle style, int left, int top, int right, int b
   const int row = con.row();
   con.set_foreground(fg);
   con.set_background(bg);
-  const std::string line(static_cast<std::size_t>(std::max(0, right - left - 1)), k.h);
-  auto edge = [&](int r, char a, char b) {
-    con.move_to(left, r);
-    con.put_char(static_cast<std::uint8_t>(a));
-    con.write(line);
-    con.move_to(right, r);
-    con.put_char(static_cast<std::uint8_t>(b));
+  // Cell by cell, so that a corner off the screen draws nothing rather than
+  // writing where the cursor happens to stand.
+  auto put = [&](int c, int r, char ch) {
+    if (!platform::Screen::contains(c, r)) return;
+    con.move_to(c, r);
+    con.put_char(static_cast<std::uint8_t>(ch));
+  };
+  auto edge = [&](int r, char first, char last) {
+    put(left, r, first);
+    for (int c = left + 1; c <= right - 1; ++c) put(c, r, k.h);
+    put(right, r, last);
   };
   edge(top, k.tl, k.tr);
   for (int r = top + 1; r <= bottom - 1; ++r) {
-    con.move_to(left, r);
-    con.put_char(static_cast<std::uint8_t>(k.v));
-    con.move_to(right, r);
-    con.put_char(static_cast<std::uint8_t>(k.v));
+    put(left, r, k.v);
+    put(right, r, k.v);
   }
   edge(bottom, k.bl, k.br);
   con.move_to(col, row);

@@ -1,24 +1,118 @@
-// A player on the headless console, for scenario tests: keys in, screen and answer out.
+// A player on the headless console, for scenario tests: a lesson and keys in; screen, answer and exit code out.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "platform/console/console.hpp"
 #include "platform/console/headless.hpp"
+#include "player/core/errors.hpp"
 #include "player/core/player.hpp"
 
 namespace testing_support {
 
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes a file (its bytes as given) and returns its full path.
+  std::string write(const std::string& name, std::string_view bytes) const;
+
+ private:
+  std::string path_;
+};
+
+// How a run ended.
+enum class RunEnd {
+  kExit,            // through LeavePlayer: see exit_code
+  kWaitingForKey,   // it waited for a key and none was queued: the screen is as it stands
+  kStepLimit,       // it ran `step_limit` lines without ending
+};
+
+struct RunResult {
+  RunEnd end = RunEnd::kExit;
+  int exit_code = -1;
+};
+
+std::ostream& operator<<(std::ostream& out, const RunResult& r);
+
+// A player set up as start-up leaves it (console set up, main screen drawn, no
+// opening sequence) on the headless console with its fake clock. Every test
+// hook of the platform is reset when it goes.
 struct HeadlessPlayer {
+  // mode_letter: 'c' colour, 'b' monochrome, 'g' the third kind.
+  explicit HeadlessPlayer(char mode_letter = 'c');
+  ~HeadlessPlayer();
+
   platform::HeadlessHost host;
   platform::Console console{host};
-  player::Player player{console};
+  ::player::Player player{console};
+  TempDir dir;
+
+  // Writes the lesson's bytes (UTF-8 is converted, as from a file) to LECCION.LEC
+  // in `dir` and loads it with the loader; a fatal report while loading is
+  // returned as the run's end.
+  RunResult load(std::string_view lesson_bytes);
+  // Runs the loaded lesson to its end (then LeavePlayer(0)).
+  RunResult run();
+  // load, then run.
+  RunResult play(std::string_view lesson_bytes);
+  // Runs any step of the player as a run, catching its exits.
+  template <typename F>
+  RunResult attempt(F&& step) {
+    try {
+      step();
+    } catch (const ::player::PlayerExit& e) {
+      return RunResult{RunEnd::kExit, e.code};
+    } catch (const platform::NoMoreKeys&) {
+      return RunResult{RunEnd::kWaitingForKey, -1};
+    } catch (const ::player::StepLimitReached&) {
+      return RunResult{RunEnd::kStepLimit, -1};
+    }
+    return RunResult{RunEnd::kExit, -1};
+  }
+
+  // Keys typed ahead, in order.
+  void press(platform::KeyCode key);
+  void press(std::initializer_list<platform::KeyCode> keys);
+  // UTF-8 text typed as CP437 character keys.
+  void type(std::string_view utf8);
+  // A key typed an hour after the keys before it: it outlives a flush of the keyboard.
+  void press_later(platform::KeyCode key);
 
   platform::Screen& screen() { return console.screen(); }
   const platform::Cell& cell(int col, int row) { return console.screen().at(col, row); }
+  int attr(int col, int row) { return console.screen().at(col, row).attr; }
   // The characters of a row from `col`, `length` cells, as UTF-8.
   std::string text(int col, int row, int length);
+  // The same on the screen shown at the last key wait (a fatal report's screen).
+  std::string waited_text(int col, int row, int length);
+  int waited_attr(int col, int row) { return host.screen_at_last_wait().at(col, row).attr; }
+  // At the last key wait, blanks at the end dropped: the error window's message
+  // row and script-line row (rows 13 and 14 from column 3), and the status line.
+  std::string error_message();
+  std::string error_line();
+  std::string status_line();
+  // The current window's answer buffer, as UTF-8.
+  std::string answer();
+
+ private:
+  std::int64_t last_key_ms_ = 0;
 };
+
+// Compares a screen with tests/player/golden/<name>.txt (25 rows of characters,
+// then 25 rows of attributes); a mismatch lists the differing cells. With
+// TIZAMAR_UPDATE_GOLDENS=1 in the environment the file is written instead.
+::testing::AssertionResult MatchesGolden(const platform::Screen& screen, const std::string& name);
+
+// The UTF-8 text of a CP437 string, for messages.
+std::string utf8(std::string_view cp437_text);
 
 }  // namespace testing_support

@@ -1,0 +1,99 @@
+// TmuxSession: runs a command in a private tmux server for end-to-end tests and reads the pane back.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// One cell of the pane as tmux holds it.
+struct PaneCell {
+  std::string glyph = " ";  // UTF-8
+  int fg = -1;              // colour number 0-255; -1 is the terminal's default
+  int bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  // Past the last character tmux reported for its row: a blank whose colours tmux did not say.
+  bool trailing = false;
+};
+
+struct SessionOptions {
+  int cols = 100;
+  int rows = 40;
+  std::string term = "xterm-256color";                   // TERM inside the pane
+  std::vector<std::pair<std::string, std::string>> env;  // more environment for the command
+  std::string cwd;                                       // empty: the session's scratch directory
+};
+
+// Each session has its own tmux server (its socket in a scratch directory of
+// its own), so tests can run in parallel. The command runs through /bin/sh in
+// that directory (or options.cwd), without core dumps. When it ends, a shell
+// behind it keeps the pane alive as the command left it, so its last picture,
+// cursor and modes can be read; its exit status and whether the terminal modes
+// (stty) are those it started with are kept. The server and the directory go
+// away with the object.
+class TmuxSession {
+ public:
+  explicit TmuxSession(const std::string& shell_command, const SessionOptions& options = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // False when tmux could not start the session (the reason in error()).
+  bool started() const { return started_; }
+  const std::string& error() const { return error_; }
+
+  // The scratch directory, for pid files, models and logs; path() names a file in it.
+  const std::string& dir() const { return dir_; }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  // Keys by tmux name ("Up", "F1", "Escape", "BSpace", "C-c", "M-a", "Enter"), each as its own key.
+  void send_keys(const std::vector<std::string>& keys);
+  // Text typed as it stands (UTF-8).
+  void send_text(const std::string& text);
+  void resize(int cols, int rows);
+
+  // The pane's rows as UTF-8 text, trailing blanks kept.
+  std::vector<std::string> text();
+  // The pane's cells with their colours and attributes.
+  std::vector<std::vector<PaneCell>> cells();
+  // A tmux format about the pane, e.g. "#{alternate_on} #{cursor_x},#{cursor_y}".
+  std::string format(const std::string& fmt);
+  // One numeric format variable (alternate_on, cursor_flag, cursor_x, scroll_region_lower...).
+  int number(const std::string& variable);
+
+  // Polls every few milliseconds until `ready` holds or the time is up.
+  bool wait_for(const std::function<bool()>& ready, int timeout_ms = 5000);
+  // Until some row of the pane contains `needle`.
+  bool wait_for_text(const std::string& needle, int timeout_ms = 5000);
+  // Until the command has ended; its exit status as the shell reports it (128 + n
+  // for signal n), or nothing when it is still running at the deadline.
+  std::optional<int> wait_exit(int timeout_ms = 5000);
+  // After wait_exit: the terminal modes are those the command started with.
+  bool modes_restored() const;
+
+  // Runs tmux on this session's server; returns its standard output.
+  std::string tmux(const std::vector<std::string>& args);
+
+ private:
+  std::string dir_;
+  std::string socket_;
+  int cols_;
+  bool started_ = false;
+  std::string error_;
+};
+
+// Parses `capture-pane -p -e -N` output (rows separated by line feeds, SGR
+// sequences carried from one row to the next) into rows of `cols` cells.
+std::vector<std::vector<PaneCell>> parse_capture(std::string_view captured, int cols);
+
+// Single-quotes a word for /bin/sh.
+std::string shell_quote(const std::string& word);
+
+}  // namespace e2e

@@ -1,0 +1,242 @@
+// Terminal input bytes to key codes: every key of every terminal family, the Esc wait, split input.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard/decoder.hpp"
+
+using platform::KeyCode;
+using platform::KeyDecoder;
+namespace key = platform::key;
+
+namespace {
+
+std::string hex(const std::deque<KeyCode>& keys) {
+  std::ostringstream s;
+  for (KeyCode k : keys) s << std::hex << std::uppercase << k << ' ';
+  return s.str();
+}
+
+std::string hex(std::initializer_list<KeyCode> keys) { return hex(std::deque<KeyCode>(keys)); }
+std::string hex(const std::vector<KeyCode>& keys) { return hex(std::deque<KeyCode>(keys.begin(), keys.end())); }
+
+// Feeds the bytes at once, then lets any held-back bytes expire.
+std::deque<KeyCode> decode_all(std::string_view bytes) {
+  KeyDecoder d;
+  std::deque<KeyCode> out;
+  d.feed(bytes, 1000, out);
+  d.expire(1000 + d.wait_ms(), out);
+  return out;
+}
+
+struct Row {
+  const char* family;
+  std::string bytes;
+  std::vector<KeyCode> keys;
+};
+
+const Row kRows[] = {
+    // Plain bytes, whatever the terminal.
+    {"any", "a", {'a'}},
+    {"any", "Z~ ", {'Z', '~', ' '}},
+    {"any", "\r", {key::kReturn}},
+    {"any", "\n", {key::kReturn}},
+    {"any", "\x7f", {key::kBackspace}},
+    {"any", "\b", {key::kBackspace}},
+    {"any", "\t", {key::kTab}},
+    {"any", "\x03", {key::kBreak}},
+    {"any", "\x10", {key::kCtrlPrtSc}},
+    {"any", "\x1a", {0x1A}},
+    {"any", "\x1b", {key::kEsc}},
+    // UTF-8 characters become code page 437; those it lacks vanish.
+    {"any", "\xc3\xa9", {0x82}},          // é
+    {"any", "\xc3\xb1\xc3\x91", {0xA4, 0xA5}},  // ñ Ñ
+    {"any", "\xc2\xbf", {0xA8}},          // ¿
+    {"any", "\xe2\x96\x91", {0xB0}},      // ░
+    {"any", "\xe2\x82\xac" "a", {'a'}},   // € has no CP437 form
+    {"any", "\xf0\x9f\x98\x80" "b", {'b'}},  // an emoji neither
+    {"any", "\xff" "c", {'c'}},           // not UTF-8 at all
+    {"any", "\xc3" "d", {'d'}},           // a lead byte cut short
+    // xterm, normal cursor mode.
+    {"xterm", "\x1b[A", {key::kUp}},
+    {"xterm", "\x1b[B", {key::kDown}},
+    {"xterm", "\x1b[C", {key::kRight}},
+    {"xterm", "\x1b[D", {key::kLeft}},
+    {"xterm", "\x1b[H", {key::kHome}},
+    {"xterm", "\x1b[F", {key::kEnd}},
+    {"xterm", "\x1b[2~", {key::kInsert}},
+    {"xterm", "\x1b[3~", {key::kDelete}},
+    {"xterm", "\x1b[5~", {key::kPgUp}},
+    {"xterm", "\x1b[6~", {key::kPgDn}},
+    {"xterm", "\x1b[5;5~", {key::kCtrlPgUp}},
+    {"xterm", "\x1b[6;5~", {key::kCtrlPgDn}},
+    {"xterm", "\x1b[5;3~", {key::kCtrlPgUp}},  // Alt-PgUp stands in
+    {"xterm", "\x1b[6;3~", {key::kCtrlPgDn}},
+    {"xterm", "\x1bOP", {key::kF1}},
+    {"xterm", "\x1bOQ", {key::kF2}},
+    {"xterm", "\x1bOR", {key::kF3}},
+    {"xterm", "\x1bOS", {key::kF4}},
+    {"xterm", "\x1b[15~", {key::kF5}},
+    {"xterm", "\x1b[17~", {key::kF6}},
+    {"xterm", "\x1b[18~", {key::kF7}},
+    {"xterm", "\x1b[19~", {key::kF8}},
+    {"xterm", "\x1b[20~", {key::kF9}},
+    {"xterm", "\x1b[21~", {key::kF10}},
+    {"xterm", "\x1b[1;5D", {0x7300}},
+    {"xterm", "\x1b[1;5C", {0x7400}},
+    {"xterm", "\x1b[Z", {0x0F00}},
+    // xterm, application cursor mode.
+    {"xterm app", "\x1bOA", {key::kUp}},
+    {"xterm app", "\x1bOB", {key::kDown}},
+    {"xterm app", "\x1bOC", {key::kRight}},
+    {"xterm app", "\x1bOD", {key::kLeft}},
+    {"xterm app", "\x1bOH", {key::kHome}},
+    {"xterm app", "\x1bOF", {key::kEnd}},
+    // tmux and screen.
+    {"tmux/screen", "\x1b[1~", {key::kHome}},
+    {"tmux/screen", "\x1b[4~", {key::kEnd}},
+    {"tmux/screen", "\x1bOP", {key::kF1}},
+    {"tmux/screen", "\x1b[5;5~", {key::kCtrlPgUp}},
+    {"tmux/screen", "\x1b[6;5~", {key::kCtrlPgDn}},
+    // The Linux console: its own F1-F5, Alt as an Esc prefix.
+    {"linux", "\x1b[[A", {key::kF1}},
+    {"linux", "\x1b[[B", {key::kF2}},
+    {"linux", "\x1b[[C", {key::kF3}},
+    {"linux", "\x1b[[D", {key::kF4}},
+    {"linux", "\x1b[[E", {key::kF5}},
+    {"linux", "\x1b[1~", {key::kHome}},
+    {"linux", "\x1b[4~", {key::kEnd}},
+    {"linux", "\x1b\x1b[5~", {key::kCtrlPgUp}},
+    {"linux", "\x1b\x1b[6~", {key::kCtrlPgDn}},
+    // rxvt.
+    {"rxvt", "\x1b[11~", {key::kF1}},
+    {"rxvt", "\x1b[12~", {key::kF2}},
+    {"rxvt", "\x1b[13~", {key::kF3}},
+    {"rxvt", "\x1b[14~", {key::kF4}},
+    {"rxvt", "\x1b[7~", {key::kHome}},
+    {"rxvt", "\x1b[8~", {key::kEnd}},
+    {"rxvt", "\x1b[5^", {key::kCtrlPgUp}},
+    {"rxvt", "\x1b[6^", {key::kCtrlPgDn}},
+    {"rxvt", "\x1bOd", {0x7300}},
+    {"rxvt", "\x1bOc", {0x7400}},
+    // Alt+key: the scan code of its place, capitals alike.
+    {"alt", "\x1bq", {0x1000}},
+    {"alt", "\x1bp", {0x1900}},
+    {"alt", "\x1b" "a", {0x1E00}},
+    {"alt", "\x1bl", {0x2600}},
+    {"alt", "\x1bz", {0x2C00}},
+    {"alt", "\x1bm", {0x3200}},
+    {"alt", "\x1bM", {0x3200}},
+    {"alt", "\x1b" "1", {0x7800}},
+    {"alt", "\x1b" "0", {0x8100}},
+    {"alt", "\x1bO", {0x1800}},  // Alt-O alone is no SS3 sequence
+    {"alt", "\x1b[", {key::kEsc, '['}},
+    {"alt", "\x1b\xc3\xa9", {key::kEsc, 0x82}},
+    // Unknown sequences vanish whole instead of typing their bytes.
+    {"unknown", "\x1b[1;2P" "x", {'x'}},
+    {"unknown", "\x1b[99~" "x", {'x'}},
+    {"unknown", "\x1bO2P" "x", {'x'}},
+    {"unknown", "\x1b[[Z" "x", {'x'}},
+    // Several keys in one read keep their order.
+    {"mixed", "a\x1b[Ab\x1bOP\r", {'a', key::kUp, 'b', key::kF1, key::kReturn}},
+    {"mixed", "\x1b\x1b", {key::kEsc, key::kEsc}},
+    {"mixed", "\x1b\x1b[A", {key::kEsc, key::kUp}},
+    {"mixed", "\x03\x03x", {key::kBreak, key::kBreak, 'x'}},
+};
+
+}  // namespace
+
+TEST(KeyDecoder, EveryKeyOfEveryTerminalFamily) {
+  for (const Row& r : kRows) {
+    EXPECT_EQ(hex(decode_all(r.bytes)), hex(r.keys)) << r.family << ": " << testing::PrintToString(r.bytes);
+  }
+}
+
+TEST(KeyDecoder, EverySequenceArrivingByteByByteGivesTheSameKeys) {
+  for (const Row& r : kRows) {
+    KeyDecoder d;
+    std::deque<KeyCode> out;
+    std::int64_t t = 0;
+    for (char c : r.bytes) d.feed(std::string_view(&c, 1), t += 5, out);  // well within the wait
+    d.expire(t + d.wait_ms(), out);
+    EXPECT_EQ(hex(out), hex(r.keys)) << r.family << ": " << testing::PrintToString(r.bytes);
+  }
+}
+
+TEST(KeyDecoder, ALoneEscIsHeldUntilItsWaitRunsOut) {
+  KeyDecoder d(25);
+  std::deque<KeyCode> out;
+  d.feed("\x1b", 100, out);
+  EXPECT_TRUE(out.empty());
+  ASSERT_TRUE(d.pending());
+  EXPECT_EQ(d.deadline_ms(), 125);
+  d.expire(124, out);
+  EXPECT_TRUE(out.empty());
+  d.expire(125, out);
+  EXPECT_EQ(hex(out), hex({key::kEsc}));
+  EXPECT_FALSE(d.pending());
+}
+
+TEST(KeyDecoder, EscFollowedInTimeIsASequenceAndLateIsTwoKeys) {
+  {
+    KeyDecoder d(25);
+    std::deque<KeyCode> out;
+    d.feed("\x1b", 100, out);
+    d.expire(120, out);
+    d.feed("[A", 120, out);
+    EXPECT_EQ(hex(out), hex({key::kUp}));
+  }
+  {
+    KeyDecoder d(25);
+    std::deque<KeyCode> out;
+    d.feed("\x1b", 100, out);
+    d.expire(130, out);
+    d.feed("a", 130, out);
+    EXPECT_EQ(hex(out), hex({key::kEsc, 'a'}));
+  }
+}
+
+TEST(KeyDecoder, TheWaitRunsFromTheLastByteOfASplitSequence) {
+  KeyDecoder d(25);
+  std::deque<KeyCode> out;
+  d.feed("\x1b[", 0, out);
+  d.feed("1", 20, out);
+  d.expire(30, out);  // 30 ms after the Esc, 10 after the last byte
+  EXPECT_TRUE(out.empty());
+  EXPECT_EQ(d.deadline_ms(), 45);
+  d.feed("5~", 40, out);
+  EXPECT_EQ(hex(out), hex({key::kF5}));
+}
+
+TEST(KeyDecoder, KeysBeforeAnUnfinishedSequenceComeOutAtOnce) {
+  KeyDecoder d;
+  std::deque<KeyCode> out;
+  d.feed("ab\x1b[1", 0, out);
+  EXPECT_EQ(hex(out), hex({'a', 'b'}));
+  EXPECT_TRUE(d.pending());
+  d.feed(";5D\xc3", 1, out);
+  EXPECT_EQ(hex(out), hex({'a', 'b', 0x7300}));
+  d.feed("\xa9", 2, out);
+  EXPECT_EQ(hex(out), hex({'a', 'b', 0x7300, 0x82}));
+  EXPECT_FALSE(d.pending());
+}
+
+TEST(KeyDecoder, AnExpiredFragmentIsTakenAsItStands) {
+  // The terminal stopped in the middle: what arrived is typed, nothing is lost or invented.
+  KeyDecoder d(25);
+  std::deque<KeyCode> out;
+  d.feed("\x1b[1;", 0, out);
+  d.expire(25, out);
+  EXPECT_EQ(hex(out), hex({key::kEsc, '[', '1', ';'}));
+  EXPECT_FALSE(d.pending());
+}
+
+TEST(KeyDecoder, NoSequenceOfTheTableHidesAnother) {
+  // Each sequence decodes to its own key when it stands alone.
+  for (const platform::KeySequence& s : platform::key_table())
+    EXPECT_EQ(hex(decode_all(s.bytes)), hex({s.key})) << testing::PrintToString(std::string(s.bytes));
+}

@@ -1,0 +1,186 @@
+// The lesson loader: stored lines and labels, the cut at 239, text conversion, limits and load failures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files/files.hpp"
+#include "platform/process/environment.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/core/lesson.hpp"
+#include "player/screen/windows.hpp"
+#include "support/headless_player.hpp"
+
+using namespace cp437::literals;
+using testing_support::HeadlessPlayer;
+using testing_support::RunEnd;
+
+namespace {
+
+std::vector<std::string> stored_lines(const player::Lesson& lesson) {
+  std::vector<std::string> lines;
+  for (const char* p = lesson.text(); p < lesson.end(); player::NextLine(p, 1)) lines.emplace_back(p);
+  return lines;
+}
+
+std::vector<std::string> label_names(const player::Lesson& lesson) {
+  return std::vector<std::string>(lesson.labels.begin(), lesson.labels.end());
+}
+
+std::string repeat(std::string_view piece, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+struct StoreCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+  std::vector<std::string> labels;
+};
+
+const StoreCase kStoreCases[] = {
+    {"empty file", "", {}, {}},
+    {"lines ended by line feeds", "a\nb\n", {"a", "b"}, {}},
+    {"last line without a line feed", "a\nb", {"a", "b"}, {}},
+    {"empty lines stay", "a\n\n\nb\n", {"a", "", "", "b"}, {}},
+    {"carriage returns dropped wherever they stand", "a\r\nb\rc\r\n\r", {"a", "bc"}, {}},
+    {"Ctrl-Z ends the text", "a\nb\x1A" "c\nd\n", {"a", "b"}, {}},
+    {"a line of 300 characters is cut", std::string(300, 'x') + "\n" + "y",
+     {std::string(239, 'x'), std::string(61, 'x'), "y"}, {}},
+    {"a line of 239 characters is not cut", std::string(239, 'x') + "\ny\n", {std::string(239, 'x'), "y"}, {}},
+    {"a line of 239 characters and a carriage return", std::string(239, 'x') + "\r\n", {std::string(239, 'x')}, {}},
+    {"a line of 478 characters gives two", std::string(478, 'x') + "\n", {std::string(239, 'x'), std::string(239, 'x')}, {}},
+    {"a zero byte ends its line", std::string("ab\0cd\nef\n", 9), {"ab", "ef"}, {}},
+    {"UTF-8 is converted", "¿Qué? Año, ½ y ░\n", {std::string("¿Qué? Año, ½ y ░"_cp)}, {}},
+    {"a byte-order mark is dropped", "\xEF\xBB\xBF" "ñ\n", {std::string("ñ"_cp)}, {}},
+    {"characters beyond the code page become ?", "ñ €\n", {std::string("ñ ?"_cp)}, {}},
+    {"CP437 stays as it is", "\xA8Qu\x82?\n\xB0\n", {"\xA8Qu\x82?", "\xB0"}, {}},
+    {"the cut counts converted characters", repeat("á", 240) + "\n",
+     {repeat("á"_cp, 239), std::string("á"_cp)}, {}},
+    {"label names", "@ intro\n@intro \n  @nolabel\n@\tdos\tpalabras\n@\n",
+     {"@ intro", "@intro ", "  @nolabel", "@\tdos\tpalabras", "@"}, {"intro", "intro ", "dos\tpalabras", ""}},
+    {"a cut line that goes on with @ is a label line", std::string(239, 'x') + "@ sigue\n",
+     {std::string(239, 'x'), "@ sigue"}, {"sigue"}},
+};
+
+}  // namespace
+
+TEST(LessonText, StoresLinesAndLabelsAsTheLoaderReadsThem) {
+  for (const StoreCase& c : kStoreCases) {
+    SCOPED_TRACE(c.name);
+    player::Lesson lesson;
+    ASSERT_TRUE(player::build_lesson_text(c.bytes, lesson));
+    EXPECT_EQ(stored_lines(lesson), c.lines);
+    EXPECT_EQ(label_names(lesson), c.labels);
+    EXPECT_EQ(*lesson.end(), '\0');
+  }
+}
+
+TEST(LessonText, LabelNamesPointIntoTheirLines) {
+  player::Lesson lesson;
+  ASSERT_TRUE(player::build_lesson_text("\"x\n@  uno\n", lesson));
+  ASSERT_EQ(lesson.labels.size(), 1u);
+  EXPECT_EQ(lesson.labels[0], lesson.text() + 3 + 3);
+}
+
+TEST(LoadLesson, AThousandLabelsLoadAndOneMoreIsFatal) {
+  const std::string thousand = repeat("@etiqueta\n", 1000);
+  {
+    HeadlessPlayer t;
+    EXPECT_EQ(t.play(thousand).exit_code, 0);
+    EXPECT_EQ(t.player.lesson.labels.size(), 1000u);
+  }
+  {
+    HeadlessPlayer t;
+    t.press_later(13);
+    EXPECT_EQ(t.play(thousand + "' no label\n  @ nor this\n@una más\n").exit_code, 1);
+    EXPECT_EQ(t.status_line(), "- Demasiadas etiquetas");
+  }
+}
+
+TEST(LoadLesson, ALessonLargerThan64KBIsWalkedToItsEnd) {
+  // A call from the top to a label 200 KB on, an answer test, a return.
+  std::string lesson = "w 1 a h1 v4 t1\n\"                    \n/3\nx lejos\n\"vuelta\nk\n";
+  lesson += repeat("' un comentario que llena la lección\n", 6000);
+  lesson += "@lejos\n\"llegada\ni #c\n\"rama\ne\nr\n";
+  ASSERT_GT(lesson.size(), 200'000u);
+  HeadlessPlayer t;
+  EXPECT_EQ(t.play(lesson).end, RunEnd::kWaitingForKey);
+  // The window's text area is columns 3-24 of rows 9-12.
+  EXPECT_EQ(t.text(4, 10, 7), "llegada");
+  EXPECT_EQ(t.text(4, 11, 4), "rama");
+  EXPECT_EQ(t.text(4, 12, 6), "vuelta");
+}
+
+TEST(LoadLesson, LeavesTheStartStateAndAClearWorkArea) {
+  HeadlessPlayer t;
+  for (int row = 4; row <= 22; ++row) t.screen().at(40, row) = platform::Cell{'#', 0x4F};
+  t.screen().at(10, 24) = platform::Cell{'#', 0x4F};
+  t.player.trail.count = 5;
+  t.player.menu_preselect = 3;
+  ASSERT_EQ(t.load("\"uno\n").exit_code, -1);
+  EXPECT_EQ(t.player.script_cursor, t.player.lesson.text());
+  EXPECT_EQ(t.player.trail.count, 0);
+  EXPECT_EQ(t.player.menu_preselect, 0);
+  EXPECT_EQ(t.player.windows.count(), 0);
+  for (int row = 4; row <= 22; ++row) EXPECT_EQ(t.cell(40, row), (platform::Cell{' ', 0x0F})) << row;
+  EXPECT_EQ(t.cell(10, 24), (platform::Cell{' ', 0x0F}));
+  EXPECT_EQ(t.text(1, 24, 1), "║");
+  EXPECT_EQ(t.console.col(), 3);
+  EXPECT_EQ(t.console.row(), 24);
+}
+
+TEST(LoadLesson, AnEmptyFileEndsThePlayerNormally) {
+  HeadlessPlayer t;
+  EXPECT_EQ(t.play("").exit_code, 0);
+  EXPECT_EQ(t.player.steps, 0u);
+}
+
+TEST(LoadLesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
+  for (int after : {0, 1}) {
+    SCOPED_TRACE(after == 0 ? "read buffer" : "text block");
+    HeadlessPlayer t;
+    platform::fail_allocations_for_test(after, 1);
+    t.press_later(13);
+    EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
+    EXPECT_EQ(t.status_line(), "- No hay suficiente memoria");
+  }
+}
+
+TEST(LoadLesson, AFileThatCannotBeReadNamesTheFileAsGiven) {
+  for (const char* name : {"LESSON2.LEC", "carpeta/lección.lec"}) {
+    SCOPED_TRACE(name);
+    HeadlessPlayer t;
+    t.press_later(13);
+    EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, name); }).exit_code, 1);
+    EXPECT_EQ(t.status_line(), std::string("- No puedo leer el fichero ") + name);
+  }
+  {
+    HeadlessPlayer t;  // a folder is no lesson
+    t.press_later(13);
+    EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, t.dir.path()); }).exit_code, 1);
+    EXPECT_EQ(t.status_line(), "- No puedo leer el fichero " + t.dir.path());
+  }
+}
+
+TEST(LoadLesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
+  HeadlessPlayer t;
+  t.dir.write("curso/leccion.lec", "\"hola\n");
+  platform::set_read_failure_hook([first = true](const std::string&) mutable { return std::exchange(first, false); });
+  t.press_later(13);
+  const std::string dos_name = t.dir.path() + "\\CURSO\\LECCION.LEC";
+  EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, dos_name); }).exit_code, -1);
+  // The disk box came over the status line that says the lesson is loading.
+  EXPECT_EQ(t.status_line(), "Un momento, por favor...");
+  EXPECT_EQ(t.player.lesson.stored_size, 6u);
+  EXPECT_EQ(t.player.lesson_name, dos_name);
+}
+
+TEST(LoadLesson, AReadErrorEndedInTheDiskBoxEndsThePlayer) {
+  HeadlessPlayer t;
+  platform::set_read_failure_hook([](const std::string&) { return true; });
+  t.press_later(27);
+  EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
+}

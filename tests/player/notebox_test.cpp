@@ -1,0 +1,145 @@
+// NoteBox and the help screens: size and place, keys, the screen, colours and cursor put back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/text/cp437.hpp"
+#include "player/interaction/notebox.hpp"
+#include "support/headless_player.hpp"
+
+using namespace cp437::literals;
+using testing_support::HeadlessPlayer;
+using testing_support::RunEnd;
+using testing_support::utf8;
+
+namespace {
+
+// The column of a text on a row of the screen shown at the last wait, or 0.
+int column_of(HeadlessPlayer& t, int row, const std::string& utf8_text) {
+  const std::string line = t.host.screen_at_last_wait().row_text(row);
+  const std::size_t at = line.find(utf8_text);
+  if (at == std::string::npos) return 0;
+  // Count glyphs before it.
+  int col = 1;
+  for (std::size_t i = 0; i < at;) {
+    cp437::next_utf8(line, i);
+    ++col;
+  }
+  return col;
+}
+
+}  // namespace
+
+TEST(NoteBox, KeyPromptHelpIsEightLinesCentredAndSilent) {
+  HeadlessPlayer t;
+  t.console.move_to(40, 20);
+  t.console.set_attr(0x1C);
+  const platform::Screen before = t.screen();
+  const int bells = t.host.bells();
+  t.press_later(13);
+  ASSERT_EQ(t.attempt([&] { player::show_prompt_help(t.player, player::HelpVariant::kReturn); }).end, RunEnd::kExit);
+  EXPECT_EQ(t.host.bells(), bells);
+  // Outer corners (23,8) and (58,18): the frame to (56,17), the shadow to (58,18).
+  EXPECT_EQ(t.waited_text(23, 8, 1), "╔");
+  EXPECT_EQ(t.waited_text(56, 17, 1), "╝");
+  EXPECT_EQ(t.waited_attr(58, 18), 0x2F);
+  EXPECT_EQ(t.waited_text(36, 8, 7), " Ayuda ");
+  EXPECT_EQ(t.waited_text(25, 9, 28), "Pulse Return para continuar,");
+  EXPECT_EQ(t.waited_attr(25, 9), 0x70);  // highlight of the default type
+  EXPECT_EQ(t.waited_attr(52, 9), 0x0F);  // the comma after /n/
+  EXPECT_EQ(t.waited_text(25, 12, 30), utf8(" ←    Vuelve al punto anterior"_cp));
+  EXPECT_EQ(column_of(t, 13, "Pasa"), 25 + 6);
+  EXPECT_EQ(column_of(t, 14, "Vuelve"), 25 + 6);
+  EXPECT_EQ(t.waited_text(25, 16, 26), "(Pulse Return para salir) ");
+  EXPECT_EQ(t.host.cursor_at_last_wait().col, 25 + 26);
+  EXPECT_EQ(t.host.cursor_at_last_wait().row, 16);
+  EXPECT_TRUE(t.host.cursor_at_last_wait().visible);
+  // Then everything is as it was.
+  EXPECT_EQ(t.screen(), before);
+  EXPECT_EQ(t.console.col(), 40);
+  EXPECT_EQ(t.console.row(), 20);
+  EXPECT_EQ(t.console.attr(), 0x1C);
+  EXPECT_FALSE(t.console.cursor_visible());
+}
+
+TEST(NoteBox, EveryVariantShowsItsLines) {
+  const struct {
+    player::HelpVariant variant;
+    int lines;
+    std::string first;
+  } cases[] = {
+      {player::HelpVariant::kReturn, 8, "Pulse Return para continuar,"},
+      {player::HelpVariant::kKey, 8, "Pulse la tecla requerida,"},
+      {player::HelpVariant::kMenu, 8, "Escoja con ↑ ↓ y confirme con Return,"},
+      {player::HelpVariant::kRequired, 11, "Teclee la respuesta requerida"},
+      {player::HelpVariant::kFree, 11, "Teclee la respuesta que crea correcta"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    HeadlessPlayer t;
+    t.press_later(27);
+    ASSERT_EQ(t.attempt([&] { player::show_prompt_help(t.player, c.variant); }).end, RunEnd::kExit);
+    const int top = 4 + (16 - c.lines) / 2;  // the frame's top row
+    const int first_col = column_of(t, top + 1, c.first);
+    EXPECT_GT(first_col, 0);
+    EXPECT_EQ(column_of(t, top + c.lines, "(Pulse Return para salir)"), first_col);
+    if (c.lines == 11) {
+      EXPECT_EQ(column_of(t, top + 2, "(puede corregir con Retroceso)."), first_col);
+      EXPECT_EQ(column_of(t, top + 4, "Pulse Return para aceptar la respuesta,"), first_col);
+    }
+  }
+}
+
+TEST(NoteBox, ListingHelpFillsTheWorkAreaWithItsColumnsLinedUp) {
+  for (auto program : {player::ListingProgram::kRunnable, player::ListingProgram::kNone}) {
+    HeadlessPlayer t;
+    t.press_later(13);
+    ASSERT_EQ(t.attempt([&] { player::show_listing_help(t.player, program); }).end, RunEnd::kExit);
+    // The widest line takes 38 positions: the window runs from (19,4) to (62,22).
+    const int left = column_of(t, 4, "╔");
+    EXPECT_EQ(left, 19);
+    EXPECT_EQ(column_of(t, 21, "╝"), 60);
+    EXPECT_EQ(t.waited_attr(left + 2, 22), 0x2F);  // the shadow on row 22
+    const int desc = column_of(t, 7, "Desplaza");
+    for (auto [row, word] : {std::pair{8, "Sube"}, {9, "Baja"}, {10, "Va al inicio"}, {11, "Va al final"},
+                             {15, "Punto anterior/siguiente"}, {16, "Vuelve"}, {17, "Imprime"}})
+      EXPECT_EQ(column_of(t, row, word), desc) << word;
+    if (program == player::ListingProgram::kRunnable) {
+      EXPECT_EQ(column_of(t, 18, "Ejecuta el programa"), desc);
+      const int r = column_of(t, 18, "R");
+      EXPECT_EQ(t.waited_attr(r, 18), 0x8F);  // R blinks
+    } else {
+      EXPECT_EQ(column_of(t, 18, "Ejecuta"), 0);
+    }
+  }
+}
+
+TEST(NoteBox, OnlyReturnAndEscCloseItAndTypeTwoBeepsTwice) {
+  HeadlessPlayer t;
+  const std::array<std::string_view, 2> lines{"Una nota"_cp, "de dos líneas"_cp};
+  const int bells = t.host.bells();
+  t.press_later('a');
+  t.press(platform::key::kF1);
+  t.press(27);
+  platform::KeyCode key = 0;
+  ASSERT_EQ(t.attempt([&] { key = player::NoteBox(t.player, lines, 2, {}); }).end, RunEnd::kExit);
+  EXPECT_EQ(key, 27);
+  EXPECT_EQ(t.host.bells(), bells + 4);
+  // Width 13, two lines: x0 = 30, y0 = 7.
+  EXPECT_EQ(t.waited_text(31, 11, 17), "╔═══════════════╗");
+  EXPECT_EQ(t.waited_text(33, 12, 8), "Una nota");
+}
+
+TEST(NoteBox, ShowsAtMostSixteenLines) {
+  HeadlessPlayer t;
+  std::vector<std::string_view> lines(20, "linea"_cp);
+  lines[15] = "la ultima"_cp;
+  lines[16] = "de sobra"_cp;
+  t.press_later(13);
+  ASSERT_EQ(t.attempt([&] { player::NoteBox(t.player, lines, 3, "Nota"_cp); }).end, RunEnd::kExit);
+  EXPECT_EQ(column_of(t, 20, "la ultima"), 35);
+  EXPECT_EQ(column_of(t, 21, "╝"), 45);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(column_of(t, row, "de sobra"), 0);
+}
