@@ -113,7 +113,7 @@ TEST(CriticalError, TheDiskBoxRetriesTheReadOnReturn) {
   const int bells = t.host.bells();
   t.press_later(' ');  // not an answer: a beep, the box stays
   t.press(13);
-  t.press(13);  // for the k of the lesson
+  t.press_later(13);  // for the k of the lesson, which flushes the keys typed before it
   EXPECT_EQ(t.play("\"loaded\nk\n").exit_code, 0);
   EXPECT_EQ(t.host.bells(), bells + 3);  // two for the box, one for the wrong key
   EXPECT_EQ(failures, -1);  // the first read failed, the one retry read the file
@@ -170,7 +170,8 @@ TEST(CriticalError, ThePrinterBoxRetriesOrCancelsThePrintout) {
 TEST(BreakKey, StopsAPrintoutAndNeverEndsThePlayer) {
   HeadlessPlayer t;
   t.player.print_active = true;
-  t.press({platform::key::kBreak, 13});
+  t.press(platform::key::kBreak);
+  t.press_later(13);  // the k flushes the keys typed before it
   EXPECT_EQ(t.play("\"uno\nk\n\"dos\n").exit_code, 0);
   EXPECT_FALSE(t.player.print_active);
 }

@@ -6,6 +6,7 @@
 #include "platform/text/cp437.hpp"
 #include "player/core/commands.hpp"
 #include "player/core/trail.hpp"
+#include "player/screen/primitives.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -26,11 +27,13 @@ std::string current_line(HeadlessPlayer& t) { return t.player.script_cursor; }
 // code comes with the prompts), then the run goes on.
 void answer_prompt(HeadlessPlayer& t, int kind) {
   player::MarkWindowEntry(t.player, kind, t.player.script_cursor);
+  player::show_status(t.player, {});
   player::NextLine(t.player.script_cursor, 1);
 }
 void go_back_from_prompt(HeadlessPlayer& t, int kind, char target) {
   player::MarkWindowEntry(t.player, kind, t.player.script_cursor);
   player::NavigateBack(t.player, target, IncludeCurrent::kNo);
+  player::show_status(t.player, {});
 }
 
 // A window whose rows 10 to 12 are free for the lines of a test, written from column 4.
@@ -257,7 +260,9 @@ TEST(GoBack, EscAfterAMenuInAClosedWindowRebuildsItWithTheOptionChosenBefore) {
   EXPECT_EQ(t.player.trail.count, 0);
   EXPECT_EQ(t.player.windows.count(), 0);
   ASSERT_EQ(t.run().end, RunEnd::kWaitingForKey);  // w runs again and the menu waits in the rebuilt window
-  EXPECT_EQ(t.screen(), with_menu);
+  // The same text; the bar now stands on option 2.
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.screen().row_text(row), with_menu.row_text(row)) << "row " << row;
+  EXPECT_EQ(t.player.win().menu_choice, 2);
   EXPECT_EQ(t.player.trail.count, 1);
 }
 
@@ -303,7 +308,7 @@ TEST(GoBack, BKRunsThePromptOfItsOwnWindowAgain) {
 TEST(GoBack, BWithNothingToFindRestartsAndBadOperandsAreRejected) {
   {
     HeadlessPlayer t;
-    t.press(13);
+    t.press_later(13);
     EXPECT_EQ(t.play("k\nb m ignored\n").end, RunEnd::kWaitingForKey);
     EXPECT_EQ(t.player.steps, 3u);
   }

@@ -1,0 +1,153 @@
+// Typed answers (a, A): the field at mark 0, its editing, the check and the error notes.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/text/cp437.hpp"
+#include "player/core/errors.hpp"
+#include "player/core/lesson.hpp"
+#include "player/core/player.hpp"
+#include "player/interaction/notebox.hpp"
+#include "player/interaction/prompt_keys.hpp"
+#include "player/interaction/prompts.hpp"
+#include "player/screen/primitives.hpp"
+#include "player/screen/text.hpp"
+
+using namespace cp437::literals;
+
+namespace player {
+
+namespace {
+
+namespace key = platform::key;
+
+enum class AnswerCase { kFoldLetters, kExact };
+enum class AnswerMode { kRequired, kFree };
+
+constexpr int kErrorNoteType = 2;
+
+constexpr std::array<std::string_view, 5> kWrongAnswerNote{
+    "La respuesta no es correcta. Lea atentamente"_cp,
+    "la pregunta y teclee todos los caracteres"_cp,
+    "exactamente. No olvide los posibles /h/espacios/n/."_cp,
+    ""_cp,
+    "(Pulse Return para volver a la pregunta) "_cp,
+};
+
+constexpr std::array<std::string_view, 5> kCaseNote{
+    "En esta ocasión es importante la diferencia"_cp,
+    "entre /h/mayúsculas/n/ y /h/minúsculas/n/. Vuelva a teclear"_cp,
+    "la respuesta con mayor atención."_cp,
+    ""_cp,
+    "(Pulse Return para volver a la pregunta) "_cp,
+};
+
+struct Field {
+  int x0;
+  int y;
+  int length;
+  int x1() const { return x0 + length - 1; }
+};
+
+// Edits `typed` in the field and returns the key that ended the input: Return
+// (only with something typed), Right, Left, Esc or F1. Only codes 32 to 126
+// can be typed, never more than the field holds, and never a leading blank.
+KeyCode answer_input(Player& p, std::string& typed, const Field& field, int fg, int bg) {
+  auto& con = p.console;
+  const std::uint8_t saved_attr = con.attr();
+  con.set_foreground(fg);
+  con.set_background(bg);
+  write_at(p, field.x0, field.y, typed);
+
+  KeyCode pressed = 0;
+  for (;;) {
+    pressed = read_key(p, ShowCursor::kYes);
+    const int i = static_cast<int>(typed.size());
+    if (pressed == key::kBackspace) {
+      if (i == 0) {
+        beep(p);
+      } else {
+        typed.pop_back();
+        write_at(p, field.x0 + i - 1, field.y, " ");
+        con.move_to(field.x0 + i - 1, field.y);
+      }
+    } else if ((pressed == key::kReturn && i > 0) || pressed == key::kRight || pressed == key::kLeft ||
+               pressed == key::kEsc || pressed == key::kF1) {
+      break;
+    } else if (pressed < 32 || pressed > 126 || i >= field.length || (pressed == ' ' && i == 0)) {
+      beep(p);
+    } else {
+      const char ch = static_cast<char>(pressed);
+      con.write(std::string_view(&ch, 1));
+      typed += ch;
+    }
+  }
+  con.set_attr(saved_attr);
+  return pressed;
+}
+
+void answer(Player& p, const char* operand, AnswerCase match) {
+  const char* s = operand;
+  const char mode_char = SkipBlanks(s);
+  if (mode_char != ':' && mode_char != '?') BadParameters(p);
+  ++s;
+  if (SkipBlanks(s) == '\0') BadParameters(p);
+  const std::string_view expected(s);
+  const AnswerMode mode = mode_char == ':' ? AnswerMode::kRequired : AnswerMode::kFree;
+
+  // The window's fields are read now: a help or error note in between opens and
+  // closes a window of its own, which gives back this record unchanged.
+  const WindowRecord& w = p.win();
+  const Field field{w.mark_x[0], w.mark_y[0], static_cast<int>(expected.size())};
+  if (field.x1() > w.right) ScriptError(p, "Respuesta demasiado larga para la ventana"_cp);
+  const std::uint8_t text_attr = p.console.attr();
+
+  show_status(p, "Teclee la respuesta (Return acepta, Retroceso corrige, F1=ayuda)"_cp);
+
+  std::string typed;
+  KeyCode pressed = 0;
+  bool right = false;
+  for (;;) {
+    flush_keys(p);
+    clear_area(p, w.highlight_bg, field.x0, field.y, field.x1(), field.y);
+    recolour_row(p, w.highlight_fg, w.highlight_bg, field.x0, field.x1(), field.y);
+    pressed = answer_input(p, typed, field, w.highlight_fg, w.highlight_bg);
+    recolour_row(p, w.normal_fg, w.normal_bg, field.x0, field.x1(), field.y);
+
+    const bool right_but_case = texts_match(typed, expected);
+    right = match == AnswerCase::kExact ? typed == expected : right_but_case;
+
+    if (pressed == key::kReturn && mode == AnswerMode::kRequired && !right) {
+      const auto& note = match == AnswerCase::kExact && right_but_case ? kCaseNote : kWrongAnswerNote;
+      NoteBox(p, note, kErrorNoteType, "Error:"_cp);
+    } else if (pressed == key::kF1) {
+      show_prompt_help(p, mode == AnswerMode::kRequired ? HelpVariant::kRequired : HelpVariant::kFree);
+    } else {
+      break;
+    }
+  }
+
+  // Right gives the question up: the expected answer is shown and counts as right.
+  if (pressed == key::kRight) {
+    right = true;
+    const std::uint8_t attr = p.console.attr();
+    p.console.set_attr(text_attr);
+    write_at(p, field.x0, field.y, expected);
+    p.console.set_attr(attr);
+  }
+  // One character, set without set_answer: g++ 12 sees a false overlap (-Wrestrict)
+  // in the inlined string copy here.
+  p.win().answer.assign(1, right ? '1' : '0');
+
+  leave_prompt(p, kKindAnswer, pressed);
+  show_status(p, {});
+  p.console.move_to(field.x0, field.y);
+  new_line(p);
+}
+
+}  // namespace
+
+void cmd_answer(Player& p, const char* operand) { answer(p, operand, AnswerCase::kFoldLetters); }
+void cmd_answer_exact(Player& p, const char* operand) { answer(p, operand, AnswerCase::kExact); }
+
+}  // namespace player
