@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <string_view>
 
 #include "platform/clock/clock.hpp"
 #include "platform/console/screen.hpp"
@@ -40,6 +41,25 @@ class Host {
   // Gives the terminal to a child process, the cursor at `cursor`, and takes it back.
   virtual void release_for_child(const CursorView& cursor) = 0;
   virtual void reclaim_after_child() = 0;
+
+  // After a child has ended, before reclaim_after_child: shows the CP437 `prompt`
+  // after what the child left on the display (which stays in view), drops the keys
+  // typed before it, and waits for Return, sounding the bell for 120 ms at any other
+  // key. This default reads keys from wait_input and shows nothing.
+  virtual void wait_return_after_child(std::string_view prompt) {
+    (void)prompt;
+    std::deque<KeyCode> keys;
+    while (wait_input(keys, 0)) keys.clear();
+    for (;;) {
+      while (keys.empty()) wait_input(keys, -1);
+      const KeyCode k = keys.front();
+      keys.pop_front();
+      if (k == 13) return;
+      if (k == key::kBreak) continue;
+      bell();
+      clock().sleep_ms(120);
+    }
+  }
 };
 
 }  // namespace platform

@@ -1,10 +1,195 @@
-// The listing viewer: placeholder.
+// The listing viewer: reading the file into lines, the framed view, scrolling, help, print and run keys.
 #include "player/interaction/listing.hpp"
 
+#include <algorithm>
+#include <new>
+
+#include "platform/files/files.hpp"
+#include "platform/process/environment.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/core/errors.hpp"
 #include "player/core/player.hpp"
+#include "player/core/run.hpp"
+#include "player/core/scan.hpp"
+#include "player/core/trail.hpp"
+#include "player/interaction/notebox.hpp"
+#include "player/interaction/printing.hpp"
+#include "player/screen/primitives.hpp"
+
+using namespace cp437::literals;
 
 namespace player {
 
-void cmd_listing(Player&, const char*) {}
+namespace {
+
+constexpr int kViewTop = 5;
+constexpr int kViewBottom = kViewTop + kListingRows - 1;  // 21
+constexpr int kViewLeft = 2;
+constexpr int kViewRight = kViewLeft + kListingColumns - 1;  // 79
+constexpr std::size_t kPieceLength = 80;                     // one read of at most 80 characters
+
+struct Viewer {
+  Player& p;
+  const ListingText& lines;
+  const WindowType& type;
+  int top = 0;  // T: the line shown on the first row
+
+  int count() const { return static_cast<int>(lines.size()); }  // N
+  int last_top() const { return std::max(0, count() - kListingRows); }
+
+  void write_line(int index, int row) { write_at(p, kViewLeft, row, lines[static_cast<std::size_t>(index)]); }
+
+  void redraw() {
+    clear_area(p, type.normal_bg, kViewLeft, kViewTop, kViewRight, kViewBottom);
+    for (int i = 0; i < kListingRows && top + i < count(); ++i) write_line(top + i, kViewTop + i);
+  }
+  void scroll_to(int new_top) {
+    top = new_top;
+    redraw();
+  }
+  // One line on: the cells move up, and only the new bottom row is written.
+  void line_down() {
+    p.console.move_rect(platform::Rect{kViewLeft, kViewTop + 1, kViewRight, kViewBottom}, 0, -1);
+    ++top;
+    clear_area(p, type.normal_bg, kViewLeft, kViewBottom, kViewRight, kViewBottom);
+    write_line(top + kListingRows - 1, kViewBottom);
+  }
+  void line_up() {
+    p.console.move_rect(platform::Rect{kViewLeft, kViewTop, kViewRight, kViewBottom - 1}, 0, 1);
+    --top;
+    clear_area(p, type.normal_bg, kViewLeft, kViewTop, kViewRight, kViewTop);
+    write_line(top, kViewTop);
+  }
+};
+
+// The whole file as listing lines. A read error asks, as for any disk, whether to retry.
+ListingText read_listing(Player& p, const std::string& name) {
+  const platform::FileRead read = platform::read_file(name, [&p] { return RetryDiskRead(p); });
+  if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);
+  // The read buffer, then the block of lines.
+  if (platform::allocation_should_fail() || platform::allocation_should_fail())
+    StatusError(p, "No hay suficiente memoria"_cp);
+  try {
+    return split_listing_lines(platform::text_from_bytes(read.bytes));
+  } catch (const std::bad_alloc&) {
+    StatusError(p, "No hay suficiente memoria"_cp);
+  }
+}
+
+}  // namespace
+
+ListingText split_listing_lines(std::string_view text) {
+  ListingText lines{std::string()};
+  bool previous_ended_line = true;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t length = std::min(kPieceLength, text.size() - pos);
+    const std::size_t nl = text.substr(pos, length).find('\n');
+    if (nl != std::string_view::npos) length = nl + 1;
+    std::string_view piece = text.substr(pos, length);
+    pos += length;
+    piece = piece.substr(0, piece.find('\0'));  // the stored line ends at its first NUL
+    const bool ended_line = !piece.empty() && piece.back() == '\n';
+    if (ended_line) piece.remove_suffix(1);
+    piece = piece.substr(0, std::min<std::size_t>(piece.size(), kListingColumns));
+    if (!piece.empty() || previous_ended_line) lines.emplace_back(piece);
+    previous_ended_line = ended_line;
+  }
+  lines.emplace_back();
+  return lines;
+}
+
+void cmd_listing(Player& p, const char* operand) {
+  auto& con = p.console;
+  int type_number = 0;
+  std::string name;
+  int consumed = 0;
+  if (Scan(operand)(" t%d %s%n", &type_number, &name, &consumed) != 2) BadParameters(p);
+  const char* const program = operand + consumed;
+  const bool has_program = *program != '\0';
+  if (type_number < 1 || type_number > kWindowTypeCount) ScriptError(p, "Número de tipo de ventana no válido"_cp);
+  const WindowType& type = p.scheme.type(type_number);
+
+  if (platform::allocation_should_fail()) ScriptError(p, "No hay suficiente memoria"_cp);
+  const platform::CellBlock saved = con.copy_rect(platform::Rect{1, kWorkTop, 80, kWorkBottom});
+  const std::uint8_t attr = con.attr();
+  const int col = con.col();
+  const int row = con.row();
+
+  draw_frame(p, FrameStyle::kSingle, 1, kWorkTop, 80, kWorkBottom, type.frame_fg, type.frame_bg);
+  clear_area(p, type.normal_bg, kViewLeft, kViewTop, kViewRight, kViewBottom);
+  // Centred over the frame; a name too long for the screen is cut, not wrapped over the frame.
+  const int title_col = std::max(1, (76 - static_cast<int>(name.size())) / 2 + 2);
+  std::string title = " " + name + " ";
+  title.resize(std::min<std::size_t>(title.size(), static_cast<std::size_t>(81 - title_col)));
+  con.set_foreground(type.title_fg);
+  con.set_background(type.title_bg);
+  write_at(p, title_col, kWorkTop, title);
+  show_status(p, "Un momento, por favor..."_cp);
+
+  const ListingText lines = read_listing(p, name);
+  Viewer view{p, lines, type};
+  con.set_foreground(type.normal_fg);
+  con.set_background(type.normal_bg);
+  view.redraw();
+  show_status(p, has_program ? "↑ ↓desplaza texto, R ejecuta, Return continúa, F1=ayuda: "_cp
+                             : "↑ ↓ desplaza texto, Return continúa, F1=ayuda: "_cp);
+  const int prompt_col = con.col();
+  const int prompt_row = con.row();
+  flush_keys(p);
+
+  KeyCode key = 0;
+  for (;;) {
+    key = read_key(p, ShowCursor::kYes);
+    if (key == platform::key::kReturn || key == platform::key::kRight || key == platform::key::kLeft ||
+        key == platform::key::kEsc)
+      break;
+    flush_keys(p);
+    const bool can_go_down = view.top + kListingRows < view.count();
+    const bool can_go_up = view.top > 0;
+    switch (key) {
+      case platform::key::kF1:
+        show_listing_help(p, has_program ? ListingProgram::kRunnable : ListingProgram::kNone);
+        break;
+      case platform::key::kDown:
+        if (can_go_down) view.line_down();
+        break;
+      case platform::key::kPgDn:
+        if (can_go_down) view.scroll_to(std::min(view.last_top(), view.top + kListingRows - 1));
+        break;
+      case platform::key::kCtrlPgDn:
+        if (can_go_down) view.scroll_to(view.last_top());
+        break;
+      case platform::key::kUp:
+        if (can_go_up) view.line_up();
+        break;
+      case platform::key::kPgUp:
+        if (can_go_up) view.scroll_to(std::max(0, view.top - (kListingRows - 1)));
+        break;
+      case platform::key::kCtrlPgUp:
+        if (can_go_up) view.scroll_to(0);
+        break;
+      case 'r':
+      case 'R':
+        if (has_program) RunProgram(p, program);
+        else beep(p);
+        break;
+      case platform::key::kCtrlPrtSc:
+        PrintListing(p, lines, name);
+        flush_keys(p);
+        break;
+      default:
+        beep(p);
+    }
+    con.move_to(prompt_col, prompt_row);
+  }
+
+  con.paste_rect(saved);
+  con.set_attr(attr);
+  show_status(p, "");
+  if (key == platform::key::kLeft) NavigateBack(p, 'k', IncludeCurrent::kYes);
+  else if (key == platform::key::kEsc) NavigateBack(p, 'm', IncludeCurrent::kYes);
+  else con.move_to(col, row);
+}
 
 }  // namespace player

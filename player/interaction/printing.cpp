@@ -1,0 +1,108 @@
+// Printing a listing: the "Imprimiendo" window, pages of 62 lines, Esc and printer faults.
+#include "player/interaction/printing.hpp"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/printer/printer.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/core/errors.hpp"
+#include "player/core/player.hpp"
+#include "player/screen/primitives.hpp"
+#include "player/screen/text.hpp"
+#include "player/screen/windows.hpp"
+
+using namespace cp437::literals;
+
+namespace player {
+
+namespace {
+
+constexpr std::string_view kPublisherMark = "Ediciones Tizamar";
+constexpr std::string_view kMarkYear = "2025";
+
+// The printer's error code for a fault: 9 is out of paper, 2 not ready.
+int error_code_of(platform::PrinterFault fault) { return fault == platform::PrinterFault::kOutOfPaper ? 9 : 2; }
+
+// Sends text; a fault asks the learner to retry or cancel, and cancelling stops the printout.
+void send(Player& p, platform::Printer& printer, std::string_view text) {
+  platform::PrinterFault fault = printer.write(text);
+  while (fault != platform::PrinterFault::kNone) {
+    if (CriticalErrorHandler(p, error_code_of(fault), CriticalDevice::kPrinter) != CriticalAnswer::kRetry) {
+      printer.discard();
+      p.print_active = false;
+      return;
+    }
+    fault = printer.retry();
+  }
+}
+
+}  // namespace
+
+std::string print_header(std::string_view file_name, int page) {
+  std::string header;
+  header.append("Tizamar - ").append("Listado del fichero"_cp).append(" \"").append(file_name).append("\" - ");
+  header.append(kPublisherMark).append(" ").append(kMarkYear).append(" - ").append("página"_cp).append(" ");
+  header.append(std::to_string(page)).append("\n");
+  return header;
+}
+
+void PrintListing(Player& p, const ListingText& text, std::string_view file_name) {
+  auto& con = p.console;
+  const std::uint8_t attr = con.attr();
+  const int col = con.col();
+  const int row = con.row();
+
+  // Wide enough for both lines: "Pulse Esc..." needs 35 columns, the first line the name's.
+  const std::string_view first = "Imprimiendo"_cp;
+  const std::string_view second = "Pulse Esc para detener la impresión"_cp;
+  const int needed = std::min(75, std::max(static_cast<int>(second.size()), static_cast<int>(first.size() + file_name.size()) + 4));
+  const int left = std::min(22, 80 - needed - 4);
+  open_window(p, 1, left, 10, left + needed + 4, 15, 1);
+
+  std::string heading = std::string(first) + " " + std::string(file_name) + "...";
+  heading.resize(std::min(heading.size(), static_cast<std::size_t>(needed)));
+  con.write(heading);
+  const int after_col = con.col();
+  const int after_row = con.row();
+  new_line(p);
+  new_line(p);
+  con.write(second);
+  con.move_to(after_col, after_row);
+
+  p.print_active = true;
+  std::unique_ptr<platform::Printer> printer = platform::Printer::open_lpt1();
+  if (!printer) p.print_active = false;
+
+  int on_page = 0;
+  int page = 1;
+  flush_keys(p);
+  auto line = text.begin();
+  while (p.print_active && line != text.end()) {
+    if (on_page == 0) {
+      send(p, *printer, print_header(file_name, page));
+      if (p.print_active) send(p, *printer, "\n");
+      on_page = 2;
+    } else if (on_page >= kPrintPageLines) {
+      send(p, *printer, "\f");
+      ++page;
+      on_page = 0;
+    } else {
+      send(p, *printer, *line + "\n");
+      ++line;
+      ++on_page;
+    }
+    while (key_waiting(p)) {
+      if (read_key(p, ShowCursor::kNo) == platform::key::kEsc) p.print_active = false;
+      else beep(p);
+    }
+  }
+  if (p.print_active) send(p, *printer, "\f");
+  if (printer) printer->close();
+
+  close_window(p);
+  con.set_attr(attr);
+  con.move_to(col, row);
+}
+
+}  // namespace player

@@ -1,0 +1,22 @@
+// Printing a listing on lpt1: pages of 62 lines with a header, stopped by Esc or the break key.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "player/interaction/listing.hpp"
+
+namespace player {
+
+struct Player;
+
+inline constexpr int kPrintPageLines = 62;
+
+// The header line of a printed page, ended by a new-line.
+std::string print_header(std::string_view file_name, int page);
+
+// Prints every line of the listing, its two empty lines included, with a window that
+// says so; printer faults go to CriticalErrorHandler. The caller drops typed-ahead keys.
+void PrintListing(Player& p, const ListingText& text, std::string_view file_name);
+
+}  // namespace player

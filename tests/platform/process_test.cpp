@@ -1,0 +1,251 @@
+// Finding programs, starting them without a shell, their exit status and the command interpreter.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cerrno>
+
+#include "platform/process/process.hpp"
+#include "support/scratch_dir.hpp"
+
+using platform::ChildResult;
+using platform::SearchPlaces;
+using platform::StartError;
+using testing_support::QuietStdout;
+using testing_support::ScopedEnv;
+using testing_support::ScratchDir;
+
+namespace {
+
+// cwd/ and path/ hold programs and look-alikes; examples/ stands for the example programs.
+struct SearchTest : ::testing::Test {
+  ScratchDir tmp;
+  SearchPlaces places;
+
+  void SetUp() override {
+    for (const char* name : {"cwd/prog", "cwd/both", "cwd/Dup", "cwd/dUp", "cwd/sub/inner", "cwd/sub/twice.exe",
+                             "cwd/sub/twice", "path/onpath", "path/both", "path/tool", "path/TOOL.COM",
+                             "examples/m3", "examples/onpath"})
+      tmp.script(name, "exit 0");
+    tmp.write("cwd/data.txt", "text", 0644);
+    tmp.write("cwd/noexec", "#!/bin/sh\n", 0644);
+    tmp.mkdir("cwd/tool");  // a directory is no program
+    places.current_dir = tmp / "cwd";
+    places.path_dirs = {tmp / "nowhere", tmp / "path"};
+    places.examples_dir = tmp / "examples";
+  }
+};
+
+}  // namespace
+
+TEST_F(SearchTest, FindsProgramsInOrderWithTheNameRules) {
+  struct Case {
+    const char* name;
+    const char* expected;  // relative to the scratch directory; nullptr: not found
+  };
+  const Case cases[] = {
+      {"prog", "cwd/prog"},
+      {"PROG", "cwd/prog"},                // letters match without regard to case
+      {"Prog.EXE", "cwd/prog"},            // .EXE and .COM may be left off
+      {"prog.com", "cwd/prog"},
+      {"prog.txt", nullptr},               // other extensions are part of the name
+      {"data.txt", nullptr},               // not executable
+      {"noexec", nullptr},
+      {"both", "cwd/both"},                // the current directory comes first
+      {"onpath", "path/onpath"},           // then PATH, before the examples
+      {"tool", "path/tool"},               // the directory tool in cwd is passed over
+      {"TOOL.COM", "path/TOOL.COM"},       // the name as written before the shortened one
+      {"m3", "examples/m3"},               // last, the example programs
+      {"M3", "examples/m3"},
+      {"DUP", "cwd/Dup"},                  // several case matches: the first in byte order
+      {"sub/inner", "cwd/sub/inner"},      // a directory part: there only
+      {"sub\\inner", "cwd/sub/inner"},     // DOS separators
+      {"A:sub\\inner", "cwd/sub/inner"},   // a drive prefix is dropped
+      {"sub/twice.exe", "cwd/sub/twice.exe"},
+      {"./onpath", nullptr},               // a directory part is not searched along PATH
+      {"sub/", nullptr},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto found = platform::find_program(c.name, places);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(found.has_value()) << c.name << " found " << found.value_or("");
+    } else {
+      ASSERT_TRUE(found.has_value()) << c.name;
+      EXPECT_EQ(std::filesystem::canonical(*found), std::filesystem::canonical(tmp / c.expected)) << c.name;
+    }
+  }
+}
+
+TEST_F(SearchTest, AbsoluteNamesAndEmptyPathEntries) {
+  EXPECT_EQ(platform::find_program(tmp / "path/onpath", places), tmp / "path/onpath");
+  // An empty PATH entry is the current directory, which is the one given in the places.
+  places.path_dirs = platform::split_path_variable(":" + tmp / "path");
+  ASSERT_EQ(places.path_dirs.size(), 2u);
+  EXPECT_EQ(places.path_dirs[0], ".");
+  EXPECT_EQ(std::filesystem::canonical(*platform::find_program("prog", places)),
+            std::filesystem::canonical(tmp / "cwd/prog"));
+}
+
+TEST(PathVariable, SplitsAtColonsWithEmptyEntriesAsTheCurrentDirectory) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(platform::split_path_variable("/a:/b"), (V{"/a", "/b"}));
+  EXPECT_EQ(platform::split_path_variable("/a::/b:"), (V{"/a", ".", "/b", "."}));
+  EXPECT_EQ(platform::split_path_variable(""), (V{"."}));
+}
+
+TEST(ExamplesDir, TheRunningProgramsOwnDirectoryThenTheInstalledOne) {
+  ScratchDir tmp;
+  tmp.script("build/bin/m3", "exit 0");
+  tmp.mkdir("installed/bin");
+  tmp.script("moved/libexec/tizamar/r1", "exit 0");
+  tmp.mkdir("moved/bin");
+  const std::string installed = "/opt/x/libexec/tizamar", from_bin = "../libexec/tizamar";
+  EXPECT_EQ(platform::examples_dir(tmp / "build/bin", from_bin, installed), tmp / "build/bin");
+  EXPECT_EQ(platform::examples_dir(tmp / "installed/bin", from_bin, installed), installed);
+  // A copy installed elsewhere than it was built for finds them beside itself.
+  EXPECT_EQ(std::filesystem::canonical(platform::examples_dir(tmp / "moved/bin", from_bin, installed)),
+            std::filesystem::canonical(tmp / "moved/libexec/tizamar"));
+  // The tests run from the build tree, beside m3, r1 and r2.
+  EXPECT_EQ(std::filesystem::canonical(platform::examples_dir()), std::filesystem::canonical(TIZAMAR_BIN_DIR));
+}
+
+TEST(RunProgram, TheExampleProgramsAreFoundWithoutAnyPath) {
+  ScratchDir tmp;
+  SearchPlaces places;
+  places.current_dir = tmp.path();
+  places.examples_dir = platform::examples_dir();
+  QuietStdout quiet;
+  // m3 with a program name it does not know lists its programs and ends with 1.
+  const ChildResult r = platform::run_program("M3", {"NOHAY"}, places);
+  EXPECT_TRUE(r.ran());
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(RunFile, ExitStatusIsTheCodePlus256TimesHowItEnded) {
+  ScratchDir tmp;
+  struct Case {
+    const char* body;
+    int status;
+  };
+  const Case cases[] = {
+      {"exit 0", 0},
+      {"exit 3", 3},
+      {"exit 255", 255},
+      {"kill -INT $$", 256},  // Ctrl-C
+      {"kill -TERM $$", 512},
+      {"kill -KILL $$", 512},
+      {"kill -STOP $$; exit 4", 4},  // stopped from outside: set going again
+  };
+  for (const Case& c : cases) {
+    const std::string prog = tmp.script("child", c.body);
+    const ChildResult r = platform::run_file(prog, "child", {});
+    EXPECT_TRUE(r.ran()) << c.body;
+    EXPECT_EQ(r.status, c.status) << c.body;
+  }
+}
+
+TEST(RunFile, ArgumentsArriveAsTheyAreWithoutAShell) {
+  ScratchDir tmp;
+  const std::string out = tmp / "args";
+  const std::string prog = tmp.script("child", "printf '%s|' \"$0\" \"$@\" > " + out);
+  const ChildResult r = platform::run_file(prog, "NAME", {"a b", "$HOME", "*", ";", "x>y", ""});
+  ASSERT_TRUE(r.ran());
+  EXPECT_EQ(ScratchDir::read_file(out), prog + "|a b|$HOME|*|;|x>y||");
+}
+
+TEST(RunFile, TheReasonsAComputerGivesForNotStarting) {
+  ScratchDir tmp;
+  struct Case {
+    std::string path;
+    StartError error;
+    int error_number;
+  };
+  const Case cases[] = {
+      {tmp.write("garbage", "\x01\x02\x03 not a program\n", 0755), StartError::kOther, ENOEXEC},
+      {tmp.write("badinterp", "#!/nonexistent/interpreter\n", 0755), StartError::kNotFound, ENOENT},
+      {tmp.write("locked", "#!/bin/sh\n", 0644), StartError::kOther, EACCES},
+      {tmp / "missing", StartError::kNotFound, ENOENT},
+  };
+  for (const Case& c : cases) {
+    const ChildResult r = platform::run_file(c.path, "x", {});
+    EXPECT_EQ(r.error, c.error) << c.path;
+    EXPECT_EQ(r.error_number, c.error_number) << c.path;
+  }
+  EXPECT_EQ(platform::run_program("surely-no-such-program-here", {}).error, StartError::kNotFound);
+}
+
+TEST(RunFile, MemoryErrorsOfTheStartAreToldApart) {
+  struct Case {
+    int error_number;
+    StartError error;
+  };
+  for (const Case c : {Case{ENOENT, StartError::kNotFound}, Case{ENOMEM, StartError::kNoMemory},
+                       Case{EAGAIN, StartError::kNoMemory}, Case{E2BIG, StartError::kOther},
+                       Case{EACCES, StartError::kOther}})
+    EXPECT_EQ(platform::start_error_from_errno(c.error_number), c.error) << c.error_number;
+}
+
+TEST(RunFile, ThePlayerIgnoresCtrlCWhileTheChildRunsAndTheChildDoesNot) {
+  ScratchDir tmp;
+  // The player's own dispositions are the child's defaults, and come back afterwards.
+  struct sigaction ignore {}, before {}, after {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGUSR1, &ignore, &before);
+  struct sigaction int_before {}, int_after {};
+  sigaction(SIGINT, nullptr, &int_before);
+
+  const ChildResult hit_parent = platform::run_file(tmp.script("a", "kill -INT $PPID; exit 7"), "a", {});
+  EXPECT_EQ(hit_parent.status, 7);  // still here to see it
+  const ChildResult usr1 = platform::run_file(tmp.script("b", "kill -USR1 $$; exit 0"), "b", {});
+  EXPECT_EQ(usr1.status, 512);
+
+  sigaction(SIGUSR1, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+  sigaction(SIGINT, nullptr, &int_after);
+  EXPECT_EQ(int_after.sa_handler, int_before.sa_handler);
+}
+
+TEST(CommandInterpreter, ComspecThenShellThenBinSh) {
+  ScopedEnv comspec("COMSPEC", std::nullopt);
+  {
+    ScopedEnv shell("SHELL", std::nullopt);
+    EXPECT_EQ(platform::command_interpreter(), "/bin/sh");
+  }
+  {
+    ScopedEnv shell("SHELL", "/bin/bash");
+    EXPECT_EQ(platform::command_interpreter(), "/bin/bash");
+    ScopedEnv empty("COMSPEC", "");
+    EXPECT_EQ(platform::command_interpreter(), "/bin/bash");
+    ScopedEnv set("COMSPEC", "/usr/bin/env");
+    EXPECT_EQ(platform::command_interpreter(), "/usr/bin/env");
+  }
+}
+
+TEST(CommandInterpreter, GetsTheSwitchAndTheTextOrNothingForInteractiveUse) {
+  ScratchDir tmp;
+  const std::string out = tmp / "argv";
+  const std::string interp = tmp.script("interp", "printf '%s|' \"$#\" \"$@\" > " + out + "; exit 5");
+  ScopedEnv comspec("COMSPEC", interp);
+
+  ChildResult r = platform::run_command_interpreter("  echo \xA4 > f");  // CP437 ñ
+  ASSERT_TRUE(r.ran());
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(ScratchDir::read_file(out), "2|-c|  echo ñ > f|");
+
+  r = platform::run_command_interpreter("");
+  ASSERT_TRUE(r.ran());
+  EXPECT_EQ(ScratchDir::read_file(out), "0|");
+}
+
+TEST(CommandInterpreter, ARealShellRunsTheCommandAndAMissingOneRunsNothing) {
+  ScratchDir tmp;
+  {
+    ScopedEnv comspec("COMSPEC", "sh");  // a bare name is looked for along PATH
+    const ChildResult r = platform::run_command_interpreter("echo hola > " + (tmp / "out"));
+    ASSERT_TRUE(r.ran());
+    EXPECT_EQ(tmp.read("out"), "hola\n");
+  }
+  ScopedEnv comspec("COMSPEC", tmp / "no-such-shell");
+  EXPECT_EQ(platform::run_command_interpreter("echo x").error, StartError::kNotFound);
+}

@@ -1,0 +1,188 @@
+// Printing a listing into a printer file: pages, headers, form feeds, Esc, other keys, the break key.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/printer/printer.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/interaction/printing.hpp"
+#include "support/scratch_dir.hpp"
+#include "tests/player/watching_host.hpp"
+
+using namespace cp437::literals;
+using testing_support::ScopedEnv;
+using testing_support::ScratchDir;
+
+namespace {
+
+struct PrintTest : ::testing::Test, testing_support::WatchingPlayer {
+  ScratchDir tmp;
+  ScopedEnv lpt1{"TIZAMAR_LPT1", tmp / "lpt1"};
+
+
+
+  // A listing of `file_lines` lines "L1", "L2", ... with its two empty lines.
+  static player::ListingText listing(int file_lines) {
+    player::ListingText text{""};
+    for (int i = 1; i <= file_lines; ++i) text.push_back("L" + std::to_string(i));
+    text.emplace_back();
+    return text;
+  }
+  // The printout as lines between CR LF, the form feeds kept in them.
+  std::vector<std::string> printed() {
+    const std::string all = tmp.read("lpt1");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t crlf; (crlf = all.find("\r\n", start)) != std::string::npos; start = crlf + 2)
+      lines.push_back(all.substr(start, crlf - start));
+    if (start < all.size()) lines.push_back(all.substr(start));
+    return lines;
+  }
+  static bool holds(const platform::Screen& s, const std::string& utf8) {
+    for (int r = 1; r <= 25; ++r)
+      if (s.row_text(r).find(utf8) != std::string::npos) return true;
+    return false;
+  }
+  static std::string header(int page) {
+    return std::string("Tizamar - Listado del fichero \"ORDENA.C\" - Ediciones Tizamar 2025 - ") +
+           std::string("página"_cp) + " " + std::to_string(page);
+  }
+};
+
+}  // namespace
+
+TEST_F(PrintTest, FiftyEightLinesMakeOnePageAndFiftyNineTwo) {
+  player::PrintListing(player, listing(58), "ORDENA.C");
+  std::vector<std::string> page{header(1), "", ""};
+  for (int i = 1; i <= 58; ++i) page.push_back("L" + std::to_string(i));
+  page.push_back("");
+  page.push_back("\f");
+  EXPECT_EQ(printed(), page);
+
+  std::remove((tmp / "lpt1").c_str());
+  player::PrintListing(player, listing(59), "ORDENA.C");
+  const std::vector<std::string> out = printed();
+  ASSERT_EQ(out.size(), 62u + 4u);
+  EXPECT_EQ(out[61], "L59");
+  // The full page's form feed goes out when the next line is due, before the next header.
+  EXPECT_EQ(out[62], "\f" + header(2));
+  EXPECT_EQ(out[63], "");
+  EXPECT_EQ(out[64], "");    // the closing empty line
+  EXPECT_EQ(out[65], "\f");
+}
+
+TEST_F(PrintTest, PagesAreNumberedFromOneAndHold60ListingLines) {
+  player::PrintListing(player, listing(200), "ORDENA.C");
+  const std::string all = tmp.read("lpt1");
+  int pages = 0;
+  for (std::size_t at = 0; (at = all.find("Tizamar - ", at)) != std::string::npos; ++at) {
+    ++pages;
+    EXPECT_EQ(all.compare(at, header(pages).size(), header(pages)), 0) << pages;
+  }
+  EXPECT_EQ(pages, 4);  // 202 lines: 60 + 60 + 60 + 22
+  EXPECT_EQ(std::count(all.begin(), all.end(), '\f'), 4);
+  EXPECT_TRUE(all.ends_with("L200\r\n\r\n\f"));
+}
+
+TEST_F(PrintTest, EscStopsAfterTheLineInProgressWithoutAFormFeed) {
+  host.key_at_poll(1 + 5, platform::key::kEsc);  // the flush, then five steps
+  player::PrintListing(player, listing(30), "ORDENA.C");
+  EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2", "L3"}));
+}
+
+TEST_F(PrintTest, OtherKeysBeepAndAreConsumed) {
+  host.key_at_poll(1 + 3, 'x');
+  host.key_at_poll(1 + 4, platform::key::kF1);
+  const int bells = host.inner.bells();
+  player::PrintListing(player, listing(10), "ORDENA.C");
+  EXPECT_EQ(host.inner.bells(), bells + 2);
+  EXPECT_EQ(printed().size(), 2u + 12u + 1u);  // everything, with the form feed
+  EXPECT_FALSE(console.key_waiting());
+}
+
+TEST_F(PrintTest, TheBreakKeyStopsThePrintout) {
+  host.key_at_poll(1 + 4, platform::key::kBreak);
+  player::PrintListing(player, listing(30), "ORDENA.C");
+  EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2"}));
+}
+
+TEST_F(PrintTest, KeysTypedBeforeThePrintoutAreDropped) {
+  host.inner.push_keys({platform::key::kEsc, 'x'});
+  const int bells = host.inner.bells();
+  player::PrintListing(player, listing(3), "ORDENA.C");
+  EXPECT_EQ(printed().size(), 2u + 5u + 1u);
+  EXPECT_EQ(host.inner.bells(), bells);
+}
+
+TEST_F(PrintTest, APrinterThatCannotBeOpenedPrintsNothingSilently) {
+  ScopedEnv nowhere("TIZAMAR_LPT1", tmp / "no/such/dir/lpt1");
+  const int bells = host.inner.bells();
+  player::PrintListing(player, listing(3), "ORDENA.C");
+  EXPECT_FALSE(player.print_active);
+  EXPECT_EQ(host.inner.bells(), bells);
+  EXPECT_FALSE(std::filesystem::exists(tmp / "no"));
+}
+
+TEST_F(PrintTest, TheHeaderNamesTheCourseTheFileAndThePage) {
+  EXPECT_EQ(player::print_header("A:\\FUENTES\\X.C", 12),
+            std::string("Tizamar - Listado del fichero \"A:\\FUENTES\\X.C\" - Ediciones Tizamar 2025 - p\xA0gina 12\n"));
+}
+
+TEST_F(PrintTest, TheWindowSaysWhatPrintsAndHowToStopAndGoesAway) {
+  paint_pattern();
+  const platform::Screen before = console.screen();
+  console.set_attr(0x4E);
+  console.move_to(5, 20);
+  player::PrintListing(player, listing(3), "ORDENA.C");
+  ASSERT_FALSE(host.polled.empty());
+  const platform::Screen& s = host.polled.front().screen;  // as printing starts
+  auto text = [&](int col, int row, int length) {
+    std::string bytes;
+    for (int c = col; c < col + length; ++c) bytes += static_cast<char>(s.at(c, row).ch);
+    return cp437::to_utf8(bytes);
+  };
+  EXPECT_EQ(text(24, 11, 23), "Imprimiendo ORDENA.C...");
+  EXPECT_EQ(text(24, 13, 35), "Pulse Esc para detener la impresión");
+  // Widened by a column, so that the last letter stays inside the frame.
+  EXPECT_EQ(s.at(22, 10).ch, 0xC9);
+  EXPECT_EQ(s.at(59, 10).ch, 0xBB);
+  EXPECT_EQ(s.at(59, 13).ch, 0xBA);
+  EXPECT_EQ(host.polled.front().cursor.col, 24 + 23);
+  EXPECT_EQ(host.polled.front().cursor.row, 11);
+  EXPECT_EQ(console.screen(), before);
+  EXPECT_EQ(console.attr(), 0x4E);
+  EXPECT_EQ(console.col(), 5);
+  EXPECT_EQ(console.row(), 20);
+}
+
+TEST_F(PrintTest, ALongNameWidensTheWindowUpToTheScreen) {
+  const std::string name(40, 'N');
+  player::PrintListing(player, listing(1), name);
+  const platform::Screen& s = host.polled.front().screen;
+  EXPECT_EQ(s.at(21, 10).ch, 0xC9);  // moved left to make room
+  EXPECT_EQ(s.at(78, 10).ch, 0xBB);
+  EXPECT_EQ(s.at(23 + 52, 11).ch, '.');
+  EXPECT_EQ(s.at(23 + 54, 11).ch, '.');
+  EXPECT_EQ(s.at(78, 11).ch, 0xBA);
+  const std::string first = tmp.read("lpt1").substr(0, tmp.read("lpt1").find("\r\n"));
+  EXPECT_NE(first.find("\"" + name + "\""), std::string::npos);  // printed whole in the header
+}
+
+TEST_F(PrintTest, OutOfPaperAsksAndEscCancelsTheRestOfThePrintout) {
+  ScopedEnv full("TIZAMAR_LPT1", "/dev/full");
+  type_keys({platform::key::kEsc});
+  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  ASSERT_EQ(host.waits.size(), 1u);  // one box, then no more writes
+  EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no tiene papel."));
+  EXPECT_FALSE(player.print_active);
+}
+
+TEST_F(PrintTest, APrinterThatIsNotReadyIsRetriedWithReturn) {
+  platform::fail_printer_writes_for_test(1, EIO);
+  type_keys({platform::key::kReturn});
+  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  platform::fail_printer_writes_for_test(0, 0);
+  ASSERT_EQ(host.waits.size(), 1u);
+  EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista"));
+  EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2", "L3", "", "\f"}));
+}
