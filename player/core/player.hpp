@@ -45,6 +45,9 @@ struct Player {
   std::uint64_t steps = 0;
   std::uint64_t step_limit = 0;
 
+  // The opening sequence's skip flag: a key found waiting during a pause cuts short every later pause.
+  bool title_skip = false;
+
   WindowRecord& win() { return windows.current; }
 };
 

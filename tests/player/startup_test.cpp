@@ -194,7 +194,7 @@ TEST(PlayerMain, OptionDWritesEveryChangeAtOnce) {
 
 TEST(PlayerMain, AnUnreadableLessonIsReportedInTheStatusLine) {
   Startup s;
-  s.host.push_key(13, 1000);
+  s.host.push_key(13, 60'000);  // after the opening sequence, which a key would shorten
   EXPECT_EQ(s.run({"-", "LESSON2.LEC"}), 1);
   EXPECT_EQ(s.host.screen_at_last_wait().row_text(24).find(" - No puedo leer el fichero LESSON2.LEC  "), 3u);
 }
