@@ -2,7 +2,7 @@
 # Installs the Debian/Ubuntu packages the build and the tests need, when any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev tmux ncurses-term)
+packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev tmux ncurses-term zlib1g-dev)
 
 missing=()
 for pkg in "${packages[@]}"; do

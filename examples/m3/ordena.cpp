@@ -1,10 +1,129 @@
-// ORDENA, a program of the example file M3.
-#include "examples/m3/programs.hpp"
+// ORDENA, a program of the example file M3: five sorting methods compared on 200 random reals.
+#include "examples/m3/ordena.hpp"
 
-#include "examples/common/not_ready.hpp"
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "examples/m3/programs.hpp"
+#include "platform/text/cp437.hpp"
+
+using namespace cp437::literals;
 
 namespace examples::m3 {
 
-int ordena(int /*argc*/, char** /*argv*/) { return not_available_yet("ORDENA"); }
+namespace {
+
+constexpr int kReturn = 13;
+constexpr int kF1 = 1059;
+constexpr int kF6 = 1064;
+
+struct SortMethod {
+  int key;
+  std::string_view menu_line;
+  std::string_view progress;
+  void (*sort)(double*, int);
+};
+
+constexpr std::array<SortMethod, 5> kMethods{{
+    {1059, "  F1) Ordenación por selección"_cp, "Ordenación por selección en curso..."_cp, sort_selection<double>},
+    {1060, "  F2) Ordenación por inserción"_cp, "Ordenación por inserción en curso..."_cp, sort_insertion<double>},
+    {1061, "  F3) Burbuja"_cp, "Ordenación por burbuja en curso..."_cp, sort_bubble<double>},
+    {1062, "  F4) Shell"_cp, "Ordenación Shell en curso..."_cp, sort_shell<double>},
+    {1063, "  F5) Quicksort"_cp, "Ordenación Quicksort en curso..."_cp, sort_quick},
+}};
+
+std::string menu_text() {
+  std::string text("\r\n\n\n\n- Comparación entre técnicas de ordenación -\r\n\n"_cp);
+  for (const SortMethod& m : kMethods) {
+    text += m.menu_line;
+    text += "\r\n";
+  }
+  text += "  F6) Salir\r\n\nSeleccione F1..F6: ";
+  return text;
+}
+
+}  // namespace
+
+int compare_reals(const void* a, const void* b) {
+  const double x = *static_cast<const double*>(a), y = *static_cast<const double*>(b);
+  if (x > y) return 1;
+  if (x < y) return -1;
+  return 0;
+}
+
+void sort_quick(double* a, int n) { std::qsort(a, static_cast<std::size_t>(n), sizeof(double), compare_reals); }
+
+void fill_random(double* a, int n) {
+  // The PC library's generator gives 0..32767.
+  for (int i = 0; i < n; ++i) a[i] = (std::rand() % 32768) / 100.0;
+}
+
+void wait_return(ConsoleRoutines& routines) {
+  routines.flush_keyboard();
+  routines.console().write("\r\nPulse Return para continuar: ");
+  while (routines.read_key_code(1) != kReturn) routines.console().write("\a");
+}
+
+void show_values(ConsoleRoutines& routines, const double* a, int n) {
+  DirectConsole& console = routines.console();
+  char text[80];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(text, sizeof text, "%7.2f", a[i]);
+    if (console.cursor_column() > 72) console.write("\r\n");
+    console.write(text);
+  }
+  console.write("\r\n");
+  wait_return(routines);
+}
+
+int run_ordena(ConsoleRoutines& routines, const ProcessorClock& clock) {
+  DirectConsole& console = routines.console();
+  std::array<double, kValueCount> values{};
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  routines.set_cursor_visible(0);
+  const std::string menu = menu_text();
+  for (;;) {
+    console.clear_screen();
+    routines.flush_keyboard();
+    console.write(menu);
+    int key = routines.read_key_code(1);
+    while (key < kF1 || key > kF6) {
+      console.write("\a");
+      key = routines.read_key_code(1);
+    }
+    if (key == kF6) break;
+    const SortMethod& method = kMethods[static_cast<std::size_t>(key - kF1)];
+
+    fill_random(values.data(), kValueCount);
+    console.clear_screen();
+    console.write("Extracción aleatoria de datos para ordenar:\r\n\n"_cp);
+    show_values(routines, values.data(), kValueCount);
+
+    console.clear_screen();
+    const std::clock_t start = clock.read();
+    console.write(method.progress);
+    method.sort(values.data(), kValueCount);
+    const std::clock_t end = clock.read();
+    const double seconds = static_cast<double>(static_cast<std::int64_t>(end - start)) / clock.per_second;
+    char text[80];
+    std::snprintf(text, sizeof text, "ejecutado en %3.2f segundos.\r\n\n", seconds);
+    console.write(text);
+    show_values(routines, values.data(), kValueCount);
+  }
+  console.clear_screen();
+  routines.set_cursor_visible(1);
+  return 0;
+}
+
+int ordena(int /*argc*/, char** /*argv*/) {
+  const std::unique_ptr<DirectConsole> console = open_terminal_console();
+  ConsoleRoutines routines(*console);
+  return run_ordena(routines);
+}
 
 }  // namespace examples::m3

@@ -1,0 +1,76 @@
+// The rules for choosing a graphics output, and the facts they are fed.
+#include "detect.hpp"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "platform/graphics/terminfo.hpp"
+#include "platform/process/environment.hpp"
+
+namespace platform::graphics {
+
+namespace {
+
+bool starts_with_any(std::string_view s, std::initializer_list<std::string_view> prefixes) {
+  for (std::string_view p : prefixes)
+    if (s.starts_with(p)) return true;
+  return false;
+}
+
+bool is_one_of(std::string_view s, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (s == n) return true;
+  return false;
+}
+
+}  // namespace
+
+OutputChoice choose_output(const TerminalFacts& f) {
+  OutputChoice choice;
+  if (!f.is_terminal || !f.cursor_addressing || !f.no_color.empty()) return choice;
+  const bool true_colour = is_one_of(f.colorterm, {"truecolor", "24bit"});
+  if (f.colours < 8) return choice;
+  choice.depth = true_colour ? ColourDepth::kTrue
+                 : f.colours >= 256 ? ColourDepth::k256
+                 : f.colours >= 16  ? ColourDepth::k16
+                                    : ColourDepth::k8;
+
+  if (f.forced == "sixel") choice.output = Output::kSixel;
+  else if (f.forced == "kitty") choice.output = Output::kKitty;
+  else if (f.forced == "half-blocks") choice.output = Output::kHalfBlocks;
+  if (choice.output != Output::kNone) return choice;
+
+  choice.output = Output::kHalfBlocks;
+  const bool multiplexer = !f.tmux.empty() || starts_with_any(f.term, {"tmux", "screen"});
+  if (multiplexer) return choice;
+  if (!f.kitty_window_id.empty() || is_one_of(f.term, {"xterm-kitty", "xterm-ghostty"}) || f.term_program == "ghostty") {
+    choice.output = Output::kKitty;
+  } else if (f.pixel_size_known && (starts_with_any(f.term, {"foot", "mlterm", "contour", "yaft"}) ||
+                                    is_one_of(f.term_program, {"WezTerm", "mintty", "iTerm.app"}))) {
+    choice.output = Output::kSixel;
+  }
+  return choice;
+}
+
+TerminalFacts gather_facts() {
+  TerminalFacts f;
+  f.is_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  const TerminalStrings strings = look_up_terminal();
+  f.cursor_addressing = strings.known && strings.cursor_addressing;
+  f.colours = strings.colours;
+  const auto env = [](const char* name) { return get_env(name).value_or(""); };
+  f.term = env("TERM");
+  f.term_program = env("TERM_PROGRAM");
+  f.colorterm = env("COLORTERM");
+  f.no_color = env("NO_COLOR");
+  f.kitty_window_id = env("KITTY_WINDOW_ID");
+  f.tmux = env("TMUX");
+  f.forced = env("TIZAMAR_GRAPHICS");
+  winsize ws{};
+  f.pixel_size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+  return f;
+}
+
+}  // namespace platform::graphics

@@ -1,0 +1,43 @@
+// Choosing how graphics are shown on a terminal, from what is known about it.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics/half_blocks.hpp"
+
+namespace platform::graphics {
+
+enum class Output { kNone, kHalfBlocks, kSixel, kKitty };
+
+// What the environment says about the terminal.
+struct TerminalFacts {
+  bool is_terminal = false;        // standard input and output both are
+  bool cursor_addressing = false;  // the terminal database has TERM and it can move the cursor
+  int colours = 0;                 // from the terminal database
+  bool pixel_size_known = false;   // the terminal reports its size in pixels
+  std::string term;                // TERM
+  std::string term_program;        // TERM_PROGRAM
+  std::string colorterm;           // COLORTERM
+  std::string no_color;            // NO_COLOR
+  std::string kitty_window_id;     // KITTY_WINDOW_ID
+  std::string tmux;                // TMUX
+  std::string forced;              // TIZAMAR_GRAPHICS: sixel, kitty or half-blocks
+};
+
+struct OutputChoice {
+  Output output = Output::kNone;
+  ColourDepth depth = ColourDepth::k8;
+  friend bool operator==(const OutputChoice&, const OutputChoice&) = default;
+};
+
+// No terminal, no cursor addressing or no colour (NO_COLOR set, or fewer than
+// 8 colours): kNone. Otherwise the best the terminal is known to support:
+// kitty or sixel images (not through tmux or screen, which do not pass them on;
+// sixel only where the terminal tells its size in pixels), else half blocks.
+// TIZAMAR_GRAPHICS chooses one of the three outright.
+OutputChoice choose_output(const TerminalFacts& facts);
+
+// The facts of this process's terminal.
+TerminalFacts gather_facts();
+
+}  // namespace platform::graphics

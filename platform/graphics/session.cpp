@@ -1,0 +1,120 @@
+// The terminal displays (half blocks, sixel, kitty) and the keys behind a graphics session.
+#include "session.hpp"
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/detect.hpp"
+#include "platform/graphics/half_blocks.hpp"
+#include "platform/graphics/pixel_protocols.hpp"
+#include "platform/graphics/resample.hpp"
+
+namespace platform::graphics {
+
+namespace {
+
+constexpr const char* kAutowrapOff = "\x1b[?7l";
+constexpr const char* kAutowrapOn = "\x1b[?7h";
+constexpr const char* kHome = "\x1b[H";
+
+class TerminalDisplay final : public Display {
+ public:
+  TerminalDisplay(RawTerminal& terminal, OutputChoice choice) : terminal_(terminal), choice_(choice) {}
+
+  void present(const Framebuffer& frame) override {
+    const WindowSize size = terminal_.size();
+    const bool repaint = terminal_.take_resumed() || size.cols != size_.cols || size.rows != size_.rows ||
+                         size.width_px != size_.width_px || size.height_px != size_.height_px;
+    if (repaint) {
+      terminal_.write(terminal_.strings().normal_attributes);
+      terminal_.write(terminal_.strings().clear);
+      shown_.clear();
+      size_ = size;
+    }
+    switch (choice_.output) {
+      case Output::kHalfBlocks: {
+        std::vector<CellColours> cells = half_block_cells(frame, size.cols, size.rows);
+        terminal_.write(half_block_update(shown_, cells, size.cols, size.rows, choice_.depth));
+        shown_ = std::move(cells);
+        break;
+      }
+      case Output::kSixel: {
+        // Kept off the bottom row, where an image would scroll the screen, and
+        // whole bands of six pixels high.
+        Size target{frame.width(), frame.height()};
+        if (size.width_px > 0 && size.height_px > 0) {
+          const int cell_px = size.height_px / size.rows;
+          target = fit(frame, size.width_px, cell_px * (size.rows - 1));
+        }
+        target.height -= target.height % 6;
+        if (target.width <= 0 || target.height <= 0) break;
+        terminal_.write(kHome);
+        terminal_.write(sixel_image(resample(frame, target.width, target.height), target.width, target.height));
+        break;
+      }
+      case Output::kKitty: {
+        terminal_.write(kHome);
+        if (size.width_px > 0 && size.height_px > 0) {
+          const Size target = fit(frame, size.width_px, size.height_px);
+          terminal_.write(kitty_image(resample(frame, target.width, target.height), target.width, target.height));
+        } else {
+          terminal_.write(kitty_image(frame.pixels(), frame.width(), frame.height(), size.cols, size.rows));
+        }
+        break;
+      }
+      case Output::kNone:
+        break;
+    }
+    terminal_.flush();
+  }
+
+ private:
+  RawTerminal& terminal_;
+  OutputChoice choice_;
+  WindowSize size_{0, 0, 0, 0};
+  std::vector<CellColours> shown_;
+};
+
+class TerminalKeys final : public KeyInput {
+ public:
+  explicit TerminalKeys(RawTerminal& terminal) : terminal_(terminal) {}
+  void poll_keys(std::deque<KeyCode>& keys, int timeout_ms) override {
+    // Once the input has ended no key can come: that ends the program as a key would.
+    if (!terminal_.wait_keys(keys, timeout_ms)) keys.push_back(key::kEsc);
+  }
+
+ private:
+  RawTerminal& terminal_;
+};
+
+}  // namespace
+
+std::unique_ptr<GraphicsSession> GraphicsSession::open(int& result) {
+  const OutputChoice choice = choose_output(gather_facts());
+  if (choice.output == Output::kNone) {
+    result = kGraphicsNotDetected;
+    return nullptr;
+  }
+  std::unique_ptr<GraphicsSession> s(new GraphicsSession);
+  s->terminal_ = RawTerminal::open();
+  RawTerminal& t = *s->terminal_;
+  const TerminalStrings& ts = t.strings();
+  const std::string enter = ts.enter_alternate + ts.hide_cursor + kAutowrapOff + ts.normal_attributes + ts.clear;
+  std::string restore = choice.output == Output::kKitty ? kKittyDeleteAll : "";
+  restore += ts.normal_attributes + ts.clear + kAutowrapOn + ts.show_cursor + ts.leave_alternate;
+  t.set_restore_text(restore, enter);
+  t.write(enter);
+  t.flush();
+  s->display_ = std::make_unique<TerminalDisplay>(t, choice);
+  s->keys_ = std::make_unique<TerminalKeys>(t);
+  s->graphics_ = std::make_unique<Graphics>(*s->display_, *s->keys_, s->clock_);
+  result = kGraphicsOk;
+  return s;
+}
+
+GraphicsSession::~GraphicsSession() {
+  graphics_.reset();
+  terminal_.reset();  // writes the restore text and gives the modes back
+}
+
+}  // namespace platform::graphics

@@ -1,0 +1,397 @@
+// ORDENA: the five sorts and compare_reals on fixed arrays, the values' layout, the menu and a whole cycle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "examples/common/console_routines.hpp"
+#include "examples/m3/ordena.hpp"
+#include "platform/console/console.hpp"
+#include "platform/console/headless.hpp"
+
+namespace {
+
+using examples::ConsoleRoutines;
+using namespace examples::m3;
+namespace key = platform::key;
+
+// M3's console on the in-memory screen model, noting what the cursor was like
+// at every write and every key wait, and the screen at every key wait.
+class ModelConsole final : public examples::DirectConsole {
+ public:
+  platform::HeadlessHost host;
+  platform::Console console{host};
+  std::vector<bool> cursor_at_writes;
+  std::vector<bool> cursor_at_keys;
+  std::vector<platform::Screen> screens_at_keys;
+
+  void write(std::string_view text) override {
+    cursor_at_writes.push_back(console.cursor_visible());
+    console.write(text);
+  }
+  void clear_screen() override { console.clear_screen(); }
+  int cursor_column() override { return console.col(); }
+  void show_cursor(bool shown) override { console.set_cursor_visible(shown); }
+  platform::KeyCode read_key() override {
+    cursor_at_keys.push_back(console.cursor_visible());
+    screens_at_keys.push_back(console.screen());
+    return console.read_key();
+  }
+  bool key_waiting() override { return console.key_waiting(); }
+  std::uint8_t attribute() override { return console.attr(); }
+
+  // Keys typed one by one, 10 ms apart, after the program has looked for
+  // keys typed ahead (which it discards).
+  void type(const std::vector<platform::KeyCode>& keys) {
+    for (platform::KeyCode k : keys) host.push_key(k, typed_ms += 10);
+  }
+  std::int64_t typed_ms = 0;
+
+  std::string row(int r) const {
+    std::string text = console.screen().row_text(r);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+};
+
+std::string trimmed_row(const platform::Screen& screen, int r) {
+  std::string text = screen.row_text(r);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// The seven-wide fields of a screen's rows first..last, as numbers.
+std::vector<double> values_on(const platform::Screen& screen, int first, int last) {
+  std::vector<double> values;
+  for (int r = first; r <= last; ++r) {
+    const std::string text = trimmed_row(screen, r);
+    EXPECT_EQ(text.size() % 7, 0u) << "row " << r << ": " << text;
+    for (std::size_t i = 0; i + 7 <= text.size(); i += 7) values.push_back(std::stod(text.substr(i, 7)));
+  }
+  return values;
+}
+
+using Sort = void (*)(double*, int);
+struct Method {
+  const char* name;
+  Sort sort;
+};
+const Method kMethods[] = {
+    {"selection", sort_selection<double>}, {"insertion", sort_insertion<double>}, {"bubble", sort_bubble<double>},
+    {"shell", sort_shell<double>},         {"quick", sort_quick},
+};
+
+TEST(OrdenaSorts, EveryMethodSortsFixedArraysAscending) {
+  std::vector<double> mixed;
+  for (int i = 0; i < 200; ++i) mixed.push_back(((i * 7919) % 32768) / 100.0);
+  const std::vector<std::vector<double>> arrays = {
+      {},
+      {42.0},
+      {2.0, 1.0},
+      {1.0, 2.0, 3.0, 4.0, 5.0},
+      {5.0, 4.0, 3.0, 2.0, 1.0, 0.0},
+      {3.5, -1.0, 3.5, 0.0, -0.0, 327.67, -1.0, 3.5},
+      std::vector<double>(13, 7.25),
+      mixed,
+  };
+  for (const Method& m : kMethods)
+    for (const auto& input : arrays) {
+      std::vector<double> a = input;
+      a.push_back(-999.0);  // a guard past the end, never touched
+      m.sort(a.data(), static_cast<int>(input.size()));
+      std::vector<double> expected = input;
+      std::sort(expected.begin(), expected.end());
+      expected.push_back(-999.0);
+      EXPECT_EQ(a, expected) << m.name << " on " << input.size() << " values";
+    }
+}
+
+// An element that lets a test watch a sort: comparisons, exchanges, and the
+// distance between the places of an element copied within the array.
+struct Probe {
+  double value = 0;
+  char id = '?';
+
+  static inline int comparisons = 0;
+  static inline int exchanges = 0;
+  static inline const Probe* array = nullptr;
+  static inline int size = 0;
+  static inline std::vector<long> move_distances;
+
+  Probe() = default;
+  Probe(double v, char i) : value(v), id(i) {}
+  Probe(const Probe&) = default;
+  Probe& operator=(const Probe& other) {
+    const bool within = array && this >= array && this < array + size && &other >= array && &other < array + size;
+    if (within) move_distances.push_back(static_cast<long>(this - &other));
+    value = other.value;
+    id = other.id;
+    return *this;
+  }
+  friend bool operator<(const Probe& a, const Probe& b) {
+    ++comparisons;
+    return a.value < b.value;
+  }
+  friend bool operator>(const Probe& a, const Probe& b) {
+    ++comparisons;
+    return a.value > b.value;
+  }
+  friend void swap(Probe& a, Probe& b) {
+    ++exchanges;
+    std::swap(a.value, b.value);
+    std::swap(a.id, b.id);
+  }
+
+  static void watch(std::vector<Probe>& a) {
+    comparisons = exchanges = 0;
+    move_distances.clear();
+    array = a.data();
+    size = static_cast<int>(a.size());
+  }
+};
+
+std::string ids(const std::vector<Probe>& a) {
+  std::string s;
+  for (const Probe& p : a) s += p.id;
+  return s;
+}
+
+TEST(OrdenaSorts, SelectionExchangesAtEveryPlaceAndTakesTheFirstOfEqualValues) {
+  std::vector<Probe> a = {{1, 'a'}, {1, 'b'}, {0, 'c'}, {2, 'd'}};
+  Probe::watch(a);
+  sort_selection(a.data(), 4);
+  EXPECT_EQ(Probe::exchanges, 4);  // places 1 and 3 exchange with themselves
+  EXPECT_EQ(Probe::comparisons, 6);
+  // c comes to the front by exchange with a; then b, the first of the equal ones, stays.
+  EXPECT_EQ(ids(a), "cbad");
+}
+
+TEST(OrdenaSorts, BubblePassesOverTheWholeArrayUntilAPassExchangesNothing) {
+  struct Row {
+    std::vector<double> values;
+    int comparisons;  // whole passes of n - 1 comparisons each
+  } rows[] = {
+      {{1, 2, 3, 4, 5, 6}, 5},      // one pass, no exchange
+      {{2, 1, 3, 4, 5, 6}, 10},     // one with an exchange, one without
+      {{6, 5, 4, 3, 2, 1}, 6 * 5},  // five passes with exchanges, then one without
+  };
+  for (const Row& row : rows) {
+    std::vector<Probe> a;
+    for (double v : row.values) a.push_back({v, 'x'});
+    Probe::watch(a);
+    sort_bubble(a.data(), static_cast<int>(a.size()));
+    EXPECT_EQ(Probe::comparisons, row.comparisons) << "starting with " << row.values[0] << row.values[1];
+  }
+}
+
+TEST(OrdenaSorts, ShellUsesTheGaps121_40_13_4_1For200Values) {
+  std::vector<Probe> a;
+  for (int i = 200; i > 0; --i) a.push_back({static_cast<double>(i), 'x'});
+  Probe::watch(a);
+  sort_shell(a.data(), 200);
+  std::vector<long> gaps;
+  for (long d : Probe::move_distances)
+    if (gaps.empty() || gaps.back() != d) gaps.push_back(d);
+  EXPECT_EQ(gaps, (std::vector<long>{121, 40, 13, 4, 1}));
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(a[static_cast<std::size_t>(i)].value, i + 1);
+}
+
+TEST(OrdenaSorts, CompareRealsOrdersTwoReals) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    double a, b;
+    int expected;
+  } rows[] = {
+      {1.0, 2.0, -1}, {2.0, 1.0, 1}, {2.5, 2.5, 0}, {-0.0, 0.0, 0}, {-327.67, 0.01, -1}, {nan, 1.0, 0}, {1.0, nan, 0},
+  };
+  for (const Row& r : rows) EXPECT_EQ(compare_reals(&r.a, &r.b), r.expected) << r.a << " against " << r.b;
+}
+
+TEST(OrdenaValues, ElevenALineSevenWideThenTheReturnWait) {
+  ModelConsole m;
+  ConsoleRoutines routines(m);
+  std::vector<double> values;
+  for (int i = 0; i < 200; ++i) values.push_back(i * 1.5);
+  values[0] = 5.5;     // below 10: three leading blanks
+  values[1] = 327.67;  // 100 or more: one
+  m.type({'x', key::kEsc, key::kF1, key::kReturn});
+  show_values(routines, values.data(), 200);
+
+  EXPECT_EQ(m.row(1).substr(0, 14), "   5.50 327.67");
+  for (int r = 1; r <= 18; ++r) EXPECT_EQ(m.row(r).size(), 77u) << "row " << r;
+  EXPECT_EQ(m.row(19), " 297.00 298.50");
+  EXPECT_EQ(m.row(20), "");
+  EXPECT_EQ(m.row(21), "Pulse Return para continuar:");
+  EXPECT_EQ(m.host.bells(), 3);  // x, Esc and F1 before Return
+  EXPECT_EQ(m.host.keys_left(), 0u);
+}
+
+TEST(OrdenaValues, AValueWritesAfterTheCursorOnlyWhileItStandsAtColumn72OrBefore) {
+  // Starting at column 70, the first value still goes on the line; at 73 it goes below.
+  for (const int start : {70, 72, 73}) {
+    ModelConsole m;
+    ConsoleRoutines routines(m);
+    m.console.write(std::string(static_cast<std::size_t>(start - 1), '.'));
+    m.type({key::kReturn});
+    const double value = 1.0;
+    show_values(routines, &value, 1);
+    const bool same_line = start <= 72;
+    EXPECT_EQ(m.row(1).size(), static_cast<std::size_t>(same_line ? start - 1 + 7 : start - 1)) << start;
+    EXPECT_EQ(m.row(2), same_line ? "" : "   1.00") << start;
+  }
+}
+
+TEST(OrdenaValues, WaitReturnDiscardsKeysTypedBeforeIt) {
+  ModelConsole m;
+  ConsoleRoutines routines(m);
+  m.host.push_keys({key::kReturn, 'a'});  // already waiting
+  m.host.push_key(key::kReturn, 10);      // typed at the prompt
+  wait_return(routines);
+  EXPECT_EQ(m.host.bells(), 0);
+  EXPECT_EQ(m.host.keys_left(), 0u);
+  EXPECT_EQ(m.row(2), "Pulse Return para continuar:");
+}
+
+const char* const kMenu[] = {
+    "",
+    "",
+    "",
+    "",
+    "- Comparación entre técnicas de ordenación -",
+    "",
+    "  F1) Ordenación por selección",
+    "  F2) Ordenación por inserción",
+    "  F3) Burbuja",
+    "  F4) Shell",
+    "  F5) Quicksort",
+    "  F6) Salir",
+    "",
+    "Seleccione F1..F6:",
+};
+
+TEST(OrdenaMenu, ShowsTheMenuAndBeepsAtEveryKeyButF1ToF6) {
+  ModelConsole m;
+  ConsoleRoutines routines(m);
+  m.type({key::kEsc, key::kReturn, 'a', '1', key::kF7, key::kF10, key::kUp, 0x8600 /* F12 */});
+  EXPECT_THROW(run_ordena(routines), platform::NoMoreKeys);
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(m.row(r), r <= 14 ? kMenu[r - 1] : "") << "row " << r;
+  EXPECT_EQ(m.console.col(), 20);
+  EXPECT_EQ(m.console.row(), 14);
+  EXPECT_EQ(m.host.bells(), 8);
+}
+
+TEST(OrdenaMenu, F6AtTheFirstMenuEndsWithTheScreenClearedAndTheCursorShown) {
+  ModelConsole m;
+  ConsoleRoutines routines(m);
+  m.type({key::kF6});
+  EXPECT_EQ(run_ordena(routines), 0);
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(m.row(r), "") << "row " << r;
+  EXPECT_TRUE(m.console.cursor_visible());
+  EXPECT_EQ(m.host.bells(), 0);
+}
+
+TEST(OrdenaMenu, TheCursorShowsOnlyWhileAKeyIsAwaited) {
+  ModelConsole m;
+  ConsoleRoutines routines(m);
+  m.type({'x', key::kF2, key::kReturn, key::kReturn, key::kF6});
+  EXPECT_EQ(run_ordena(routines), 0);
+  for (bool shown : m.cursor_at_writes) EXPECT_FALSE(shown);
+  ASSERT_EQ(m.cursor_at_keys.size(), 5u);
+  for (bool shown : m.cursor_at_keys) EXPECT_TRUE(shown);
+}
+
+TEST(OrdenaCycle, FillsShowsSortsAndShowsTheTimeAndTheSortedValues) {
+  ModelConsole m;
+  ConsoleRoutines routines(m);
+  m.type({key::kF5, key::kReturn, 'x', key::kReturn, key::kF1, key::kReturn, key::kReturn, key::kF6});
+  EXPECT_EQ(run_ordena(routines), 0);
+  // Key waits: menu, values, sorted values ('x' and Return), menu, values, sorted values, menu.
+  ASSERT_EQ(m.screens_at_keys.size(), 8u);
+  const platform::Screen& drawn = m.screens_at_keys[1];
+  const platform::Screen& sorted = m.screens_at_keys[2];
+  EXPECT_EQ(trimmed_row(drawn, 1), "Extracción aleatoria de datos para ordenar:");
+  EXPECT_EQ(trimmed_row(drawn, 2), "");
+  EXPECT_EQ(trimmed_row(drawn, 23), "Pulse Return para continuar:");
+  EXPECT_EQ(trimmed_row(sorted, 1), "Ordenación Quicksort en curso...ejecutado en 0.00 segundos.");
+  EXPECT_EQ(trimmed_row(sorted, 23), "Pulse Return para continuar:");
+  std::vector<double> before = values_on(drawn, 3, 21);
+  const std::vector<double> after = values_on(sorted, 3, 21);
+  ASSERT_EQ(before.size(), 200u);
+  for (double v : before) {
+    EXPECT_GE(v, 0.0);
+    EXPECT_LE(v, 327.67);
+  }
+  std::sort(before.begin(), before.end());
+  EXPECT_EQ(after, before);
+  // Each cycle draws new values.
+  EXPECT_NE(values_on(m.screens_at_keys[5], 3, 21), values_on(drawn, 3, 21));
+  EXPECT_TRUE(trimmed_row(m.screens_at_keys[6], 1).starts_with("Ordenación por selección en curso...ejecutado en "))
+      << trimmed_row(m.screens_at_keys[6], 1);
+  EXPECT_EQ(m.host.bells(), 1);
+}
+
+TEST(OrdenaCycle, TheTimeIsTheProcessorClockDividedByItsRate) {
+  struct Row {
+    std::clock_t ticks;
+    double per_second;
+    const char* shown;
+  } rows[] = {
+      {0, 1e6, "0.00"},
+      {4999, 1e6, "0.00"},
+      {1, 1193182.0 / 65536.0, "0.05"},  // one tick of the PC's timer
+      {1234567, 1e6, "1.23"},
+      {12345678, 1e6, "12.35"},
+  };
+  for (const Row& row : rows) {
+    ModelConsole m;
+    ConsoleRoutines routines(m);
+    m.type({key::kF4, key::kReturn});
+    std::vector<std::clock_t> readings = {1000, 1000 + row.ticks};
+    std::size_t next = 0;
+    ProcessorClock clock{[&] { return readings.at(next++); }, row.per_second};
+    EXPECT_THROW(run_ordena(routines, clock), platform::NoMoreKeys);
+    EXPECT_EQ(next, 2u);
+    EXPECT_EQ(m.row(1), std::string("Ordenación Shell en curso...ejecutado en ") + row.shown + " segundos.")
+        << row.ticks;
+  }
+}
+
+TEST(ConsoleRoutines, KeyCodesAreTheCharacterOr1000PlusTheScanCode) {
+  struct Row {
+    platform::KeyCode key;
+    int code;
+  } rows[] = {
+      {key::kF1, 1059}, {key::kF6, 1064}, {key::kReturn, 13}, {'a', 'a'}, {0x82 /* é */, 0x82},
+      {key::kUp, 1072}, {0x0300 /* Ctrl-@ */, 1003}, {0x1E00 /* Alt-A */, 1030},
+  };
+  for (const Row& row : rows) {
+    ModelConsole m;
+    ConsoleRoutines routines(m);
+    m.host.push_key(row.key);
+    EXPECT_EQ(routines.read_key_code(0), row.code) << std::hex << row.key;
+  }
+}
+
+TEST(ConsoleRoutines, CursorSwitchAndColours) {
+  ModelConsole m;
+  ConsoleRoutines routines(m);
+  routines.set_cursor_visible(0);
+  EXPECT_FALSE(m.console.cursor_visible());
+  m.host.push_key('a');
+  routines.read_key_code(1);  // shown while it waited, hidden after
+  EXPECT_FALSE(m.console.cursor_visible());
+  routines.set_cursor_visible(5);
+  EXPECT_TRUE(m.console.cursor_visible());
+  m.host.push_key('b');
+  routines.read_key_code(1);  // hidden after, whatever it was before
+  EXPECT_FALSE(m.console.cursor_visible());
+
+  m.console.set_attr(0x9E);  // blink, blue background, yellow
+  EXPECT_EQ(routines.text_foreground(), 0x8E);
+  EXPECT_EQ(routines.text_background(), 1);
+}
+
+}  // namespace
