@@ -1,0 +1,112 @@
+// The course's C listings: each compiles, and those of the standard-stream programs
+// behave like the example program they explain, transcript for transcript.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include "platform/text/cp437.hpp"
+#include "support/run_process.hpp"
+
+using testing_support::bin_path;
+using testing_support::run_process;
+
+namespace {
+
+const std::string kListings = std::string(TIZAMAR_SOURCE_DIR) + "/curso/fuentes/";
+const std::string kPcHeaders = std::string(TIZAMAR_SOURCE_DIR) + "/tests/support/pc_headers";
+
+std::string c_compiler() {
+  for (const char* cc : {"/usr/bin/cc", "/usr/bin/gcc"})
+    if (access(cc, X_OK) == 0) return cc;
+  return "cc";
+}
+
+// Listings are UTF-8 files; compiled for a PC their strings are CP437, as the
+// example programs keep them inside.
+std::string compile(const std::string& name) {
+  static std::map<std::string, std::string> built;
+  if (auto it = built.find(name); it != built.end()) return it->second;
+  char dir_template[] = "/tmp/tizamar-listing-XXXXXX";
+  const std::string dir = mkdtemp(dir_template);
+  const std::string exe = dir + "/" + name;
+  const auto r = run_process(c_compiler(),
+                             {"-x", "c", "-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-O1",
+                              "-finput-charset=UTF-8", "-fexec-charset=IBM437", "-o", exe,
+                              kListings + name + ".C", "-lm"},
+                             "", 60000);
+  EXPECT_EQ(r.exit_code, 0) << name << ".C does not compile";
+  built[name] = exe;
+  return exe;
+}
+
+struct Row {
+  const char* file;     // example file
+  const char* program;  // program name, also the listing's name
+  const char* input;    // standard input, UTF-8
+};
+
+// Inputs chosen to cover each program's paths; the random programs only where
+// the outcome does not depend on the draw.
+const Row kRows[] = {
+    {"r1", "PARIMPAR", "3\n4\n7\n0\n"},
+    {"r1", "PARIMPAR", "11\n0\n3x\n1\n-5\n3277\n9\n"},
+    {"r1", "PARIMPAR", "2\n1\n3\n"},
+    {"r1", "PARIMPAR", "abc\n\n  2\n+4\n6\n"},
+    {"r1", "HERON", "3\n4\n5\n"},
+    {"r1", "HERON", "0\n1001\n1\n1\n2\n"},
+    {"r1", "HERON", "1\n1\n3\n"},
+    {"r1", "INVERTIR", "3\n1\n2\n3\n"},
+    {"r1", "INVERTIR", "1\n9\n2\n-800\n801\n800\n"},
+    {"r1", "PRIMOS", "2\n30\n24\n28\n9990\n9999\n100\n100\n"},
+    {"r1", "PRIMOS", "2\n1000\n5\n3\n"},
+    {"r1", "DADOS", "0\n"},
+    {"r1", "DADOS", "301\n-1\n0\n"},
+    {"r2", "ESPEJO", "hola mundo\n"},
+    {"r2", "ESPEJO", "\n\n0123456789012345678901234567890123456789012345678901234567890123456789\n"},
+    {"r2", "SEPARA", "¡Hola, mundo! 2 veces\n"},
+    {"r2", "SEPARA", "\ncanción\n"},
+    {"r2", "FIGURA", "Cuadrado\nTriángulo\nTRIáNGULO\ncírculo\n\ntriangulo\nNINGUNA\n"},
+    {"r2", "REPITE", "3 hola\n"},
+    {"r2", "REPITE", "hola 3\n0 hola\n501 hola\n\n40 palabras\n"},
+    {"r2", "REPITE", "3 hola mundo\n"},
+    {"r2", "PALABRA", "ana maria\nbo\nLUIS\nelefante\nbicicleta\nbasta\n"},
+    {"m3", "ALFAPAR", "la casa, el perro; el gato.\n"},
+    {"m3", "ALFAPAR", "Zorro abeja árbol ¿Qué? zeta\n"},
+    {"m3", "ALFAPAR", "   ,\n"},
+};
+
+}  // namespace
+
+TEST(CourseListings, StandardStreamProgramsBehaveLikeTheExamplePrograms) {
+  for (const Row& row : kRows) {
+    const std::string exe = compile(row.program);
+    const auto listing = run_process(exe, {}, cp437::from_utf8(row.input));
+    const auto example = run_process(bin_path(row.file), {row.program}, row.input);
+    EXPECT_EQ(cp437::to_utf8_stream(listing.out), example.out) << row.program << " with input:\n" << row.input;
+    EXPECT_EQ(listing.exit_code, example.exit_code) << row.program << " with input:\n" << row.input;
+  }
+}
+
+TEST(CourseListings, EndOfInputStopsTheListingsAsItStopsTheExamples) {
+  for (const Row& row : {Row{"r1", "PRIMOS", "2\n"}, Row{"r2", "ESPEJO", ""}, Row{"r2", "REPITE", "x\n"},
+                         Row{"r2", "PALABRA", "ana\n"}, Row{"m3", "ALFAPAR", ""}}) {
+    const auto listing = run_process(compile(row.program), {}, cp437::from_utf8(row.input));
+    const auto example = run_process(bin_path(row.file), {row.program}, row.input);
+    EXPECT_EQ(cp437::to_utf8_stream(listing.out), example.out) << row.program;
+    EXPECT_EQ(listing.exit_code, 1) << row.program;
+    EXPECT_EQ(example.exit_code, 1) << row.program;
+  }
+}
+
+TEST(CourseListings, ConsoleAndGraphicsProgramsCompileAgainstPcDeclarations) {
+  for (const char* name : {"ORDENA", "REBOTE", "ESPIRAL"}) {
+    const auto r = run_process(c_compiler(),
+                               {"-x", "c", "-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
+                                "-fsyntax-only", "-finput-charset=UTF-8", "-I", kPcHeaders, kListings + name + ".C"},
+                               "", 60000);
+    EXPECT_EQ(r.exit_code, 0) << name << ".C does not compile against the PC declarations";
+  }
+}

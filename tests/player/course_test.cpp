@@ -1,0 +1,216 @@
+// The bundled course walked end to end by a scripted learner on the headless console:
+// menus, right and wrong answers, help, listings, going back with Left and Esc.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard/keycode.hpp"
+#include "support/headless_player.hpp"
+
+using platform::KeyCode;
+namespace key = platform::key;
+using testing_support::HeadlessPlayer;
+using testing_support::RunEnd;
+
+namespace {
+
+const std::filesystem::path kCourse = std::filesystem::path(TIZAMAR_SOURCE_DIR) / "curso";
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// One step of the learner: keys typed at one moment, after everything before has
+// been dealt with (prompts drop keys typed ahead of them).
+struct Step {
+  std::vector<KeyCode> keys;
+};
+
+Step keys(std::initializer_list<KeyCode> k) { return Step{k}; }
+// Types a text and ends it with Return.
+Step answer(std::string_view text) {
+  Step s;
+  for (char c : text) s.keys.push_back(static_cast<unsigned char>(c));
+  s.keys.push_back(key::kReturn);
+  return s;
+}
+
+// The course played in a copy of its folder, where the programs a lesson runs are
+// small scripts that note their command line, so that the walk runs no real program.
+class CourseWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = hp_.dir.path();
+    std::filesystem::copy(kCourse / "fuentes", std::filesystem::path(folder_) / "fuentes");
+    for (const char* program : {"tizamar", "m3", "r1", "r2"}) {
+      const std::string path = hp_.dir.write(program, "#!/bin/sh\necho \"$0 $*\" >> runs.log\n");
+      ::chmod(path.c_str(), 0755);
+    }
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+
+  testing_support::RunResult walk(const char* lesson, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+      bool first = true;
+      for (KeyCode k : step.keys) {
+        if (first) hp_.press_later(k);
+        else hp_.press(k);
+        first = false;
+      }
+    }
+    return hp_.play(read_file(kCourse / lesson));
+  }
+
+  std::string runs() { return read_file(std::filesystem::path(folder_) / "runs.log"); }
+
+  HeadlessPlayer hp_;
+  std::string folder_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace
+
+TEST_F(CourseWalk, FirstLessonGuidesAndRunsTheLessonsFromItsMenu) {
+  const auto r = walk("CURSO.LEC", {
+                                       keys({key::kReturn}),            // welcome
+                                       keys({key::kLeft}),              // the keys guide: back to the welcome
+                                       keys({key::kReturn}),            // welcome again
+                                       keys({key::kF1}),                // help on the guide
+                                       keys({key::kReturn}),            // closes the help
+                                       keys({key::kReturn}),            // the guide
+                                       keys({key::kDown, key::kDown, key::kReturn}),  // lesson 3
+                                       keys({key::kUp, key::kReturn}),                // back at the menu: lesson 2
+                                       keys({key::kDown, key::kDown, key::kReturn}),  // 4: the end
+                                       keys({key::kReturn}),                          // goodbye
+                                   });
+  EXPECT_EQ(r.end, RunEnd::kExit) << r;
+  EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line();
+  const std::string expected_runs = "./tizamar n TEXTOS.LEC\n./tizamar n NUMEROS.LEC\n";
+  EXPECT_EQ(runs(), expected_runs);
+}
+
+TEST_F(CourseWalk, NumbersLesson) {
+  const auto r = walk("NUMEROS.LEC", {
+      keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // even and odd
+      answer("7"),                             // a wrong answer, taken in the free mode
+      keys({key::kLeft}),                      // back to the explanation
+      keys({key::kReturn}),
+      answer("%"),                             // now right
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // the listing's introduction
+      keys({key::kDown}), keys({key::kPgDn}), keys({key::kCtrlPgDn}), keys({key::kCtrlPgUp}),
+      keys({key::kF1}), keys({key::kReturn}),  // listing help
+      keys({'r'}), keys({key::kReturn}),       // runs the program, then the wait after it
+      keys({key::kReturn}),                    // leaves the listing
+      keys({key::kReturn}),                    // Heron
+      answer("raiz"),                          // wrong: the note
+      keys({key::kReturn}),                    // closes the note; the field keeps "raiz"
+      keys({key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace, 'S', 'Q', 'R', 'T',
+            key::kReturn}),
+      keys({key::kReturn}),                    // "Exacto"
+      keys({key::kReturn}),                    // the wait after HERON
+      keys({key::kReturn}),                    // reversing
+      keys({key::kRight}),                     // the menu passed with Right: option 0
+      keys({key::kReturn}),                    // the note for a skipped question
+      keys({key::kReturn}),                    // INVERTIR's listing
+      keys({key::kReturn}),                    // the sieve
+      answer("103"),                           // wrong, free mode
+      keys({key::kReturn}),
+      keys({key::kEsc}),                       // Esc in the listing: back to the last menu
+      keys({key::kDown, key::kDown, key::kReturn}),  // the reversing question, right this time
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // INVERTIR's listing again
+      keys({key::kReturn}),                    // the sieve again
+      answer("101"),
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // PRIMOS's listing
+      keys({key::kReturn}),                    // dice
+      keys({key::kReturn}),                    // after the highlight
+      keys({key::kDown, key::kDown, key::kReturn}),  // 12: wrong
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // DADOS's listing
+      keys({key::kReturn}),                    // end of the lesson
+  });
+  EXPECT_EQ(r.end, RunEnd::kExit) << r;
+  EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
+                            << hp_.error_line();
+  EXPECT_EQ(runs(), "./r1 PARIMPAR\n./r1 HERON\n");
+}
+
+TEST_F(CourseWalk, SortingLesson) {
+  const auto r = walk("ORDENAR.LEC", {
+      keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // selection sort
+      keys({key::kReturn}),                    // qsort
+      answer("sort"),                          // wrong: the note
+      keys({key::kReturn}),
+      keys({key::kRight}),                     // gives up: the answer is shown
+      keys({key::kReturn}),                    // the listing's introduction
+      keys({key::kPgDn}), keys({key::kPgDn}), keys({'R'}),  // runs ORDENA (no wait after it)
+      keys({key::kReturn}),                    // leaves the listing
+      keys({key::kDown, key::kReturn}),        // 2: wrong
+      keys({key::kReturn}),                    // the note called with x
+      keys({key::kReturn}),                    // strtok and strcmp
+      keys({key::kReturn}),                    // 1: right
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // ALFAPAR's listing
+      keys({key::kReturn}),                    // graphics: runs REBOTE
+      keys({key::kReturn}),                    // runs ESPIRAL
+      keys({key::kReturn}),                    // ESPIRAL's listing
+      keys({key::kReturn}),                    // end
+  });
+  EXPECT_EQ(r.end, RunEnd::kExit) << r;
+  EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
+                            << hp_.error_line();
+  EXPECT_EQ(runs(), "./m3 ORDENA\n./m3 REBOTE\n./m3 ESPIRAL\n");
+}
+
+TEST_F(CourseWalk, TextsLesson) {
+  const auto r = walk("TEXTOS.LEC", {
+      keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // getchar
+      answer("5"),                             // wrong, free mode
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // ESPEJO's listing
+      keys({key::kReturn}),                    // words
+      keys({key::kReturn}),                    // SEPARA's listing
+      keys({key::kReturn}),                    // strcmp
+      keys({key::kDown, key::kReturn}),        // 0: right
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // the wait after FIGURA
+      keys({key::kReturn}),                    // sscanf
+      answer("2"),
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // REPITE's listing
+      keys({key::kReturn}),                    // the game: runs PALABRA
+      keys({key::kReturn}),                    // the wait after it
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // PALABRA's listing
+      keys({key::kReturn}),                    // end
+  });
+  EXPECT_EQ(r.end, RunEnd::kExit) << r;
+  EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
+                            << hp_.error_line();
+  EXPECT_EQ(runs(), "./r2 FIGURA\n./r2 PALABRA\n");
+}
+
+TEST(Course, TheMenuLessonIsTheFirstLessonOfTheFolder) {
+  std::vector<std::string> lessons;
+  for (const auto& entry : std::filesystem::directory_iterator(kCourse))
+    if (entry.path().extension() == ".LEC") lessons.push_back(entry.path().filename().string());
+  std::sort(lessons.begin(), lessons.end());
+  ASSERT_FALSE(lessons.empty());
+  EXPECT_EQ(lessons.front(), "CURSO.LEC");
+}
