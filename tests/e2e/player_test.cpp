@@ -168,7 +168,7 @@ TEST(PlayerInTerminal, AScriptErrorShowsItsWindowWithTheLineAndEndsWithCode1) {
 TEST(PlayerInTerminal, TheDemoLessonPlaysToItsEnd) {
   SessionOptions o;
   o.cwd = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
-  TmuxSession s(e2e::shell_quote(kPlayer) + " n", o);
+  TmuxSession s(e2e::shell_quote(kPlayer) + " n TIZAMAR.LEC", o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("Bienvenida"));
   // Return at every prompt, and at the menu its first option (which calls a block and comes

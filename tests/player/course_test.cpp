@@ -91,7 +91,7 @@ TEST_F(CourseWalk, FirstLessonGuidesAndRunsTheLessonsFromItsMenu) {
                                        keys({key::kReturn}),            // the guide
                                        keys({key::kDown, key::kDown, key::kReturn}),  // lesson 3
                                        keys({key::kUp, key::kReturn}),                // back at the menu: lesson 2
-                                       keys({key::kDown, key::kDown, key::kReturn}),  // 4: the end
+                                       keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: the end
                                        keys({key::kReturn}),                          // goodbye
                                    });
   EXPECT_EQ(r.end, RunEnd::kExit) << r;
