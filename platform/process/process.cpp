@@ -133,7 +133,8 @@ std::vector<std::string> split_path_variable(std::string_view value) {
 SearchPlaces search_places() {
   SearchPlaces places;
   if (auto path = get_env("PATH")) places.path_dirs = split_path_variable(*path);
-  places.examples_dir = examples_dir();
+  places.own_dir = own_dir();
+  places.examples_dir = examples_dir(places.own_dir, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR);
   return places;
 }
 
@@ -155,17 +156,16 @@ std::string examples_dir(const std::string& exe_dir, const std::string& from_exe
   return installed_dir;
 }
 
-std::string examples_dir() {
+std::string own_dir() {
   std::array<char, PATH_MAX> buf{};
   const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-  std::string exe_dir;
-  if (n > 0) {
-    exe_dir.assign(buf.data(), static_cast<std::size_t>(n));
-    const std::size_t slash = exe_dir.rfind('/');
-    exe_dir = slash == std::string::npos ? std::string() : exe_dir.substr(0, std::max<std::size_t>(slash, 1));
-  }
-  return examples_dir(exe_dir, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR);
+  if (n <= 0) return {};
+  const std::string exe(buf.data(), static_cast<std::size_t>(n));
+  const std::size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string() : exe.substr(0, std::max<std::size_t>(slash, 1));
 }
+
+std::string examples_dir() { return examples_dir(own_dir(), TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR); }
 
 std::optional<std::string> find_program(std::string_view name, const SearchPlaces& places) {
   if (name.empty()) return std::nullopt;
@@ -195,7 +195,11 @@ std::optional<std::string> find_program(std::string_view name, const SearchPlace
     const std::string d = dir == "." ? places.current_dir : dir;
     if (auto found = lookup_candidates(d, written)) return found;
   }
-  if (!places.examples_dir.empty()) return lookup_candidates(places.examples_dir, written);
+  if (!places.examples_dir.empty())
+    if (auto found = lookup_candidates(places.examples_dir, written)) return found;
+  // Last the player's own folder, so that a lesson can run the player itself
+  // (a lesson menu playing other lessons) wherever it is installed.
+  if (!places.own_dir.empty()) return lookup_candidates(places.own_dir, written);
   return std::nullopt;
 }
 

@@ -13,9 +13,10 @@ struct SearchPlaces {
   std::string current_dir = ".";
   std::vector<std::string> path_dirs;  // PATH, an empty entry meaning the current directory
   std::string examples_dir;            // empty when there is none
+  std::string own_dir;                 // the running program's folder, searched last; empty for none
 };
 
-// The places of this process: ".", the PATH entries, examples_dir().
+// The places of this process: ".", the PATH entries, examples_dir(), own_dir().
 SearchPlaces search_places();
 
 // Splits a PATH value at ':'; an empty entry stands for the current directory.
@@ -26,6 +27,8 @@ std::vector<std::string> split_path_variable(std::string_view value);
 // from the program's own (`from_exe`, relative), when it holds them; else the
 // directory they are installed in.
 std::string examples_dir();
+// The folder of the running program, or empty when it cannot be told.
+std::string own_dir();
 std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir);
 // True when the directory holds at least one of the example programs as an executable file.
 bool holds_example_programs(const std::string& dir);

@@ -25,7 +25,7 @@ struct SearchTest : ::testing::Test {
   void SetUp() override {
     for (const char* name : {"cwd/prog", "cwd/both", "cwd/Dup", "cwd/dUp", "cwd/sub/inner", "cwd/sub/twice.exe",
                              "cwd/sub/twice", "path/onpath", "path/both", "path/tool", "path/TOOL.COM",
-                             "examples/m3", "examples/onpath"})
+                             "examples/m3", "examples/onpath", "own/tizamar", "own/m3"})
       tmp.script(name, "exit 0");
     tmp.write("cwd/data.txt", "text", 0644);
     tmp.write("cwd/noexec", "#!/bin/sh\n", 0644);
@@ -33,6 +33,7 @@ struct SearchTest : ::testing::Test {
     places.current_dir = tmp / "cwd";
     places.path_dirs = {tmp / "nowhere", tmp / "path"};
     places.examples_dir = tmp / "examples";
+    places.own_dir = tmp / "own";
   }
 };
 
@@ -56,7 +57,8 @@ TEST_F(SearchTest, FindsProgramsInOrderWithTheNameRules) {
       {"tool", "path/tool"},               // the directory tool in cwd is passed over
       {"TOOL.COM", "path/TOOL.COM"},       // the name as written before the shortened one
       {"m3", "examples/m3"},               // last, the example programs
-      {"M3", "examples/m3"},
+      {"M3", "examples/m3"},               // before the player's own folder
+      {"TIZAMAR", "own/tizamar"},          // the player's own folder is the last place
       {"DUP", "cwd/Dup"},                  // several case matches: the first in byte order
       {"sub/inner", "cwd/sub/inner"},      // a directory part: there only
       {"sub\\inner", "cwd/sub/inner"},     // DOS separators
