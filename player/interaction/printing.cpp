@@ -19,7 +19,7 @@ namespace player {
 namespace {
 
 constexpr std::string_view kPublisherMark = "Ediciones Tizamar";
-constexpr std::string_view kMarkYear = "2025";
+constexpr std::string_view kMarkYear = "1991";
 
 // The printer's error code for a fault: 9 is out of paper, 2 not ready.
 int error_code_of(platform::PrinterFault fault) { return fault == platform::PrinterFault::kOutOfPaper ? 9 : 2; }

@@ -44,7 +44,7 @@ struct PrintTest : ::testing::Test, testing_support::WatchingPlayer {
     return false;
   }
   static std::string header(int page) {
-    return std::string("Tizamar - Listado del fichero \"ORDENA.C\" - Ediciones Tizamar 2025 - ") +
+    return std::string("Tizamar - Listado del fichero \"ORDENA.C\" - Ediciones Tizamar 1991 - ") +
            std::string("página"_cp) + " " + std::to_string(page);
   }
 };
@@ -125,7 +125,7 @@ TEST_F(PrintTest, APrinterThatCannotBeOpenedPrintsNothingSilently) {
 
 TEST_F(PrintTest, TheHeaderNamesTheCourseTheFileAndThePage) {
   EXPECT_EQ(player::print_header("A:\\FUENTES\\X.C", 12),
-            std::string("Tizamar - Listado del fichero \"A:\\FUENTES\\X.C\" - Ediciones Tizamar 2025 - p\xA0gina 12\n"));
+            std::string("Tizamar - Listado del fichero \"A:\\FUENTES\\X.C\" - Ediciones Tizamar 1991 - p\xA0gina 12\n"));
 }
 
 TEST_F(PrintTest, TheWindowSaysWhatPrintsAndHowToStopAndGoesAway) {
