@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,9 +21,9 @@
 #include <vector>
 
 #include "platform/console/terminal_colours.hpp"
-#include "platform/console/terminal_probe.hpp"
 #include "platform/console/terminal_renderer.hpp"
 #include "platform/keyboard/decoder.hpp"
+#include "platform/terminal/terminal_info.hpp"
 #include "platform/text/cp437.hpp"
 
 #define NCURSES_NOMACROS
@@ -143,9 +142,8 @@ void restore_at_exit() {
 
 // A terminfo string capability, or empty when the terminal lacks it.
 std::string capability(const char* name) {
-  const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  return s;
+  const char* s = terminfo_string(name);
+  return s ? s : "";
 }
 
 std::string with_params(const char* name, int a, int b) {
@@ -418,10 +416,9 @@ void TerminalHost::handle_events() {
 }
 
 void TerminalHost::update_size() {
-  winsize ws{};
-  if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    rows_ = ws.ws_row;
-    cols_ = ws.ws_col;
+  if (const auto size = reported_window_size(out_fd_); size && size->rows > 0 && size->cols > 0) {
+    rows_ = size->rows;
+    cols_ = size->cols;
   }
   build_leave_sequence();
   too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;

@@ -1,13 +1,13 @@
 // The rules for choosing a graphics output, and the facts they are fed.
 #include "detect.hpp"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string_view>
 
-#include "platform/graphics/terminfo.hpp"
 #include "platform/process/environment.hpp"
+#include "platform/terminal/terminal_info.hpp"
 
 namespace platform::graphics {
 
@@ -68,8 +68,8 @@ TerminalFacts gather_facts() {
   f.kitty_window_id = env("KITTY_WINDOW_ID");
   f.tmux = env("TMUX");
   f.forced = env("TIZAMAR_GRAPHICS");
-  winsize ws{};
-  f.pixel_size_known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0;
+  const std::optional<WindowSize> size = reported_window_size(STDOUT_FILENO);
+  f.pixel_size_known = size && size->width_px > 0 && size->height_px > 0;
   return f;
 }
 

@@ -3,7 +3,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 namespace platform {
 
@@ -199,15 +199,8 @@ bool RawTerminal::wait_keys(std::deque<KeyCode>& keys, int timeout_ms) {
 }
 
 WindowSize RawTerminal::size() const {
-  WindowSize s;
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    s.cols = ws.ws_col;
-    s.rows = ws.ws_row;
-    s.width_px = ws.ws_xpixel;
-    s.height_px = ws.ws_ypixel;
-  }
-  return s;
+  const std::optional<WindowSize> reported = reported_window_size(STDOUT_FILENO);
+  return reported && reported->cols > 0 && reported->rows > 0 ? *reported : WindowSize{};
 }
 
 bool RawTerminal::take_resumed() { return saved.resumed.exchange(false); }

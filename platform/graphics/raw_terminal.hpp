@@ -8,18 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/graphics/terminfo.hpp"
 #include "platform/keyboard/decoder.hpp"
 #include "platform/keyboard/keycode.hpp"
+#include "platform/terminal/terminal_info.hpp"
 
 namespace platform {
-
-struct WindowSize {
-  int cols = 80;
-  int rows = 24;
-  int width_px = 0;  // 0 when the terminal does not say
-  int height_px = 0;
-};
 
 // While one is open and standard input is a terminal, keys come unbuffered and
 // unechoed and output goes out untranslated (a line feed alone goes down without

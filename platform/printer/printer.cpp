@@ -10,6 +10,7 @@
 
 #include "platform/process/environment.hpp"
 #include "platform/process/process.hpp"
+#include "platform/process/signals.hpp"
 #include "platform/text/cp437.hpp"
 
 namespace platform {
@@ -18,23 +19,6 @@ namespace {
 
 int failures_left = 0;
 int failure_errno = 0;
-
-// A broken pipe must come back as EPIPE, not end the player.
-class NoBrokenPipeSignal {
- public:
-  NoBrokenPipeSignal() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &old_);
-  }
-  ~NoBrokenPipeSignal() { sigaction(SIGPIPE, &old_, nullptr); }
-  NoBrokenPipeSignal(const NoBrokenPipeSignal&) = delete;
-  NoBrokenPipeSignal& operator=(const NoBrokenPipeSignal&) = delete;
-
- private:
-  struct sigaction old_ {};
-};
 
 std::optional<std::string> find_spooler() {
   const std::optional<std::string> path = get_env("PATH");
@@ -55,13 +39,7 @@ std::optional<std::string> find_spooler() {
     dup2(null_fd, 1);
     dup2(null_fd, 2);
   }
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+  reset_signals_in_child();
   const char* slash = path;
   for (const char* c = path; *c != '\0'; ++c)
     if (*c == '/') slash = c + 1;
@@ -134,7 +112,7 @@ void Printer::disconnect() {
 
 PrinterFault Printer::send_pending() {
   if (fd_ < 0) return PrinterFault::kNotReady;
-  NoBrokenPipeSignal no_sigpipe;
+  const IgnoredSignal no_sigpipe(SIGPIPE);  // a broken pipe comes back as EPIPE instead of ending the player
   while (!pending_.empty()) {
     ssize_t n;
     int error_number = 0;

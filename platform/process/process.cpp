@@ -16,6 +16,7 @@
 
 #include "platform/files/files.hpp"
 #include "platform/process/environment.hpp"
+#include "platform/process/signals.hpp"
 #include "platform/text/cp437.hpp"
 
 #ifndef TIZAMAR_EXAMPLES_DIR
@@ -81,33 +82,9 @@ std::optional<std::string> lookup_candidates(const std::string& dir, std::string
 
 std::string utf8_of(std::string_view cp437_text) { return cp437::to_utf8_stream(cp437_text); }
 
-// Ignores a signal for the length of a scope, then puts the old action back.
-class IgnoredSignal {
- public:
-  explicit IgnoredSignal(int sig) : sig_(sig) {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(sig_, &ignore, &old_);
-  }
-  ~IgnoredSignal() { sigaction(sig_, &old_, nullptr); }
-  IgnoredSignal(const IgnoredSignal&) = delete;
-  IgnoredSignal& operator=(const IgnoredSignal&) = delete;
-
- private:
-  int sig_;
-  struct sigaction old_ {};
-};
-
 // In the child between fork and exec: only async-signal-safe calls.
 [[noreturn]] void exec_child(const char* path, char* const argv[], int error_fd) {
-  struct sigaction dfl {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, &dfl, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+  reset_signals_in_child();
   execv(path, argv);
   const int e = errno;
   ssize_t ignored = write(error_fd, &e, sizeof e);

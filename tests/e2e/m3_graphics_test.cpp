@@ -2,13 +2,18 @@
 // them, the terminal is back in text mode; without colour they refuse with their message.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "m3_tmux.hpp"
+#include "e2e/tmux_session.hpp"
+
+using e2e::SessionOptions;
+using e2e::TmuxSession;
 
 namespace {
 
@@ -20,15 +25,15 @@ int count(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string all_rows(e2e::TmuxRun& t) {
+std::string all_rows(TmuxSession& t) {
   std::string s;
-  for (const auto& r : t.screen()) s += r + "\n";
+  for (const auto& r : t.text()) s += r + "\n";
   return s;
 }
 
 // Processor time a process has used, in seconds.
-double cpu_seconds(const std::string& pid) {
-  std::ifstream in("/proc/" + pid + "/stat");
+double cpu_seconds(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string f;
@@ -41,43 +46,43 @@ double cpu_seconds(const std::string& pid) {
 }
 
 TEST(M3GraphicsInATerminal, ReboteDrawsAGrowingTrailAndAKeyGivesTheTextScreenBack) {
-  e2e::TmuxRun t("echo before; TERM=xterm-256color " + m3() + " rebote", 100, 30);
-  ASSERT_TRUE(e2e::TmuxRun::wait_until([&] { return t.show("#{alternate_on}") == "1"; }, 5000));
-  ASSERT_TRUE(t.wait_for("\u2580"));
-  EXPECT_EQ(t.show("#{cursor_flag}"), "0");
-  const std::string pid = e2e::run_command("pgrep -P " + t.show("#{pane_pid}"));
-  const double cpu_before = cpu_seconds(pid.substr(0, pid.find('\n')));
+  TmuxSession t("echo before; TERM=xterm-256color " + m3() + " rebote", SessionOptions::sized(100, 30));
+  ASSERT_TRUE(t.wait_for([&] { return t.format("#{alternate_on}") == "1"; }, 5000));
+  ASSERT_TRUE(t.wait_for_text("\u2580"));
+  EXPECT_EQ(t.format("#{cursor_flag}"), "0");
+  const int pid = t.command_pid();
+  const double cpu_before = cpu_seconds(pid);
   const int early = count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584");
   usleep(1500 * 1000);
   const int later = count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584");
   EXPECT_GT(later, early) << "the trail grows";
   // It sleeps between frames rather than keeping a processor busy.
-  EXPECT_LT(cpu_seconds(pid.substr(0, pid.find('\n'))) - cpu_before, 1.0);
+  EXPECT_LT(cpu_seconds(pid) - cpu_before, 1.0);
 
-  t.send("x");
-  EXPECT_EQ(t.wait_status(), 0);
-  EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "0 1");
-  EXPECT_EQ(t.row(1), "before");
+  t.send_keys({"x"});
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.row_text(1), "before");
   EXPECT_EQ(all_rows(t).find("\u2580"), std::string::npos);
 }
 
 TEST(M3GraphicsInATerminal, EspiralDrawsSpiralsUntilAKey) {
-  e2e::TmuxRun t("TERM=xterm-256color " + m3() + " espiral", 80, 24);
-  ASSERT_TRUE(e2e::TmuxRun::wait_until([&] { return count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584") > 20; }, 5000));
-  t.send("F1");  // a whole escape sequence, consumed
-  EXPECT_EQ(t.wait_status(), 0);
-  EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "0 1");
-  EXPECT_EQ(t.row(1), "");  // nothing of the key's sequence was left for the shell
+  TmuxSession t("TERM=xterm-256color " + m3() + " espiral", SessionOptions::sized(80, 24));
+  ASSERT_TRUE(t.wait_for([&] { return count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584") > 20; }, 5000));
+  t.send_keys({"F1"});  // a whole escape sequence, consumed
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.row_text(1), "");  // nothing of the key's sequence was left for the shell
 }
 
 TEST(M3GraphicsInATerminal, WithoutColourTheDemosRefuseWithTheirMessage) {
   const std::string message = "- No se pueden utilizar los gráficos de este ordenador.";
   for (const char* setting : {"NO_COLOR=1 TERM=xterm-256color", "TERM=vt100", "TERM=dumb", "TERM="})
     for (const char* program : {"rebote", "espiral"}) {
-      e2e::TmuxRun t(std::string(setting) + " " + m3() + " " + program, 80, 24);
-      EXPECT_EQ(t.wait_status(), 1) << setting << " " << program;
-      EXPECT_EQ(t.row(2), message) << setting << " " << program;
-      EXPECT_EQ(t.show("#{alternate_on}"), "0");
+      TmuxSession t(std::string(setting) + " " + m3() + " " + program, SessionOptions::sized(80, 24));
+      EXPECT_EQ(t.wait_exit(), 1) << setting << " " << program;
+      EXPECT_EQ(t.row_text(2), message) << setting << " " << program;
+      EXPECT_EQ(t.format("#{alternate_on}"), "0");
     }
 }
 
@@ -85,40 +90,36 @@ TEST(M3GraphicsInATerminal, WithoutColourTheDemosRefuseWithTheirMessage) {
 
 namespace {
 
-bool has_mode(const std::string& modes, const std::string& mode) {
-  return modes.find(" " + mode + " ") != std::string::npos || modes.find("\n" + mode + " ") != std::string::npos ||
-         modes.find(" " + mode + "\n") != std::string::npos;
-}
-
 TEST(M3GraphicsInATerminal, StoppedTheTerminalIsGivenBackAndTakenAgainOnContinuing) {
   // A shell with job control, as at a prompt: Ctrl-Z stops the job, fg brings it back.
-  e2e::TmuxRun t("bash -c " + e2e::quoted("set -m; TERM=xterm-256color " + m3() + " rebote; sleep 1; fg"), 80, 24);
-  ASSERT_TRUE(t.wait_for("\u2580"));
-  const std::string shell = e2e::run_command("pgrep -P " + t.show("#{pane_pid}"));
-  const std::string pid = e2e::run_command("pgrep -P " + shell);
-  ASSERT_FALSE(pid.empty());
-  e2e::run_command("kill -TSTP " + pid);
-  ASSERT_TRUE(e2e::TmuxRun::wait_until([&] { return t.show("#{alternate_on} #{cursor_flag}") == "0 1"; }, 900));
-  EXPECT_TRUE(has_mode(t.modes(), "icanon"));
-  EXPECT_TRUE(has_mode(t.modes(), "opost"));
+  TmuxSession t("bash -c " + e2e::shell_quote("set -m; TERM=xterm-256color " + m3() + " rebote; sleep 1; fg"),
+                SessionOptions::sized(80, 24));
+  ASSERT_TRUE(t.wait_for_text("\u2580"));
+  const std::vector<int> job = e2e::child_pids(t.command_pid());  // bash's one job
+  ASSERT_FALSE(job.empty());
+  const int pid = job.front();
+  kill(pid, SIGTSTP);
+  ASSERT_TRUE(t.wait_for([&] { return t.format("#{alternate_on} #{cursor_flag}") == "0 1"; }, 900));
+  EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "icanon"));
+  EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "opost"));
 
-  ASSERT_TRUE(e2e::TmuxRun::wait_until([&] { return t.show("#{alternate_on} #{cursor_flag}") == "1 0"; }, 3000));
-  EXPECT_TRUE(has_mode(t.modes(), "-icanon"));
-  EXPECT_TRUE(t.wait_for("\u2580"));  // drawn again whole
-  t.send("q");
-  EXPECT_EQ(t.wait_status(), 0);
-  EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "0 1");
+  ASSERT_TRUE(t.wait_for([&] { return t.format("#{alternate_on} #{cursor_flag}") == "1 0"; }, 3000));
+  EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "-icanon"));
+  EXPECT_TRUE(t.wait_for_text("\u2580"));  // drawn again whole
+  t.send_keys({"q"});
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
 }
 
 TEST(M3GraphicsInATerminal, EndedBySignalTheTerminalIsBackInTextMode) {
-  e2e::TmuxRun t("TERM=xterm-256color " + m3() + " espiral", 80, 24);
-  ASSERT_TRUE(t.wait_for("\u2580"));
-  const std::string pid = e2e::run_command("pgrep -P " + t.show("#{pane_pid}"));
-  ASSERT_FALSE(pid.empty());
-  e2e::run_command("kill -TERM " + pid);
-  EXPECT_EQ(t.wait_status(), 128 + 15);
-  EXPECT_EQ(t.show("#{alternate_on} #{cursor_flag}"), "0 1");
-  EXPECT_TRUE(has_mode(t.modes(), "icanon"));
+  TmuxSession t("TERM=xterm-256color " + m3() + " espiral", SessionOptions::sized(80, 24));
+  ASSERT_TRUE(t.wait_for_text("\u2580"));
+  const int pid = t.command_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  EXPECT_EQ(t.wait_exit(), 128 + 15);
+  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "icanon"));
 }
 
 }  // namespace

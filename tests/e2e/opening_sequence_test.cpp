@@ -10,33 +10,20 @@
 
 #include "e2e/tmux_session.hpp"
 #include "platform/console/terminal_colours.hpp"
+#include "support/scratch_dir.hpp"
 
 using e2e::PaneCell;
 using e2e::SessionOptions;
 using e2e::TmuxSession;
+using testing_support::ScratchDir;
 using platform::ColourDepth;
 
 namespace {
 
 const std::string kPlayer = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
 
-// A folder holding one lesson: a title, a window with one line, a key prompt.
-class LessonDir {
- public:
-  LessonDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tizamar-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    std::ofstream(path_ + "/PRUEBA.LEC") << "t Lección de prueba\nw 1 h3 v3 t1\n\"Hola desde la lección\nk\n";
-  }
-  ~LessonDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// One lesson: a title, a window with one line, a key prompt.
+const char* const kLesson = "t Lección de prueba\nw 1 h3 v3 t1\n\"Hola desde la lección\nk\n";
 
 struct DisplayRow {
   const char* name;
@@ -62,7 +49,8 @@ class OpeningSequenceTest : public testing::TestWithParam<DisplayRow> {};
 
 TEST_P(OpeningSequenceTest, AKeyShortensItAndTheLessonFollows) {
   const DisplayRow& row = GetParam();
-  LessonDir lesson;
+  ScratchDir lesson;
+  lesson.write("PRUEBA.LEC", kLesson);
   ASSERT_FALSE(lesson.path().empty());
   SessionOptions o;
   o.cwd = lesson.path();

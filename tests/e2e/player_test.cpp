@@ -18,16 +18,16 @@
 #include "player/core/errors.hpp"
 #include "player/core/player.hpp"
 #include "player/screen/title.hpp"
+#include "support/scratch_dir.hpp"
 
 using e2e::PaneCell;
 using e2e::SessionOptions;
 using e2e::TmuxSession;
+using testing_support::ScratchDir;
 
 namespace {
 
 const std::string kPlayer = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
-
-void write_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The screen the lesson shows at its first key wait, played on the headless console as `tizamar n` plays it.
 platform::Screen headless_screen(const std::string& lesson_path, int keys_before) {
@@ -81,21 +81,14 @@ std::string pane_row(TmuxSession& s, int row) {
 
 // A lesson written to a folder of its own and played by tizamar in a tmux pane.
 struct Played {
-  explicit Played(const std::string& lesson, const std::string& options = "n") {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tizamar-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) dir = pattern;
-    lesson_path = dir + "/LECCION.LEC";
-    write_file(lesson_path, lesson);
+  explicit Played(const std::string& lesson, const std::string& options = "n")
+      : lesson_path(dir.write("LECCION.LEC", lesson)) {
     SessionOptions o;
-    o.cwd = dir;
+    o.cwd = dir.path();
     session = std::make_unique<TmuxSession>(e2e::shell_quote(kPlayer) + " " + options + " " + e2e::shell_quote(lesson_path), o);
   }
-  ~Played() {
-    session.reset();
-    std::error_code ignored;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
-  }
-  std::string dir;
+  ~Played() { session.reset(); }  // the player ends before its folder goes
+  ScratchDir dir;
   std::string lesson_path;
   std::unique_ptr<TmuxSession> session;
 };

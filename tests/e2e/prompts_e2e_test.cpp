@@ -9,28 +9,12 @@
 
 #include "e2e/tmux_session.hpp"
 #include "platform/console/terminal_colours.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
 using e2e::TmuxSession;
-
-// A folder of its own for the lesson, removed afterwards.
-class LessonDir {
- public:
-  explicit LessonDir(const std::string& lesson) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tizamar-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    std::ofstream(path_ + "/LECCION.LEC", std::ios::binary) << lesson;
-  }
-  ~LessonDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing_support::ScratchDir;
 
 // Written in UTF-8, as a lesson author's editor saves it.
 const char* const kLesson =
@@ -89,7 +73,8 @@ bool cursor_at(TmuxSession& s, int col, int row) {
 }
 
 TEST(PromptsInATerminal, MenuAnswerHelpAndGoingBack) {
-  LessonDir dir(kLesson);
+  ScratchDir dir;
+  dir.write("LECCION.LEC", kLesson);
   ASSERT_FALSE(dir.path().empty());
   e2e::SessionOptions options;
   options.cwd = dir.path();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -121,6 +122,17 @@ std::string shell_quote(const std::string& word) {
   return q + "'";
 }
 
+std::vector<int> child_pids(int pid) {
+  std::vector<int> pids;
+  for (const std::string& line : split_lines(run({"pgrep", "-P", std::to_string(pid)})))
+    if (!line.empty()) pids.push_back(std::atoi(line.c_str()));
+  return pids;
+}
+
+bool has_terminal_mode(const std::string& modes, const std::string& mode) {
+  return std::regex_search(modes, std::regex("(^|\\s)" + mode + "(\\s|$)"));
+}
+
 std::vector<std::vector<PaneCell>> parse_capture(std::string_view s, int cols) {
   std::vector<std::vector<PaneCell>> rows(1);
   PaneCell pen;
@@ -221,6 +233,14 @@ void TmuxSession::resize(int cols, int rows) {
 
 std::vector<std::string> TmuxSession::text() { return split_lines(tmux({"capture-pane", "-p", "-N"})); }
 
+std::string TmuxSession::row_text(int row) {
+  const std::vector<std::string> rows = text();
+  if (row < 1 || row > static_cast<int>(rows.size())) return "";
+  std::string s = rows[static_cast<std::size_t>(row - 1)];
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
 std::vector<std::vector<PaneCell>> TmuxSession::cells() {
   return parse_capture(tmux({"capture-pane", "-p", "-e", "-N"}), cols_);
 }
@@ -273,6 +293,13 @@ bool TmuxSession::modes_restored() const {
   std::ifstream in(path("modes"));
   std::string word;
   return in >> word && word == "same";
+}
+
+std::string TmuxSession::terminal_modes() { return run({"stty", "-a", "-F", format("#{pane_tty}")}); }
+
+int TmuxSession::command_pid() {
+  const std::vector<int> pids = child_pids(number("pane_pid"));
+  return pids.empty() ? 0 : pids.front();
 }
 
 }  // namespace e2e

@@ -29,6 +29,14 @@ struct SessionOptions {
   std::string term = "xterm-256color";                   // TERM inside the pane
   std::vector<std::pair<std::string, std::string>> env;  // more environment for the command
   std::string cwd;                                       // empty: the session's scratch directory
+
+  // A pane of that size, the rest as above.
+  static SessionOptions sized(int cols, int rows) {
+    SessionOptions o;
+    o.cols = cols;
+    o.rows = rows;
+    return o;
+  }
 };
 
 // Each session has its own tmux server (its socket in a scratch directory of
@@ -61,6 +69,8 @@ class TmuxSession {
 
   // The pane's rows as UTF-8 text, trailing blanks kept.
   std::vector<std::string> text();
+  // One row (1-based) without its trailing blanks; "" past the last row.
+  std::string row_text(int row);
   // The pane's cells with their colours and attributes.
   std::vector<std::vector<PaneCell>> cells();
   // A tmux format about the pane, e.g. "#{alternate_on} #{cursor_x},#{cursor_y}".
@@ -77,6 +87,10 @@ class TmuxSession {
   std::optional<int> wait_exit(int timeout_ms = 5000);
   // After wait_exit: the terminal modes are those the command started with.
   bool modes_restored() const;
+  // The pane's terminal modes now, as `stty -a` shows them ("-icanon", "opost"...).
+  std::string terminal_modes();
+  // The command's process, the only child of the pane's shell; 0 when there is none.
+  int command_pid();
 
   // Runs tmux on this session's server; returns its standard output.
   std::string tmux(const std::vector<std::string>& args);
@@ -95,5 +109,11 @@ std::vector<std::vector<PaneCell>> parse_capture(std::string_view captured, int 
 
 // Single-quotes a word for /bin/sh.
 std::string shell_quote(const std::string& word);
+
+// The processes whose parent is `pid`; empty when there are none.
+std::vector<int> child_pids(int pid);
+
+// Whether `mode` ("icanon", "-opost") stands as a word in `stty -a` output.
+bool has_terminal_mode(const std::string& modes, const std::string& mode);
 
 }  // namespace e2e

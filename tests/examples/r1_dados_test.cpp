@@ -5,9 +5,9 @@
 #include <regex>
 #include <vector>
 
-#include "examples/r1_transcript.hpp"
+#include "support/transcript.hpp"
 
-using r1_test::expect_transcripts;
+using testing_support::expect_transcripts;
 
 namespace {
 
@@ -52,7 +52,7 @@ int total(const Counters& c) { return std::accumulate(c.begin(), c.end(), 0); }
 }  // namespace
 
 TEST(Dados, ZeroEndsAndCountsOutOfRangeAreAskedAgain) {
-  expect_transcripts("dados", {
+  expect_transcripts("r1", "dados", {
       {"0 at once", "0\n", kTitle + kAsk},
       {"-1 and 301", "-1\n301\n0\n",
        kTitle + kAsk +
@@ -91,7 +91,7 @@ TEST(Dados, EachRoundCountsItsOwnThrowsFromZero) {
 }
 
 TEST(Dados, EndOfInputEndsTheProgramWithStatus1) {
-  expect_transcripts("dados", {{"before the first answer", "", kTitle + kAsk + "\n", 1}});
+  expect_transcripts("r1", "dados", {{"before the first answer", "", kTitle + kAsk + "\n", 1}});
   const auto result = testing_support::run_process(testing_support::bin_path("r1"), {"dados"}, "5\n");
   EXPECT_EQ(result.exit_code, 1);
   ASSERT_GE(result.out.size(), 1u);

@@ -1,7 +1,7 @@
 // HERON: the area and perimeter of a triangle from its three sides.
-#include "examples/r1_transcript.hpp"
+#include "support/transcript.hpp"
 
-using r1_test::expect_transcripts;
+using testing_support::expect_transcripts;
 
 namespace {
 
@@ -12,7 +12,7 @@ const std::string kSides =
 }  // namespace
 
 TEST(Heron, WritesTheAreaAndThePerimeter) {
-  expect_transcripts("heron", {
+  expect_transcripts("r1", "heron", {
       {"a right triangle", "3\n4\n5\n",
        kSides + "\nArea del triángulo      : 6.00\nPerímetro del triángulo : 12.00\n"},
       {"a flat triangle", "1\n1\n2\n",
@@ -33,7 +33,7 @@ TEST(Heron, SidesThatFormNoTriangleAreToldInWords) {
               std::string::npos) << sides;
     EXPECT_EQ(result.exit_code, 0) << sides;
   }
-  expect_transcripts("heron", {
+  expect_transcripts("r1", "heron", {
       {"1, 1 and 3", "1\n1\n3\n",
        kSides + "\nArea del triángulo      : no existe, esos lados no forman un triángulo\n"
                 "Perímetro del triángulo : 5.00\n"},
@@ -41,7 +41,7 @@ TEST(Heron, SidesThatFormNoTriangleAreToldInWords) {
 }
 
 TEST(Heron, AcceptsTheWholeNumbersFrom1To1000) {
-  expect_transcripts("heron", {
+  expect_transcripts("r1", "heron", {
       {"0, 1001 and a negative side asked again", "0\n1001\n-3\n3\n4\n5\n",
        "\n Calcula el área de un triángulo con la fórmula de Herón:\n\n"
        "Longitud del primer lado   : "
@@ -54,7 +54,7 @@ TEST(Heron, AcceptsTheWholeNumbersFrom1To1000) {
 }
 
 TEST(Heron, EndOfInputEndsTheProgramWithStatus1) {
-  expect_transcripts("heron", {
+  expect_transcripts("r1", "heron", {
       {"before the first side", "",
        "\n Calcula el área de un triángulo con la fórmula de Herón:\n\nLongitud del primer lado   : \n", 1},
       {"before the third side", "3\n4\n",

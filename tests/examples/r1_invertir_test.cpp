@@ -1,7 +1,7 @@
 // INVERTIR: the data typed, listed in entry order and then reversed.
-#include "examples/r1_transcript.hpp"
+#include "support/transcript.hpp"
 
-using r1_test::expect_transcripts;
+using testing_support::expect_transcripts;
 
 namespace {
 
@@ -11,7 +11,7 @@ const std::string kCount = "¿Cuántos datos desea introducir (2-8)? ";
 }  // namespace
 
 TEST(Invertir, ListsTheDataAndThenReversesThem) {
-  expect_transcripts("invertir", {
+  expect_transcripts("r1", "invertir", {
       {"three data", "3\n1\n2\n3\n",
        kTitle + kCount + "\nDato número 1: Dato número 2: Dato número 3: "
        "\nHa introducido los datos en este orden:\n\n 1)  1\n 2)  2\n 3)  3\n"
@@ -35,7 +35,7 @@ TEST(Invertir, ListsTheDataAndThenReversesThem) {
 }
 
 TEST(Invertir, AsksAgainForACountOutOfItsRange) {
-  expect_transcripts("invertir", {
+  expect_transcripts("r1", "invertir", {
       {"1 and 9", "1\n9\n2\n0\n0\n",
        kTitle + kCount +
        "Debe introducir un entero comprendido entre 2 y 8: \a"
@@ -47,7 +47,7 @@ TEST(Invertir, AsksAgainForACountOutOfItsRange) {
 }
 
 TEST(Invertir, EndOfInputEndsTheProgramWithStatus1) {
-  expect_transcripts("invertir", {
+  expect_transcripts("r1", "invertir", {
       {"before the count", "", kTitle + kCount + "\n", 1},
       {"among the data", "4\n1\n2\n", kTitle + kCount + "\nDato número 1: Dato número 2: Dato número 3: \n", 1},
   });

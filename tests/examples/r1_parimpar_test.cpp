@@ -1,7 +1,7 @@
 // PARIMPAR: the numbers typed, split into even and odd in entry order.
-#include "examples/r1_transcript.hpp"
+#include "support/transcript.hpp"
 
-using r1_test::expect_transcripts;
+using testing_support::expect_transcripts;
 
 namespace {
 
@@ -11,7 +11,7 @@ const std::string kCount = "¿Cuántos números desea introducir (1-10)? ";
 }  // namespace
 
 TEST(Parimpar, SplitsTheNumbersIntoEvenAndOdd) {
-  expect_transcripts("parimpar", {
+  expect_transcripts("r1", "parimpar", {
       {"mixed, in entry order", "3\n4\n7\n0\n",
        kTitle + kCount + "\nNúmero 1: Número 2: Número 3: "
        "\nHa introducido los siguientes números pares:\n\n 4, 0\n"
@@ -33,7 +33,7 @@ TEST(Parimpar, SplitsTheNumbersIntoEvenAndOdd) {
 }
 
 TEST(Parimpar, AsksAgainForACountOrANumberOutOfItsRange) {
-  expect_transcripts("parimpar", {
+  expect_transcripts("r1", "parimpar", {
       {"count 0 and 11, numbers -1 and 3277", "0\n11\n1\n-1\n3277\n8\n",
        kTitle + kCount +
        "Debe introducir un entero comprendido entre 1 y 10: \a"
@@ -47,7 +47,7 @@ TEST(Parimpar, AsksAgainForACountOrANumberOutOfItsRange) {
 }
 
 TEST(Parimpar, EndOfInputEndsTheProgramWithStatus1) {
-  expect_transcripts("parimpar", {
+  expect_transcripts("r1", "parimpar", {
       {"before the count", "", kTitle + kCount + "\n", 1},
       {"among the numbers", "3\n4\n", kTitle + kCount + "\nNúmero 1: Número 2: \n", 1},
       {"after a wrong answer with no line end", "2\n5\nxyz",

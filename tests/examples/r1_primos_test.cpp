@@ -1,7 +1,7 @@
 // PRIMOS: the primes between two numbers, from a sieve made once per run.
-#include "examples/r1_transcript.hpp"
+#include "support/transcript.hpp"
 
-using r1_test::expect_transcripts;
+using testing_support::expect_transcripts;
 
 namespace {
 
@@ -13,7 +13,7 @@ const std::string kAsk =
 }  // namespace
 
 TEST(Primos, ListsThePrimesBetweenTheTwoNumbersUntilTheSecondIsNotGreater) {
-  expect_transcripts("primos", {
+  expect_transcripts("r1", "primos", {
       {"2 to 30 on one line", "2\n30\n5\n5\n",
        kStart + kAsk + "\n2, 3, 5, 7, 11, 13, 17, 19, 23, 29\n\n" + kAsk},
       {"both limits included", "7\n13\n13\n7\n",
@@ -25,7 +25,7 @@ TEST(Primos, ListsThePrimesBetweenTheTwoNumbersUntilTheSecondIsNotGreater) {
 }
 
 TEST(Primos, StartsANewLineOnceALinePasses70Characters) {
-  expect_transcripts("primos", {
+  expect_transcripts("r1", "primos", {
       {"2 to 200", "2\n200\n2\n2\n",
        kStart + kAsk + "\n"
        "2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71\n"
@@ -40,7 +40,7 @@ TEST(Primos, StartsANewLineOnceALinePasses70Characters) {
 
 TEST(Primos, AsksAgainForANumberOutsideTheTable) {
   const std::string again = "Debe introducir un entero comprendido entre 2 y 9999: \a";
-  expect_transcripts("primos", {
+  expect_transcripts("r1", "primos", {
       {"1 and 10000", "1\n10000\n2\n10000\n3\n3\n2\n",
        kStart + "Muestra los números primos a partir de   : " + again + again +
        "Hasta (igual que el anterior para salir) : " + again + "\n2, 3\n\n" + kAsk},
@@ -48,7 +48,7 @@ TEST(Primos, AsksAgainForANumberOutsideTheTable) {
 }
 
 TEST(Primos, EndOfInputEndsTheProgramWithStatus1) {
-  expect_transcripts("primos", {
+  expect_transcripts("r1", "primos", {
       {"before the first number", "", kStart + "Muestra los números primos a partir de   : \n", 1},
       {"before the last number", "2\n", kStart + kAsk + "\n", 1},
       {"after a list", "2\n10\n", kStart + kAsk + "\n2, 3, 5, 7\n\n" + "Muestra los números primos a partir de   : \n", 1},

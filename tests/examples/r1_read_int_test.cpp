@@ -1,7 +1,7 @@
 // The validated number reading of R1's programs, seen through INVERTIR's data prompts (-800 to 800).
-#include "examples/r1_transcript.hpp"
+#include "support/transcript.hpp"
 
-using r1_test::expect_transcripts;
+using testing_support::expect_transcripts;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(ReadIntBetween, ReadsAsFormattedInputDoesAndDropsTheRestOfTheLine) {
 }
 
 TEST(ReadIntBetween, StopsAtTheEndOfInputInsteadOfAskingForEver) {
-  expect_transcripts("invertir", {
+  expect_transcripts("r1", "invertir", {
       {"nothing at all", "", "\n Inversión del orden de los datos:\n\n¿Cuántos datos desea introducir (2-8)? \n", 1},
       {"only line ends and blanks", "\n \n\t\n",
        "\n Inversión del orden de los datos:\n\n¿Cuántos datos desea introducir (2-8)? \n", 1},
@@ -74,7 +74,7 @@ TEST(ReadIntBetween, StopsAtTheEndOfInputInsteadOfAskingForEver) {
 }
 
 TEST(ReadIntBetween, TakesTheLastNumberEvenWithoutALineEnd) {
-  expect_transcripts("invertir", {
+  expect_transcripts("r1", "invertir", {
       {"last line without its line end", "2\n5\n9", two_data("", "5")},
   });
 }

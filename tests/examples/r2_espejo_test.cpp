@@ -1,10 +1,10 @@
 // ESPEJO: the phrase mirrored, the 60-character limit, the answer to an empty line, end of input.
 #include <gtest/gtest.h>
 
-#include "r2_transcript.hpp"
+#include "support/transcript.hpp"
 
-using example_tests::expect_transcripts;
-using example_tests::Transcript;
+using testing_support::expect_transcripts;
+using testing_support::Transcript;
 
 namespace {
 

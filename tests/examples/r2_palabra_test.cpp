@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "r2_transcript.hpp"
+#include "support/transcript.hpp"
 #include "support/run_process.hpp"
 
-using example_tests::Transcript;
+using testing_support::Transcript;
 using testing_support::bin_path;
 using testing_support::run_process;
 

@@ -1,10 +1,10 @@
 // REPITE: the "%d %s" scan, the range of the count, wrapping below column 78, end of input.
 #include <gtest/gtest.h>
 
-#include "r2_transcript.hpp"
+#include "support/transcript.hpp"
 
-using example_tests::expect_transcripts;
-using example_tests::Transcript;
+using testing_support::expect_transcripts;
+using testing_support::Transcript;
 
 namespace {
 

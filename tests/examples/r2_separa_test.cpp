@@ -1,10 +1,10 @@
 // SEPARA: words of unaccented letters and digits, one a line; the 60-character limit; end of input.
 #include <gtest/gtest.h>
 
-#include "r2_transcript.hpp"
+#include "support/transcript.hpp"
 
-using example_tests::expect_transcripts;
-using example_tests::Transcript;
+using testing_support::expect_transcripts;
+using testing_support::Transcript;
 
 namespace {
 

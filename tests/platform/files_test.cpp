@@ -12,13 +12,13 @@
 
 using namespace cp437::literals;
 using platform::ReadStatus;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 namespace {
 
 struct FilesTest : ::testing::Test {
   void TearDown() override { platform::set_read_failure_hook({}); }
-  TempDir dir;
+  ScratchDir dir;
   std::string at(const std::string& name) const { return dir.path() + "/" + name; }
 };
 

@@ -6,7 +6,7 @@
 
 using testing_support::bin_path;
 using testing_support::run_process;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 namespace {
 
@@ -18,8 +18,8 @@ testing_support::ProcessResult tizamar_in(const std::string& folder, const std::
 }  // namespace
 
 TEST(TizamarProgram, WritesItsStartupMessagesWithoutATerminal) {
-  TempDir empty;
-  TempDir with_lesson;
+  ScratchDir empty;
+  ScratchDir with_lesson;
   with_lesson.write("UNO.LEC", "\"hola\n");
   const struct {
     const std::string* folder;

@@ -12,7 +12,7 @@
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
-using testing_support::TempDir;
+using testing_support::ScratchDir;
 
 namespace {
 
@@ -21,7 +21,7 @@ const char* const kShowMode =
     "w 1 h3 v3 t1\n\"modo:\ni #b\n>b\ne\ni #c\n>c\ne\ni #g\n>g\ne\nk\n";
 
 struct Startup {
-  TempDir dir;
+  ScratchDir dir;
   platform::HeadlessHost host;
   std::string console;  // what went to the console before the display
   bool display_opened = false;

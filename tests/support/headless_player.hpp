@@ -11,23 +11,9 @@
 #include "platform/console/headless.hpp"
 #include "player/core/errors.hpp"
 #include "player/core/player.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace testing_support {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  // Writes a file (its bytes as given) and returns its full path.
-  std::string write(const std::string& name, std::string_view bytes) const;
-
- private:
-  std::string path_;
-};
 
 // How a run ended.
 enum class RunEnd {
@@ -54,7 +40,7 @@ struct HeadlessPlayer {
   platform::HeadlessHost host;
   platform::Console console{host};
   ::player::Player player{console};
-  TempDir dir;
+  ScratchDir dir;
 
   // Writes the lesson's bytes (UTF-8 is converted, as from a file) to LECCION.LEC
   // in `dir` and loads it with the loader. Gives {kExit, -1} when the lesson

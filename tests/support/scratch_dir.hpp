@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace testing_support {
 
@@ -34,10 +35,10 @@ class ScratchDir {
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
   // Writes a file (parent folders made as needed) and gives it the mode.
-  std::string write(const std::string& name, const std::string& bytes, mode_t mode = 0644) const {
+  std::string write(const std::string& name, std::string_view bytes, mode_t mode = 0644) const {
     const std::string full = *this / name;
     std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-    std::ofstream(full, std::ios::binary) << bytes;
+    std::ofstream(full, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     chmod(full.c_str(), mode);
     return full;
   }

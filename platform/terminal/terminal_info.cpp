@@ -1,5 +1,7 @@
-// Reads the terminal's capabilities from the terminfo database.
-#include "terminfo.hpp"
+// Reads the terminal's capabilities from the terminfo database and its size from the kernel.
+#include "terminal_info.hpp"
+
+#include <sys/ioctl.h>
 
 #include <string_view>
 
@@ -27,12 +29,16 @@ std::string without_padding(std::string_view s) {
 }
 
 std::string string_cap(const char* name, const std::string& fallback) {
-  const char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return fallback;
-  return without_padding(s);
+  const char* s = terminfo_string(name);
+  return s == nullptr ? fallback : without_padding(s);
 }
 
 }  // namespace
+
+const char* terminfo_string(const char* name) {
+  const char* s = tigetstr(name);
+  return s == nullptr || s == reinterpret_cast<const char*>(-1) ? nullptr : s;
+}
 
 TerminalStrings look_up_terminal() {
   TerminalStrings t;
@@ -48,8 +54,7 @@ TerminalStrings look_up_terminal() {
   t.known = true;
   const int colours = tigetnum(const_cast<char*>("colors"));
   t.colours = colours > 0 ? colours : 0;
-  const char* cup = tigetstr(const_cast<char*>("cup"));
-  t.cursor_addressing = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+  t.cursor_addressing = terminfo_string("cup") != nullptr;
   t.clear = string_cap("clear", t.clear);
   t.hide_cursor = string_cap("civis", t.hide_cursor);
   t.show_cursor = string_cap("cnorm", t.show_cursor);
@@ -58,6 +63,24 @@ TerminalStrings look_up_terminal() {
   t.normal_attributes = string_cap("sgr0", t.normal_attributes);
   del_curterm(set_curterm(nullptr));
   return t;
+}
+
+TerminalKind probe_terminal(const char* term, int fd) {
+  int error = 0;
+  TERMINAL* previous = cur_term;
+  if (setupterm(term, fd, &error) != OK) {
+    set_curterm(previous);
+    return TerminalKind::kUnknown;
+  }
+  const bool addresses = terminfo_string("cup") != nullptr;
+  del_curterm(set_curterm(previous));
+  return addresses ? TerminalKind::kUsable : TerminalKind::kNoCursorAddressing;
+}
+
+std::optional<WindowSize> reported_window_size(int fd) {
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0) return std::nullopt;
+  return WindowSize{ws.ws_col, ws.ws_row, ws.ws_xpixel, ws.ws_ypixel};
 }
 
 }  // namespace platform
