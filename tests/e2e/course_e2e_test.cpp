@@ -1,0 +1,70 @@
+// The bundled course as `make run` plays it: the player started in curso/ with no
+// arguments, the opening sequence, the first lesson's menu, and a lesson played by a
+// second player over the first.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+
+#include "e2e/tmux_session.hpp"
+
+using e2e::SessionOptions;
+using e2e::TmuxSession;
+
+namespace {
+
+const std::string kPlayer = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
+
+// The same command as the run target of the Makefile: the player in the course's folder.
+SessionOptions in_course_folder() {
+  SessionOptions o = SessionOptions::sized(80, 25);
+  o.cwd = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
+  return o;
+}
+
+void reach_menu(TmuxSession& s) {
+  ASSERT_TRUE(s.wait_for_text("presenta:")) << "no opening sequence";
+  s.send_keys({"Space"});  // shortens the opening; the key itself is dropped when the lesson loads
+  ASSERT_TRUE(s.wait_for_text("¡Bienvenido!", 20000));
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Las teclas del curso"));
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Menú del curso"));
+}
+
+}  // namespace
+
+TEST(CourseInTerminal, StartsWithTheOpeningAndTheFirstLessonAndEndsFromItsMenu) {
+  TmuxSession s(e2e::shell_quote(kPlayer), in_course_folder());
+  ASSERT_TRUE(s.started()) << s.error();
+  reach_menu(s);
+  s.send_keys({"Down", "Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(s.wait_for_text("Hasta pronto"));
+  // The goodbye plays two tones before its prompt, which drops keys typed earlier.
+  ASSERT_TRUE(s.wait_for([&] { return s.row_text(24).find("Return continúa") != std::string::npos; }));
+  s.send_keys({"Enter"});
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(s.modes_restored());
+}
+
+TEST(CourseInTerminal, AMenuChoicePlaysItsLessonInASecondPlayerAndComesBack) {
+  TmuxSession s(e2e::shell_quote(kPlayer), in_course_folder());
+  ASSERT_TRUE(s.started()) << s.error();
+  reach_menu(s);
+  s.send_keys({"Down", "Enter"});
+  ASSERT_TRUE(s.wait_for_text("Lección: Números")) << "the lesson did not start";
+  ASSERT_TRUE(s.wait_for_text("Números en C"));
+  // The second player, a child of the first, ends as a learner's terminal would end it.
+  const std::vector<int> children = e2e::child_pids(s.command_pid());
+  ASSERT_EQ(children.size(), 1u);
+  ::kill(children.front(), SIGTERM);
+  ASSERT_TRUE(s.wait_for_text("Menú del curso")) << "the first player did not take the screen back";
+  EXPECT_TRUE(s.wait_for_text("Curso de programación en C"));
+  s.send_keys({"Down", "Down", "Down", "Enter"});
+  ASSERT_TRUE(s.wait_for_text("Hasta pronto"));
+  // The goodbye plays two tones before its prompt, which drops keys typed earlier.
+  ASSERT_TRUE(s.wait_for([&] { return s.row_text(24).find("Return continúa") != std::string::npos; }));
+  s.send_keys({"Enter"});
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(s.modes_restored());
+}
