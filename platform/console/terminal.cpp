@@ -320,6 +320,28 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   cs.clear = capability("clear");
   cs.show_cursor = capability("cnorm");
   cs.hide_cursor = capability("civis");
+  // Scrolling a band of rows: a scroll region and line feeds (ind, ri, or their
+  // counted forms), else deleted and inserted lines. A missing capability leaves its entry empty.
+  const std::string csr = capability("csr");
+  if (!csr.empty()) cs.scroll_region = [csr](int top, int bottom) { return std::string(tiparm(csr.c_str(), top, bottom)); };
+  // A counted form or the single one repeated, whichever is shorter.
+  auto lines = [](const char* counted, const char* single) -> std::function<std::string(int)> {
+    const std::string many = capability(counted);
+    const std::string one = capability(single);
+    if (many.empty() && one.empty()) return {};
+    return [many, one](int n) {
+      std::string repeated;
+      if (!one.empty())
+        for (int i = 0; i < n; ++i) repeated += one;
+      if (many.empty()) return repeated;
+      std::string counted_form = tiparm(many.c_str(), n);
+      return one.empty() || counted_form.size() < repeated.size() ? counted_form : repeated;
+    };
+  };
+  cs.scroll_forward = lines("indn", "ind");
+  cs.scroll_reverse = lines("rin", "ri");
+  cs.delete_lines = lines("dl", "dl1");
+  cs.insert_lines = lines("il", "il1");
   renderer_.emplace(std::move(cs));
 
   if (const char* delay = std::getenv("ESCDELAY")) {
@@ -426,6 +448,7 @@ void TerminalHost::update_size() {
   build_leave_sequence();
   too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;
   renderer_->set_last_cell_scrolls(auto_margin_scrolls_ && rows_ == Screen::kRows && cols_ == Screen::kCols);
+  renderer_->set_terminal_rows(rows_);
   repaint_all();
 }
 
