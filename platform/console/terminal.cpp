@@ -191,6 +191,7 @@ class TerminalHost final : public Host {
   void build_leave_sequence();
   void handle_events();
   void update_size();
+  void measure_size();
   void repaint_all();
   void draw();
   void show_notice();
@@ -440,6 +441,11 @@ void TerminalHost::handle_events() {
 }
 
 void TerminalHost::update_size() {
+  measure_size();
+  repaint_all();
+}
+
+void TerminalHost::measure_size() {
   winsize ws{};
   if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     rows_ = ws.ws_row;
@@ -449,7 +455,6 @@ void TerminalHost::update_size() {
   too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;
   renderer_->set_last_cell_scrolls(auto_margin_scrolls_ && rows_ == Screen::kRows && cols_ == Screen::kCols);
   renderer_->set_terminal_rows(rows_);
-  repaint_all();
 }
 
 void TerminalHost::repaint_all() {
@@ -461,10 +466,11 @@ void TerminalHost::repaint_all() {
 }
 
 void TerminalHost::present(const Screen& screen, const CursorView& cursor, VideoMode mode) {
-  handle_events();
+  // The new picture first: a resize noticed now repaints it, not the one before.
   model_ = screen;
   cursor_ = cursor;
   mode_ = mode;
+  handle_events();
   if (!too_small_) draw();
 }
 
@@ -583,8 +589,13 @@ void TerminalHost::reclaim_after_child() {
   // A curses child leaves the alternate screen on its way out.
   seq += capability("smcup");
   send(seq);
-  // The window may have changed size meanwhile; everything is drawn again.
-  update_size();
+  // The window may have changed size meanwhile. What the terminal shows is the
+  // child's: the console's next picture (the screen as it restores it) is drawn
+  // in full then, once, rather than the picture from before the child now.
+  g.resized = 0;
+  measure_size();
+  renderer_->forget();
+  if (too_small_) show_notice();
 }
 
 void TerminalHost::wait_return_after_child(std::string_view prompt) {
