@@ -324,7 +324,8 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   // Scrolling a band of rows: a scroll region and line feeds (ind, ri, or their
   // counted forms), else deleted and inserted lines. A missing capability leaves its entry empty.
   const std::string csr = capability("csr");
-  if (!csr.empty()) cs.scroll_region = [csr](int top, int bottom) { return std::string(tiparm(csr.c_str(), top, bottom)); };
+  if (!csr.empty())
+    cs.scroll_region = [csr](int top, int bottom) { return std::string(tiparm(csr.c_str(), top, bottom)); };
   // A counted form or the single one repeated, whichever is shorter.
   auto lines = [](const char* counted, const char* single) -> std::function<std::string(int)> {
     const std::string many = capability(counted);

@@ -56,7 +56,9 @@ void CellRenderer::move(std::string& out, int row, int col) {
 
 namespace {
 
-const Cell* row_cells(const Screen& s, int row) { return &s.cells()[static_cast<std::size_t>((row - 1) * Screen::kCols)]; }
+const Cell* row_cells(const Screen& s, int row) {
+  return &s.cells()[static_cast<std::size_t>((row - 1) * Screen::kCols)];
+}
 
 bool same_row(const Screen& a, int row_a, const Screen& b, int row_b) {
   const Cell* x = row_cells(a, row_a);

@@ -164,12 +164,13 @@ TEST(ProgramsE2E, TheViewerScrolledLineByLineShowsWhatItShowsDrawnInFull) {
   struct Size {
     int cols, rows;
   };
+  auto letters = [](int i) {
+    return std::string(static_cast<std::size_t>(10 + i % 7 * 9), static_cast<char>('a' + i % 26));
+  };
   for (const Size size : {Size{80, 25}, Size{100, 40}}) {
     Course course("l t1 TEXTO.TXT\n");
     std::string text;
-    for (int i = 1; i <= 40; ++i)
-      text += std::string(static_cast<std::size_t>(10 + i % 7 * 9), static_cast<char>('a' + i % 26)) + " " +
-              std::to_string(i) + "\n";
+    for (int i = 1; i <= 40; ++i) text += letters(i) + " " + std::to_string(i) + "\n";
     course.dir.write("TEXTO.TXT", text);
     SessionOptions o = in(course);
     o.cols = size.cols;
@@ -178,8 +179,8 @@ TEST(ProgramsE2E, TheViewerScrolledLineByLineShowsWhatItShowsDrawnInFull) {
     ASSERT_TRUE(s.started()) << s.error();
     ASSERT_TRUE(s.wait_for_text("TEXTO.TXT"));
     auto at_top = [&](int top) {
-      const std::string line = std::string(static_cast<std::size_t>(10 + top % 7 * 9), static_cast<char>('a' + top % 26));
-      return s.wait_for([&] { return top == 0 ? row_starts(s, 6, "b", 2) : row_starts(s, 5, line, 2); });
+      // Line 0 is the empty one before the first.
+      return s.wait_for([&] { return top == 0 ? row_starts(s, 6, letters(1), 2) : row_starts(s, 5, letters(top), 2); });
     };
     ASSERT_TRUE(at_top(0)) << size.cols;
     const Cells first = s.cells();

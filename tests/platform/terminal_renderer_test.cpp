@@ -133,7 +133,9 @@ platform::ControlStrings scrolling_strings(Scrolling how) {
   platform::ControlStrings s = fake_strings();
   auto counted = [](std::string name) { return [name](int n) { return "<" + name + std::to_string(n) + ">"; }; };
   if (how == Scrolling::kRegion) {
-    s.scroll_region = [](int top, int bottom) { return "<r" + std::to_string(top) + "-" + std::to_string(bottom) + ">"; };
+    s.scroll_region = [](int top, int bottom) {
+      return "<r" + std::to_string(top) + "-" + std::to_string(bottom) + ">";
+    };
     s.scroll_forward = counted("U");
     s.scroll_reverse = counted("D");
   }
