@@ -5,7 +5,9 @@
 // Runs the host on a pseudo-terminal of 100x40 for a few terminal types and
 // counts what arrives on the other side: a full repaint of a lesson screen, one
 // changed cell, one changed row, 17 rows of 78 columns redrawn (a page of a
-// listing). "One cell" is a cell in other colours than the last one drawn, so
+// listing), those rows scrolled up by one with a new last row (a listing moved
+// a line on), and the return from a child program run on a cleared screen (the
+// lesson screen put back). "One cell" is a cell in other colours than the last one drawn, so
 // it carries a cursor move and two colour changes; "typed" is the next cell in
 // the same colours, as when the learner types. Then measures the CPU time of a
 // host waiting 10 s (1 s with --quick) for a key that never comes. Targets: a
@@ -128,7 +130,7 @@ void draw_lesson(platform::Console& con) {
 }
 
 struct Figures {
-  long full, cell, typed, row, page;
+  long full, cell, typed, row, page, scroll, child;
 };
 
 Figures measure(const char* term) {
@@ -170,6 +172,19 @@ Figures measure(const char* term) {
   }
   con.flush();
   f.page = pty.take();
+  con.move_rect(platform::Rect{2, 5, 79, 20}, 0, -1);
+  con.move_to(2, 20);
+  con.write(cp437::from_utf8(std::string("  21  return suma; /* la última línea, nueva */").append(31, ' ')));
+  con.flush();
+  f.scroll = pty.take();
+  const platform::CellBlock lesson = con.copy_rect(platform::Rect{});
+  con.set_attr(0x07);
+  con.clear_screen();
+  con.release_for_child();
+  pty.take();
+  con.paste_rect(lesson);
+  con.reclaim_after_child();
+  f.child = pty.take();
   return f;
 }
 
@@ -185,11 +200,12 @@ int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   bool ok = true;
   std::printf("Bytes written by the terminal host (pseudo-terminal 100x40)\n");
-  std::printf("%-16s %12s %10s %10s %10s %14s\n", "TERM", "full screen", "one cell", "typed", "one row",
-              "17 rows x 78");
+  std::printf("%-16s %12s %10s %10s %10s %14s %10s %12s\n", "TERM", "full screen", "one cell", "typed", "one row",
+              "17 rows x 78", "scrolled", "after child");
   for (const char* term : {"xterm-256color", "tmux-256color", "xterm-16color", "xterm", "linux"}) {
     const Figures f = measure(term);
-    std::printf("%-16s %12ld %10ld %10ld %10ld %14ld\n", term, f.full, f.cell, f.typed, f.row, f.page);
+    std::printf("%-16s %12ld %10ld %10ld %10ld %14ld %10ld %12ld\n", term, f.full, f.cell, f.typed, f.row, f.page,
+                f.scroll, f.child);
     ok = ok && f.typed < 20 && f.full < 12 * 1024;
   }
 

@@ -189,6 +189,7 @@ class TerminalHost final : public Host {
   void build_leave_sequence();
   void handle_events();
   void update_size();
+  void measure_size();
   void repaint_all();
   void draw();
   void show_notice();
@@ -318,6 +319,29 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   cs.clear = capability("clear");
   cs.show_cursor = capability("cnorm");
   cs.hide_cursor = capability("civis");
+  // Scrolling a band of rows: a scroll region and line feeds (ind, ri, or their
+  // counted forms), else deleted and inserted lines. A missing capability leaves its entry empty.
+  const std::string csr = capability("csr");
+  if (!csr.empty())
+    cs.scroll_region = [csr](int top, int bottom) { return std::string(tiparm(csr.c_str(), top, bottom)); };
+  // A counted form or the single one repeated, whichever is shorter.
+  auto lines = [](const char* counted, const char* single) -> std::function<std::string(int)> {
+    const std::string many = capability(counted);
+    const std::string one = capability(single);
+    if (many.empty() && one.empty()) return {};
+    return [many, one](int n) {
+      std::string repeated;
+      if (!one.empty())
+        for (int i = 0; i < n; ++i) repeated += one;
+      if (many.empty()) return repeated;
+      std::string counted_form = tiparm(many.c_str(), n);
+      return one.empty() || counted_form.size() < repeated.size() ? counted_form : repeated;
+    };
+  };
+  cs.scroll_forward = lines("indn", "ind");
+  cs.scroll_reverse = lines("rin", "ri");
+  cs.delete_lines = lines("dl", "dl1");
+  cs.insert_lines = lines("il", "il1");
   renderer_.emplace(std::move(cs));
 
   if (const char* delay = std::getenv("ESCDELAY")) {
@@ -416,6 +440,11 @@ void TerminalHost::handle_events() {
 }
 
 void TerminalHost::update_size() {
+  measure_size();
+  repaint_all();
+}
+
+void TerminalHost::measure_size() {
   if (const auto size = reported_window_size(out_fd_); size && size->rows > 0 && size->cols > 0) {
     rows_ = size->rows;
     cols_ = size->cols;
@@ -423,7 +452,7 @@ void TerminalHost::update_size() {
   build_leave_sequence();
   too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;
   renderer_->set_last_cell_scrolls(auto_margin_scrolls_ && rows_ == Screen::kRows && cols_ == Screen::kCols);
-  repaint_all();
+  renderer_->set_terminal_rows(rows_);
 }
 
 void TerminalHost::repaint_all() {
@@ -435,10 +464,11 @@ void TerminalHost::repaint_all() {
 }
 
 void TerminalHost::present(const Screen& screen, const CursorView& cursor, VideoMode mode) {
-  handle_events();
+  // The new picture first: a resize noticed now repaints it, not the one before.
   model_ = screen;
   cursor_ = cursor;
   mode_ = mode;
+  handle_events();
   if (!too_small_) draw();
 }
 
@@ -557,8 +587,13 @@ void TerminalHost::reclaim_after_child() {
   // A curses child leaves the alternate screen on its way out.
   seq += capability("smcup");
   send(seq);
-  // The window may have changed size meanwhile; everything is drawn again.
-  update_size();
+  // The window may have changed size meanwhile. What the terminal shows is the
+  // child's: the console's next picture (the screen as it restores it) is drawn
+  // in full then, once, rather than the picture from before the child now.
+  g.resized = 0;
+  measure_size();
+  renderer_->forget();
+  if (too_small_) show_notice();
 }
 
 void TerminalHost::wait_return_after_child(std::string_view prompt) {

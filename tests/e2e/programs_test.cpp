@@ -158,6 +158,52 @@ TEST(ProgramsE2E, TheViewerPagesThroughAFortyLineFile) {
   expect_ends_well(s);
 }
 
+// Lines unlike their neighbours, so that the terminal host moves the view by scrolling it:
+// the pane after each line step is the pane the same view has when drawn in full.
+TEST(ProgramsE2E, TheViewerScrolledLineByLineShowsWhatItShowsDrawnInFull) {
+  struct Size {
+    int cols, rows;
+  };
+  auto letters = [](int i) {
+    return std::string(static_cast<std::size_t>(10 + i % 7 * 9), static_cast<char>('a' + i % 26));
+  };
+  for (const Size size : {Size{80, 25}, Size{100, 40}}) {
+    Course course("l t1 TEXTO.TXT\n");
+    std::string text;
+    for (int i = 1; i <= 40; ++i) text += letters(i) + " " + std::to_string(i) + "\n";
+    course.dir.write("TEXTO.TXT", text);
+    SessionOptions o = in(course);
+    o.cols = size.cols;
+    o.rows = size.rows;
+    TmuxSession s(player_command(), o);
+    ASSERT_TRUE(s.started()) << s.error();
+    ASSERT_TRUE(s.wait_for_text("TEXTO.TXT"));
+    auto at_top = [&](int top) {
+      // Line 0 is the empty one before the first.
+      return s.wait_for([&] { return top == 0 ? row_starts(s, 6, letters(1), 2) : row_starts(s, 5, letters(top), 2); });
+    };
+    ASSERT_TRUE(at_top(0)) << size.cols;
+    const Cells first = s.cells();
+    // Down to line 3 and back: scrolled up, then down.
+    for (const char* key : {"Down", "Down", "Down"}) s.send_keys({key});
+    ASSERT_TRUE(at_top(3)) << size.cols;
+    for (const char* key : {"Up", "Up"}) s.send_keys({key});
+    ASSERT_TRUE(at_top(1)) << size.cols;
+    const Cells scrolled = s.cells();
+    s.send_keys({"Up"});
+    EXPECT_TRUE(s.wait_for([&] { return same_cells(s.cells(), first); })) << size.cols;
+    // Line 1 on top again, by a page on and a page back: the whole view drawn.
+    s.send_keys({"Down"});
+    ASSERT_TRUE(at_top(1)) << size.cols;
+    s.send_keys({"PageDown"});
+    ASSERT_TRUE(at_top(17)) << size.cols;
+    s.send_keys({"PageUp"});
+    EXPECT_TRUE(s.wait_for([&] { return same_cells(s.cells(), scrolled); })) << size.cols;
+    s.send_keys({"Enter"});
+    expect_ends_well(s);
+  }
+}
+
 TEST(ProgramsE2E, CtrlPPrintsTheListingToThePrinterFile) {
   Course course("l t1 TEXTO.TXT\n");
   SessionOptions o = in(course);

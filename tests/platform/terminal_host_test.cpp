@@ -156,3 +156,42 @@ TEST(TerminalHost, PresentSendsNothingWhenNothingChangedAndLittleForOneCell) {
   EXPECT_NE(leave.find("\x1b[?25h"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[?1049l"), std::string::npos);
 }
+
+// After a child the terminal gets one picture, the one the console holds by then (here
+// the lesson screen put back over the cleared one the child had), not the picture of
+// before the child followed by the difference.
+TEST(TerminalHost, ComingBackFromAChildDrawsTheRestoredPictureOnce) {
+  Pty pty;
+  ScopedEnv term("TERM", "xterm-256color");
+  std::string error;
+  auto host = platform::open_terminal(pty.slave, pty.slave, error);
+  ASSERT_NE(host, nullptr) << error;
+  platform::Console con(*host);
+  con.set_cursor_visible(false);
+  con.set_attr(0x1F);
+  con.clear_screen();
+  con.move_to(40, 12);
+  con.put_char('L');
+  const platform::CellBlock lesson = con.copy_rect(platform::Rect{});
+  con.flush();
+  // The child gets a screen of its own, marked so that any of it sent again shows.
+  con.set_attr(0x07);
+  con.clear_screen();
+  con.move_to(1, 1);
+  for (int i = 0; i < 80; ++i) con.put_char('.');
+  con.release_for_child();
+  const std::string given = pty.output();
+  EXPECT_NE(given.find("........"), std::string::npos);
+
+  con.paste_rect(lesson);
+  con.reclaim_after_child();
+  const std::string back = pty.output();
+  EXPECT_EQ(back.find('.'), std::string::npos);
+  const std::string clear = "\x1b[H\x1b[2J";
+  const std::size_t first = back.find(clear);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(back.find(clear, first + 1), std::string::npos);
+  EXPECT_NE(back.find('L', first), std::string::npos);
+  con.flush();
+  EXPECT_EQ(pty.output(), "");
+}

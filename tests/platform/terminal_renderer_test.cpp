@@ -123,3 +123,148 @@ TEST_F(RendererTest, ForgettingDrawsEverythingAgainAndNormalAttributesResetOnce)
   r.forget();
   EXPECT_EQ(update().substr(0, 6), "<0><C>");
 }
+
+namespace {
+
+enum class Scrolling { kRegion, kLines, kNone };
+
+// Stand-ins for the row-moving capabilities, as many as the terminal is given.
+platform::ControlStrings scrolling_strings(Scrolling how) {
+  platform::ControlStrings s = fake_strings();
+  auto counted = [](std::string name) { return [name](int n) { return "<" + name + std::to_string(n) + ">"; }; };
+  if (how == Scrolling::kRegion) {
+    s.scroll_region = [](int top, int bottom) {
+      return "<r" + std::to_string(top) + "-" + std::to_string(bottom) + ">";
+    };
+    s.scroll_forward = counted("U");
+    s.scroll_reverse = counted("D");
+  }
+  if (how != Scrolling::kNone) {
+    s.delete_lines = counted("dl");
+    s.insert_lines = counted("il");
+  }
+  return s;
+}
+
+// A row of text padded to the width with the frame's bar in the last column.
+std::string framed(const std::string& text) {
+  std::string row = text;
+  row.resize(Screen::kCols - 1, ' ');
+  return row + "|";
+}
+
+// Each row unlike the others in most cells, a bar at column 80 as the listing frame has it.
+Screen numbered_rows() {
+  Screen s;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    const std::string row = framed(std::string(40, static_cast<char>('a' + r)));
+    for (int c = 1; c <= Screen::kCols; ++c) s.at(c, r) = Cell{static_cast<std::uint8_t>(row[c - 1]), 0x07};
+  }
+  return s;
+}
+
+void put_row(Screen& s, int row, const std::string& text) {
+  const std::string r = framed(text);
+  for (int c = 1; c <= Screen::kCols; ++c) s.at(c, row) = Cell{static_cast<std::uint8_t>(r[c - 1]), 0x07};
+}
+
+// Rows `top`..`bottom` take the rows `lines` below them (above them when negative).
+void move_rows(Screen& s, int top, int bottom, int lines) {
+  const Screen old = s;
+  for (int r = top; r <= bottom; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c) s.at(c, r) = old.at(c, r + lines);
+}
+
+}  // namespace
+
+TEST(RendererScrollTest, MovedBandsAreScrolledOnTheTerminalAndOnlyTheNewRowsSent) {
+  const std::string pen = "<f7><b0>";
+  struct Row {
+    const char* name;
+    Scrolling how;
+    bool last_cell_scrolls;
+    std::function<void(Screen&)> change;
+    std::string want;  // empty: sent cell by cell, without any scrolling
+  } rows[] = {
+      {"a listing one line on: rows 5-21 up one", Scrolling::kRegion, false,
+       [](Screen& s) {
+         move_rows(s, 5, 20, 1);
+         put_row(s, 21, "nueva");
+       },
+       "<0><r4-20><20,0><U1><r0-39><20,0>" + pen + framed("nueva")},
+      {"one line back: rows 5-21 down two", Scrolling::kRegion, false,
+       [](Screen& s) {
+         move_rows(s, 7, 21, -2);
+         put_row(s, 5, "arriba");
+         put_row(s, 6, "");
+       },
+       "<0><r4-20><4,0><D2><r0-39><4,0>" + pen + framed("arriba") + "<5,0>" + framed("")},
+      {"without a scroll region lines are deleted above and inserted below", Scrolling::kLines, false,
+       [](Screen& s) {
+         move_rows(s, 5, 20, 1);
+         put_row(s, 21, "nueva");
+       },
+       "<0><4,0><dl1><20,0><il1><20,0>" + pen + framed("nueva")},
+      {"and the other way, deleted below and inserted above", Scrolling::kLines, false,
+       [](Screen& s) {
+         move_rows(s, 6, 21, -1);
+         put_row(s, 5, "arriba");
+       },
+       "<0><20,0><dl1><4,0><il1><4,0>" + pen + framed("arriba")},
+      {"the whole screen below the first row up one", Scrolling::kRegion, false,
+       [](Screen& s) {
+         move_rows(s, 2, 24, 1);
+         put_row(s, 25, "abajo");
+       },
+       "<0><r1-24><24,0><U1><r0-39><24,0>" + pen + framed("abajo")},
+      {"a scroll stops short of a last cell that cannot be written", Scrolling::kRegion, true,
+       [](Screen& s) {
+         move_rows(s, 2, 24, 1);
+         put_row(s, 25, "abajo");
+       },
+       "<0><r1-23><23,0><U1><r0-39><23,0>" + pen + framed(std::string(40, 'z')) + "<24,0>abajo" +
+           std::string(35, ' ')},
+      {"a terminal that cannot move rows", Scrolling::kNone, false,
+       [](Screen& s) {
+         move_rows(s, 5, 20, 1);
+         put_row(s, 21, "nueva");
+       },
+       ""},
+      {"two changed rows are cheaper sent", Scrolling::kRegion, false,
+       [](Screen& s) {
+         move_rows(s, 5, 5, 1);
+         put_row(s, 6, "nueva");
+       },
+       ""},
+  };
+  for (const Row& row : rows) {
+    CellRenderer r{scrolling_strings(row.how)};
+    r.set_terminal_rows(40);
+    r.set_last_cell_scrolls(row.last_cell_scrolls);
+    Screen screen = numbered_rows();
+    r.update(screen, kHidden, k8, k8, true);
+    row.change(screen);
+    const std::string got = r.update(screen, kHidden, k8, k8, true);
+    if (!row.want.empty()) {
+      EXPECT_EQ(got, row.want) << row.name;
+    } else {
+      for (const char* op : {"<r", "<U", "<D", "<dl", "<il"}) EXPECT_EQ(got.find(op), std::string::npos) << row.name;
+    }
+    // Whatever was sent, the renderer now knows the terminal holds the new picture.
+    EXPECT_EQ(r.update(screen, kHidden, k8, k8, true), "") << row.name;
+  }
+}
+
+TEST(RendererScrollTest, TheCursorIsPlacedAgainAfterAScrollAndThePenSetAgain) {
+  CellRenderer r{scrolling_strings(Scrolling::kRegion)};
+  r.set_terminal_rows(25);
+  Screen screen = numbered_rows();
+  for (int c = 1; c <= Screen::kCols; ++c) screen.at(c, 10).attr = 0x1F;  // rows in two colours
+  const CursorView cursor{50, 24, true};
+  r.update(screen, cursor, k8, k8, true);
+  move_rows(screen, 3, 11, 1);
+  put_row(screen, 12, "x");
+  // Row 9 now has row 10's colours; the cursor stands where it stood, so it is moved there again.
+  EXPECT_EQ(r.update(screen, cursor, k8, k8, true),
+            "<0><r2-11><11,0><U1><r0-24><11,0><f7><b0>" + framed("x") + "<23,49>");
+}
