@@ -9,6 +9,7 @@
 
 #include "platform/text/cp437.hpp"
 #include "support/run_process.hpp"
+#include "support/scratch_dir.hpp"
 
 using testing_support::bin_path;
 using testing_support::run_process;
@@ -27,11 +28,10 @@ std::string c_compiler() {
 // Listings are UTF-8 files; compiled for a PC their strings are CP437, as the
 // example programs keep them inside.
 std::string compile(const std::string& name) {
+  static const testing_support::ScratchDir dir;  // the programs built, removed at the end
   static std::map<std::string, std::string> built;
   if (auto it = built.find(name); it != built.end()) return it->second;
-  char dir_template[] = "/tmp/tizamar-listing-XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
-  const std::string exe = dir + "/" + name;
+  const std::string exe = dir / name;
   const auto r = run_process(c_compiler(),
                              {"-x", "c", "-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-O1",
                               "-finput-charset=UTF-8", "-fexec-charset=IBM437", "-o", exe,
