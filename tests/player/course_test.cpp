@@ -121,6 +121,7 @@ TEST_F(CourseWalk, NumbersLesson) {
             key::kReturn}),
       keys({key::kReturn}),                    // "Exacto"
       keys({key::kReturn}),                    // the wait after HERON
+      keys({key::kReturn}),                    // HERON's listing
       keys({key::kReturn}),                    // reversing
       keys({key::kRight}),                     // the menu passed with Right: option 0
       keys({key::kReturn}),                    // the note for a skipped question
@@ -167,6 +168,7 @@ TEST_F(CourseWalk, SortingLesson) {
       keys({key::kReturn}),
       keys({key::kReturn}),                    // ALFAPAR's listing
       keys({key::kReturn}),                    // graphics: runs REBOTE
+      keys({key::kReturn}),                    // REBOTE's listing
       keys({key::kReturn}),                    // runs ESPIRAL
       keys({key::kReturn}),                    // ESPIRAL's listing
       keys({key::kReturn}),                    // end
@@ -190,6 +192,7 @@ TEST_F(CourseWalk, TextsLesson) {
       keys({key::kDown, key::kReturn}),        // 0: right
       keys({key::kReturn}),
       keys({key::kReturn}),                    // the wait after FIGURA
+      keys({key::kReturn}),                    // FIGURA's listing
       keys({key::kReturn}),                    // sscanf
       answer("2"),
       keys({key::kReturn}),
@@ -213,4 +216,19 @@ TEST(Course, TheMenuLessonIsTheFirstLessonOfTheFolder) {
   std::sort(lessons.begin(), lessons.end());
   ASSERT_FALSE(lessons.empty());
   EXPECT_EQ(lessons.front(), "CURSO.LEC");
+}
+
+TEST(Course, EveryListingIsShownWithItsProgramToRun) {
+  // Each C listing appears on a listing line whose run command names its own program.
+  std::string lessons;
+  for (const auto& entry : std::filesystem::directory_iterator(kCourse))
+    if (entry.path().extension() == ".LEC") lessons += read_file(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(kCourse / "fuentes")) {
+    const std::string program = entry.path().stem().string();
+    const std::string shown = "FUENTES\\" + entry.path().filename().string();
+    std::size_t at = lessons.find(shown);
+    ASSERT_NE(at, std::string::npos) << shown << " is shown by no lesson";
+    const std::string line = lessons.substr(at, lessons.find('\n', at) - at);
+    EXPECT_NE(line.find(" " + program), std::string::npos) << shown << ": its listing line does not run it";
+  }
 }
