@@ -38,7 +38,7 @@ TEST(CourseInTerminal, StartsWithTheOpeningAndTheFirstLessonAndEndsFromItsMenu) 
   TmuxSession s(e2e::shell_quote(kPlayer), in_course_folder());
   ASSERT_TRUE(s.started()) << s.error();
   reach_menu(s);
-  s.send_keys({"Down", "Down", "Down", "Down", "Enter"});
+  s.send_keys({"Down", "Down", "Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(s.wait_for_text("Hasta pronto"));
   // The goodbye plays two tones before its prompt, which drops keys typed earlier.
   ASSERT_TRUE(s.wait_for([&] { return s.row_text(24).find("Return continúa") != std::string::npos; }));
@@ -60,7 +60,7 @@ TEST(CourseInTerminal, AMenuChoicePlaysItsLessonInASecondPlayerAndComesBack) {
   ::kill(children.front(), SIGTERM);
   ASSERT_TRUE(s.wait_for_text("Menú del curso")) << "the first player did not take the screen back";
   EXPECT_TRUE(s.wait_for_text("Curso de programación en C"));
-  s.send_keys({"Down", "Down", "Down", "Enter"});
+  s.send_keys({"Down", "Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(s.wait_for_text("Hasta pronto"));
   // The goodbye plays two tones before its prompt, which drops keys typed earlier.
   ASSERT_TRUE(s.wait_for([&] { return s.row_text(24).find("Return continúa") != std::string::npos; }));

@@ -91,7 +91,7 @@ TEST_F(CourseWalk, FirstLessonGuidesAndRunsTheLessonsFromItsMenu) {
                                        keys({key::kReturn}),            // the guide
                                        keys({key::kDown, key::kDown, key::kReturn}),  // lesson 3
                                        keys({key::kUp, key::kReturn}),                // back at the menu: lesson 2
-                                       keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: the end
+                                       keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 6: the end
                                        keys({key::kReturn}),                          // goodbye
                                    });
   EXPECT_EQ(r.end, RunEnd::kExit) << r;
@@ -191,6 +191,7 @@ TEST_F(CourseWalk, TextsLesson) {
       keys({key::kReturn}),                    // strcmp
       keys({key::kDown, key::kReturn}),        // 0: right
       keys({key::kReturn}),
+      keys({'s', 'S'}),                        // only a capital S runs FIGURA
       keys({key::kReturn}),                    // the wait after FIGURA
       keys({key::kReturn}),                    // FIGURA's listing
       keys({key::kReturn}),                    // sscanf
