@@ -103,6 +103,7 @@ TEST_F(CourseWalk, FirstLessonGuidesAndRunsTheLessonsFromItsMenu) {
 TEST_F(CourseWalk, NumbersLesson) {
   const auto r = walk("NUMEROS.LEC", {
       keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // the lesson's menu: 1
       keys({key::kReturn}),                    // even and odd
       answer("7"),                             // a wrong answer, taken in the free mode
       keys({key::kLeft}),                      // back to the explanation
@@ -113,7 +114,8 @@ TEST_F(CourseWalk, NumbersLesson) {
       keys({key::kDown}), keys({key::kPgDn}), keys({key::kCtrlPgDn}), keys({key::kCtrlPgUp}),
       keys({key::kF1}), keys({key::kReturn}),  // listing help
       keys({'r'}), keys({key::kReturn}),       // runs the program, then the wait after it
-      keys({key::kReturn}),                    // leaves the listing
+      keys({key::kReturn}),                    // leaves the listing: back at the menu, on 1
+      keys({key::kDown, key::kReturn}),        // 2
       keys({key::kReturn}),                    // Heron
       answer("raiz"),                          // wrong: the note
       keys({key::kReturn}),                    // closes the note; the field keeps "raiz"
@@ -122,27 +124,34 @@ TEST_F(CourseWalk, NumbersLesson) {
       keys({key::kReturn}),                    // "Exacto"
       keys({key::kReturn}),                    // the wait after HERON
       keys({key::kReturn}),                    // HERON's listing
+      keys({key::kDown, key::kReturn}),        // 3
       keys({key::kReturn}),                    // reversing
       keys({key::kRight}),                     // the menu passed with Right: option 0
       keys({key::kReturn}),                    // the note for a skipped question
       keys({key::kReturn}),                    // INVERTIR's listing
+      keys({key::kDown, key::kReturn}),        // 4
       keys({key::kReturn}),                    // the sieve
       answer("103"),                           // wrong, free mode
       keys({key::kReturn}),
-      keys({key::kEsc}),                       // Esc in the listing: back to the last menu
-      keys({key::kDown, key::kDown, key::kReturn}),  // the reversing question, right this time
+      keys({key::kEsc}),                       // Esc in the listing: back to the lesson's menu, on 4
+      keys({key::kUp, key::kReturn}),          // 3 again
+      keys({key::kReturn}),                    // reversing again
+      keys({key::kDown, key::kDown, key::kReturn}),  // right this time
       keys({key::kReturn}),
       keys({key::kReturn}),                    // INVERTIR's listing again
-      keys({key::kReturn}),                    // the sieve again
+      keys({key::kDown, key::kReturn}),        // 4: the sieve again
+      keys({key::kReturn}),
       answer("101"),
       keys({key::kReturn}),
       keys({key::kReturn}),                    // PRIMOS's listing
+      keys({key::kDown, key::kReturn}),        // 5
       keys({key::kReturn}),                    // dice
       keys({key::kReturn}),                    // after the highlight
       keys({key::kDown, key::kDown, key::kReturn}),  // 12: wrong
       keys({key::kReturn}),
       keys({key::kReturn}),                    // DADOS's listing
-      keys({key::kReturn}),                    // end of the lesson
+      keys({key::kReturn}),                    // end of the programs
+      keys({key::kDown, key::kReturn}),        // 6: back to the course
   });
   EXPECT_EQ(r.end, RunEnd::kExit) << r;
   EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
