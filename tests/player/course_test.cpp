@@ -167,6 +167,7 @@ TEST_F(CourseWalk, SortingLesson) {
       answer("sort"),                          // wrong: the note
       keys({key::kReturn}),
       keys({key::kRight}),                     // gives up: the answer is shown
+      keys({key::kReturn}),                    // the wait under it
       keys({key::kReturn}),                    // the listing's introduction
       keys({key::kPgDn}), keys({key::kPgDn}), keys({'R'}),  // runs ORDENA (no wait after it)
       keys({key::kReturn}),                    // leaves the listing
@@ -175,6 +176,7 @@ TEST_F(CourseWalk, SortingLesson) {
       keys({key::kReturn}),                    // strtok and strcmp
       keys({key::kReturn}),                    // 1: right
       keys({key::kReturn}),
+      keys({key::kReturn}),                    // ALFAPAR's introduction
       keys({key::kReturn}),                    // ALFAPAR's listing
       keys({key::kReturn}),                    // graphics: runs REBOTE
       keys({key::kReturn}),                    // REBOTE's listing
@@ -194,17 +196,20 @@ TEST_F(CourseWalk, TextsLesson) {
       keys({key::kReturn}),                    // getchar
       answer("5"),                             // wrong, free mode
       keys({key::kReturn}),
+      keys({key::kReturn}),                    // ESPEJO's introduction
       keys({key::kReturn}),                    // ESPEJO's listing
       keys({key::kReturn}),                    // words
       keys({key::kReturn}),                    // SEPARA's listing
       keys({key::kReturn}),                    // strcmp
-      keys({key::kDown, key::kReturn}),        // 0: right
+      keys({key::kDown, key::kReturn}),        // 2, a negative number: right
       keys({key::kReturn}),
       keys({'s', 'S'}),                        // only a capital S runs FIGURA
       keys({key::kReturn}),                    // the wait after FIGURA
       keys({key::kReturn}),                    // FIGURA's listing
       keys({key::kReturn}),                    // sscanf
-      answer("2"),
+      answer("2"),                             // wrong: the note
+      keys({key::kReturn}),
+      keys({key::kBackspace, '1', key::kReturn}),  // the field kept "2": corrected
       keys({key::kReturn}),
       keys({key::kReturn}),                    // REPITE's listing
       keys({key::kReturn}),                    // the game: runs PALABRA
