@@ -162,6 +162,7 @@ TEST_F(CourseWalk, NumbersLesson) {
 TEST_F(CourseWalk, SortingLesson) {
   const auto r = walk("ORDENAR.LEC", {
       keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // the lesson's menu: 1
       keys({key::kReturn}),                    // selection sort
       keys({key::kReturn}),                    // qsort
       answer("sort"),                          // wrong: the note
@@ -172,17 +173,22 @@ TEST_F(CourseWalk, SortingLesson) {
       keys({key::kPgDn}), keys({key::kPgDn}), keys({'R'}),  // runs ORDENA (no wait after it)
       keys({key::kReturn}),                    // leaves the listing
       keys({key::kDown, key::kReturn}),        // 2: wrong
-      keys({key::kReturn}),                    // the note called with x
+      keys({key::kReturn}),                    // the note called with x: back at the menu, on 1
+      keys({key::kDown, key::kReturn}),        // 2
+      keys({key::kLeft}),                      // Left at the section's first screen: the menu, on 2
+      keys({key::kReturn}),                    // 2 again
       keys({key::kReturn}),                    // strtok and strcmp
       keys({key::kReturn}),                    // 1: right
       keys({key::kReturn}),
       keys({key::kReturn}),                    // ALFAPAR's introduction
-      keys({key::kReturn}),                    // ALFAPAR's listing
+      keys({key::kReturn}),                    // ALFAPAR's listing: back at the menu, on 2
+      keys({key::kDown, key::kReturn}),        // 3
       keys({key::kReturn}),                    // graphics: runs REBOTE
       keys({key::kReturn}),                    // REBOTE's listing
       keys({key::kReturn}),                    // runs ESPIRAL
       keys({key::kReturn}),                    // ESPIRAL's listing
-      keys({key::kReturn}),                    // end
+      keys({key::kReturn}),                    // end of the programs
+      keys({key::kDown, key::kReturn}),        // 4: back to the course
   });
   EXPECT_EQ(r.end, RunEnd::kExit) << r;
   EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
@@ -193,30 +199,38 @@ TEST_F(CourseWalk, SortingLesson) {
 TEST_F(CourseWalk, TextsLesson) {
   const auto r = walk("TEXTOS.LEC", {
       keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // the lesson's menu: 1
       keys({key::kReturn}),                    // getchar
       answer("5"),                             // wrong, free mode
       keys({key::kReturn}),
       keys({key::kReturn}),                    // ESPEJO's introduction
-      keys({key::kReturn}),                    // ESPEJO's listing
+      keys({key::kReturn}),                    // ESPEJO's listing: back at the menu, on 1
+      keys({key::kDown, key::kReturn}),        // 2
+      keys({key::kEsc}),                       // Esc at the explanation: the menu, on 2
+      keys({key::kReturn}),                    // 2 again
       keys({key::kReturn}),                    // words
       keys({key::kReturn}),                    // SEPARA's listing
+      keys({key::kDown, key::kReturn}),        // 3
       keys({key::kReturn}),                    // strcmp
       keys({key::kDown, key::kReturn}),        // 2, a negative number: right
       keys({key::kReturn}),
       keys({'s', 'S'}),                        // only a capital S runs FIGURA
       keys({key::kReturn}),                    // the wait after FIGURA
       keys({key::kReturn}),                    // FIGURA's listing
+      keys({key::kDown, key::kReturn}),        // 4
       keys({key::kReturn}),                    // sscanf
       answer("2"),                             // wrong: the note
       keys({key::kReturn}),
       keys({key::kBackspace, '1', key::kReturn}),  // the field kept "2": corrected
       keys({key::kReturn}),
-      keys({key::kReturn}),                    // REPITE's listing
+      keys({key::kEsc}),                       // Esc in REPITE's listing: the menu, on 4
+      keys({key::kDown, key::kReturn}),        // 5
       keys({key::kReturn}),                    // the game: runs PALABRA
       keys({key::kReturn}),                    // the wait after it
       keys({key::kReturn}),
       keys({key::kReturn}),                    // PALABRA's listing
-      keys({key::kReturn}),                    // end
+      keys({key::kReturn}),                    // end of the programs
+      keys({key::kDown, key::kReturn}),        // 6: back to the course
   });
   EXPECT_EQ(r.end, RunEnd::kExit) << r;
   EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
