@@ -179,6 +179,9 @@ TEST_F(CourseWalk, SortingLesson) {
       keys({key::kReturn}),                    // 2 again
       keys({key::kReturn}),                    // strtok and strcmp
       keys({key::kReturn}),                    // 1: right
+      keys({key::kReturn}),                    // the note, a called block
+      keys({key::kLeft}),                      // Left at the next screen: the question, not the note
+      keys({key::kDown, key::kReturn}),        // 2: wrong
       keys({key::kReturn}),
       keys({key::kReturn}),                    // ALFAPAR's introduction
       keys({key::kReturn}),                    // ALFAPAR's listing: back at the menu, on 2
@@ -212,11 +215,17 @@ TEST_F(CourseWalk, TextsLesson) {
       keys({key::kReturn}),                    // SEPARA's listing
       keys({key::kDown, key::kReturn}),        // 3
       keys({key::kReturn}),                    // strcmp
-      keys({key::kDown, key::kReturn}),        // 2, a negative number: right
+      keys({key::kReturn}),                    // 1, "0": wrong
       keys({key::kReturn}),
       keys({'s', 'S'}),                        // only a capital S runs FIGURA
       keys({key::kReturn}),                    // the wait after FIGURA
-      keys({key::kReturn}),                    // FIGURA's listing
+      keys({key::kReturn}),                    // FIGURA's listing: back at the menu, on 3
+      keys({key::kReturn}),                    // 3 again
+      keys({key::kReturn}),                    // strcmp
+      keys({key::kDown, key::kReturn}),        // 2, a negative number: right
+      keys({key::kReturn}),                    // the note, a called block
+      keys({key::kLeft}),                      // Left at the capital S: the question, not the note
+      keys({key::kEsc}),                       // Esc at the question: the lesson's menu, on 3
       keys({key::kDown, key::kReturn}),        // 4
       keys({key::kReturn}),                    // sscanf
       answer("2"),                             // wrong: the note
