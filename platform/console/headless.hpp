@@ -35,7 +35,6 @@ class HeadlessHost final : public Host {
   const Screen& screen_at_last_wait() const { return waited_; }
   const CursorView& cursor_at_last_wait() const { return waited_cursor_; }
   VideoMode shown_mode() const { return mode_; }
-  int children_run() const { return children_; }
 
   void set_colour(bool colour) { colour_ = colour; }
   FakeClock& fake_clock() { return clock_; }
@@ -47,7 +46,6 @@ class HeadlessHost final : public Host {
   bool has_colour() const override { return colour_; }
   void release_for_child(const CursorView& cursor) override {
     cursor_ = cursor;
-    ++children_;
   }
   void reclaim_after_child() override {}
 
@@ -65,7 +63,6 @@ class HeadlessHost final : public Host {
   VideoMode mode_ = VideoMode::kColour80;
   int bells_ = 0;
   int presents_ = 0;
-  int children_ = 0;
   bool colour_ = true;
 };
 

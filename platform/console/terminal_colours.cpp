@@ -39,13 +39,6 @@ int terminal_colour(int pc_colour, ColourDepth depth) {
   return -1;
 }
 
-static int pair_for(int fg, int bg, ColourDepth depth) {
-  if (depth == ColourDepth::kMono) return 0;
-  if (depth != ColourDepth::kColour8) return 1 + fg + 16 * bg;
-  const int p = (fg & 7) + 8 * bg;
-  return p == 7 ? 0 : p == 0 ? 7 : p;  // light grey on black takes the fixed pair 0
-}
-
 CellLook cell_look(std::uint8_t attr, ColourDepth depth) {
   const int fg = attr & 15;
   const int bg = (attr >> 4) & 7;
@@ -59,21 +52,8 @@ CellLook cell_look(std::uint8_t attr, ColourDepth depth) {
   }
   look.fg = terminal_colour(fg, depth);
   look.bg = terminal_colour(bg, depth);
-  look.pair = pair_for(fg, bg, depth);
   look.bold = depth == ColourDepth::kColour8 && fg >= 8;
   return look;
-}
-
-std::vector<PairDefinition> pair_definitions(ColourDepth depth) {
-  std::vector<PairDefinition> pairs;
-  if (depth == ColourDepth::kMono) return pairs;
-  const int fgs = depth == ColourDepth::kColour8 ? 8 : 16;
-  for (int bg = 0; bg < 8; ++bg)
-    for (int fg = 0; fg < fgs; ++fg) {
-      const int p = pair_for(fg, bg, depth);
-      if (p != 0) pairs.push_back({p, terminal_colour(fg, depth), terminal_colour(bg, depth)});
-    }
-  return pairs;
 }
 
 }  // namespace platform

@@ -1,9 +1,8 @@
-// How a cell's attribute byte looks on a terminal of a given colour depth: colours, pairs, bold, blink.
+// How a cell's attribute byte looks on a terminal of a given colour depth: colours, bold, blink.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -22,7 +21,6 @@ int terminal_colour(int pc_colour, ColourDepth depth);
 struct CellLook {
   int fg = -1;    // terminal colour numbers, -1 in monochrome
   int bg = -1;
-  int pair = 0;   // the colour pair holding fg on bg
   bool bold = false;
   bool blink = false;
   bool reverse = false;
@@ -34,16 +32,5 @@ struct CellLook {
 // 8 colours show bright foregrounds as bold; monochrome shows a background as
 // reverse video and a bright foreground as bold.
 CellLook cell_look(std::uint8_t attr, ColourDepth depth);
-
-struct PairDefinition {
-  int pair;
-  int fg;
-  int bg;
-};
-
-// The colour pairs cell_look uses at a depth, to be defined once. Pair 0 is
-// fixed by the terminal library, so 8-colour terminals (64 pairs) put light
-// grey on black there, the terminal's own default colours.
-std::vector<PairDefinition> pair_definitions(ColourDepth depth);
 
 }  // namespace platform

@@ -46,8 +46,8 @@ platform::Screen headless_screen(const std::string& lesson_path, int keys_before
   return host.screen_at_last_wait();
 }
 
-// What tmux holds for a screen cell drawn with 256 colours: the glyph, and its colours
-// (pair 0, light grey on black, is sent as such).
+// What tmux holds for a screen cell drawn with 256 colours: the glyph and its colours,
+// as the renderer sends them.
 void expect_pane_shows(TmuxSession& s, const platform::Screen& screen) {
   const auto cells = s.cells();
   ASSERT_GE(cells.size(), 25u);
@@ -60,8 +60,8 @@ void expect_pane_shows(TmuxSession& s, const platform::Screen& screen) {
       cp437::append_utf8(glyph, c.ch == 0 ? U' ' : cp437::kGlyph[c.ch]);
       if (look.blank) glyph = " ";
       const PaneCell& got = cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
-      const int fg = look.pair == 0 ? 7 : look.fg;
-      const int bg = look.pair == 0 ? 0 : look.bg;
+      const int fg = look.fg;
+      const int bg = look.bg;
       // A blank shows only its background; a terminal need not send its foreground.
       const bool fg_seen = glyph != " ";
       const bool same = got.glyph == glyph &&

@@ -1,7 +1,6 @@
-// PC attributes to terminal colours: depth choice, colour numbers, looks and colour pairs, by tables.
+// PC attributes to terminal colours: depth choice, colour numbers and looks, by tables.
 #include <gtest/gtest.h>
 
-#include <map>
 
 #include "platform/console/terminal_colours.hpp"
 
@@ -59,51 +58,31 @@ TEST(TerminalColours, LooksOfAttributes) {
   struct Row {
     int attr;
     ColourDepth depth;
-    CellLook look;  // fg, bg, pair, bold, blink, reverse, blank
+    CellLook look;  // fg, bg, bold, blink, reverse, blank
   } rows[] = {
-      {0x1E, k256, {227, 19, 1 + 14 + 16, false, false, false, false}},
-      {0x8E, k256, {227, 16, 1 + 14, false, true, false, false}},
-      {0x60, k256, {16, 130, 1 + 96, false, false, false, false}},
-      {0x1E, k16, {11, 4, 1 + 14 + 16, false, false, false, false}},
-      {0x4F, k16, {15, 1, 1 + 15 + 64, false, false, false, false}},
-      {0x1E, k8, {3, 4, 6 + 8, true, false, false, false}},  // yellow is bold brown
-      {0x07, k8, {7, 0, 0, false, false, false, false}},       // the terminal's default pair
-      {0x00, k8, {0, 0, 7, false, false, false, false}},       // moved out of pair 0
-      {0x0F, k8, {7, 0, 0, true, false, false, false}},
-      {0xF1, k8, {4, 7, 1 + 56, false, true, false, false}},
-      {0x07, kMono, {-1, -1, 0, false, false, false, false}},
-      {0x0F, kMono, {-1, -1, 0, true, false, false, false}},
-      {0x70, kMono, {-1, -1, 0, false, false, true, false}},
-      {0x8F, kMono, {-1, -1, 0, true, true, false, false}},
-      {0x00, kMono, {-1, -1, 0, false, false, false, true}},
-      {0x77, kMono, {-1, -1, 0, false, false, true, true}},
-      {0x08, kMono, {-1, -1, 0, true, false, false, false}},  // dark grey shows
+      {0x1E, k256, {227, 19, false, false, false, false}},
+      {0x8E, k256, {227, 16, false, true, false, false}},
+      {0x60, k256, {16, 130, false, false, false, false}},
+      {0x1E, k16, {11, 4, false, false, false, false}},
+      {0x4F, k16, {15, 1, false, false, false, false}},
+      {0x1E, k8, {3, 4, true, false, false, false}},  // yellow is bold brown
+      {0x07, k8, {7, 0, false, false, false, false}},       // light grey on black
+      {0x00, k8, {0, 0, false, false, false, false}},       // black on black
+      {0x0F, k8, {7, 0, true, false, false, false}},
+      {0xF1, k8, {4, 7, false, true, false, false}},
+      {0x07, kMono, {-1, -1, false, false, false, false}},
+      {0x0F, kMono, {-1, -1, true, false, false, false}},
+      {0x70, kMono, {-1, -1, false, false, true, false}},
+      {0x8F, kMono, {-1, -1, true, true, false, false}},
+      {0x00, kMono, {-1, -1, false, false, false, true}},
+      {0x77, kMono, {-1, -1, false, false, true, true}},
+      {0x08, kMono, {-1, -1, true, false, false, false}},  // dark grey shows
   };
   for (const Row& r : rows) {
     const CellLook got = platform::cell_look(static_cast<std::uint8_t>(r.attr), r.depth);
     EXPECT_EQ(got, r.look) << std::hex << "attr " << r.attr << " depth " << static_cast<int>(r.depth) << ": got fg "
-                           << std::dec << got.fg << " bg " << got.bg << " pair " << got.pair << " bold " << got.bold
+                           << std::dec << got.fg << " bg " << got.bg << " bold " << got.bold
                            << " blink " << got.blink << " reverse " << got.reverse << " blank " << got.blank;
   }
 }
 
-TEST(TerminalColours, EveryAttributeHasADefinedPairThatFitsTheTerminal) {
-  // Pair limits of the smallest terminals at each depth (xterm: 64, xterm-16color: 256).
-  for (auto [depth, limit] : {std::pair{k8, 64}, {k16, 256}, {k256, 256}}) {
-    std::map<int, std::pair<int, int>> defined;
-    for (const auto& d : platform::pair_definitions(depth)) {
-      EXPECT_TRUE(defined.emplace(d.pair, std::pair{d.fg, d.bg}).second) << "pair " << d.pair << " twice";
-      EXPECT_GT(d.pair, 0);
-      EXPECT_LT(d.pair, limit);
-    }
-    for (int attr = 0; attr < 256; ++attr) {
-      const CellLook look = platform::cell_look(static_cast<std::uint8_t>(attr), depth);
-      if (look.pair == 0) {
-        EXPECT_EQ(std::pair(look.fg, look.bg), std::pair(7, 0)) << "attr " << attr;  // the terminal default
-        continue;
-      }
-      ASSERT_TRUE(defined.count(look.pair)) << "attr " << attr << " pair " << look.pair;
-      EXPECT_EQ(defined[look.pair], std::pair(look.fg, look.bg)) << "attr " << attr;
-    }
-  }
-}
