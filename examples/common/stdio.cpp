@@ -11,7 +11,7 @@
 namespace examples {
 
 namespace {
-std::deque<int> pending;  // characters decoded but not yet read, or put back
+std::deque<int> pending;  // bytes of a malformed sequence, read as they stand
 }
 
 void put(std::string_view cp437_text) {
@@ -59,21 +59,6 @@ int get_char() {
   }
   const std::string converted = cp437::from_utf8(seq, '?');
   return converted.empty() ? '?' : static_cast<unsigned char>(converted[0]);
-}
-
-void unget_char(int c) {
-  if (c != EOF) pending.push_front(c);
-}
-
-bool read_line(std::string& line) {
-  line.clear();
-  int c = get_char();
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
-    if (c != '\r') line += static_cast<char>(c);
-    c = get_char();
-  }
-  return true;
 }
 
 void end_of_input() {

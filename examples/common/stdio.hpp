@@ -16,11 +16,6 @@ void flush_output();
 // The next CP437 character of standard input (a UTF-8 character converted;
 // one the code page lacks reads as '?'), or EOF. Output is flushed first.
 int get_char();
-// Puts one character back; it is read again next.
-void unget_char(int c);
-
-// Reads a line without its line end; false at end of input with nothing read.
-bool read_line(std::string& line);
 
 // End of input for good: a line end, then the process ends with status 1.
 [[noreturn]] void end_of_input();

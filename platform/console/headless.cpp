@@ -3,10 +3,6 @@
 
 namespace platform {
 
-void HeadlessHost::push_text(std::string_view cp437_text) {
-  for (char c : cp437_text) push_key(static_cast<std::uint8_t>(c));
-}
-
 void HeadlessHost::present(const Screen& screen, const CursorView& cursor, VideoMode mode) {
   shown_ = screen;
   cursor_ = cursor;

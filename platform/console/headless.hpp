@@ -22,8 +22,6 @@ class HeadlessHost final : public Host {
   void push_keys(const std::vector<KeyCode>& keys) {
     for (KeyCode k : keys) push_key(k);
   }
-  // Queues the CP437 bytes of a text as character keys.
-  void push_text(std::string_view cp437_text);
   std::size_t keys_left() const { return pending_.size(); }
 
   int bells() const { return bells_; }
