@@ -19,6 +19,13 @@ namespace {
 const std::string kListings = std::string(TIZAMAR_SOURCE_DIR) + "/curso/fuentes/";
 const std::string kPcHeaders = std::string(TIZAMAR_SOURCE_DIR) + "/tests/support/pc_headers";
 
+// The listings' file names: the program's name in small letters, with the .c that
+// tells a C compiler they are C.
+std::string lower(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
 std::string c_compiler() {
   for (const char* cc : {"/usr/bin/cc", "/usr/bin/gcc"})
     if (access(cc, X_OK) == 0) return cc;
@@ -33,11 +40,11 @@ std::string compile(const std::string& name) {
   if (auto it = built.find(name); it != built.end()) return it->second;
   const std::string exe = dir / name;
   const auto r = run_process(c_compiler(),
-                             {"-x", "c", "-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-O1",
+                             {"-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-O1",
                               "-finput-charset=UTF-8", "-fexec-charset=IBM437", "-o", exe,
-                              kListings + name + ".C", "-lm"},
+                              kListings + lower(name) + ".c", "-lm"},
                              "", 60000);
-  EXPECT_EQ(r.exit_code, 0) << name << ".C does not compile";
+  EXPECT_EQ(r.exit_code, 0) << name << ".c does not compile";
   built[name] = exe;
   return exe;
 }
@@ -104,9 +111,9 @@ TEST(CourseListings, EndOfInputStopsTheListingsAsItStopsTheExamples) {
 TEST(CourseListings, ConsoleAndGraphicsProgramsCompileAgainstPcDeclarations) {
   for (const char* name : {"ORDENA", "REBOTE", "ESPIRAL"}) {
     const auto r = run_process(c_compiler(),
-                               {"-x", "c", "-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
-                                "-fsyntax-only", "-finput-charset=UTF-8", "-I", kPcHeaders, kListings + name + ".C"},
+                               {"-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
+                                "-fsyntax-only", "-finput-charset=UTF-8", "-I", kPcHeaders, kListings + lower(name) + ".c"},
                                "", 60000);
-    EXPECT_EQ(r.exit_code, 0) << name << ".C does not compile against the PC declarations";
+    EXPECT_EQ(r.exit_code, 0) << name << ".c does not compile against the PC declarations";
   }
 }

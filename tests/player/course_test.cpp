@@ -11,73 +11,20 @@
 #include <vector>
 
 #include "platform/keyboard/keycode.hpp"
-#include "support/headless_player.hpp"
+#include "support/course_walk.hpp"
 
 using platform::KeyCode;
 namespace key = platform::key;
 using testing_support::HeadlessPlayer;
 using testing_support::RunEnd;
+using testing_support::answer;
+using testing_support::CourseWalk;
+using testing_support::keys;
+using testing_support::kCourse;
 
 namespace {
 
-const std::filesystem::path kCourse = std::filesystem::path(TIZAMAR_SOURCE_DIR) / "curso";
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// One step of the learner: keys typed at one moment, after everything before has
-// been dealt with (prompts drop keys typed ahead of them).
-struct Step {
-  std::vector<KeyCode> keys;
-};
-
-Step keys(std::initializer_list<KeyCode> k) { return Step{k}; }
-// Types a text and ends it with Return.
-Step answer(std::string_view text) {
-  Step s;
-  for (char c : text) s.keys.push_back(static_cast<unsigned char>(c));
-  s.keys.push_back(key::kReturn);
-  return s;
-}
-
-// The course played in a copy of its folder, where the programs a lesson runs are
-// small scripts that note their command line, so that the walk runs no real program.
-class CourseWalk : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = hp_.dir.path();
-    std::filesystem::copy(kCourse / "fuentes", std::filesystem::path(folder_) / "fuentes");
-    for (const char* program : {"tizamar", "m3", "r1", "r2"}) {
-      const std::string path = hp_.dir.write(program, "#!/bin/sh\necho \"$0 $*\" >> runs.log\n");
-      ::chmod(path.c_str(), 0755);
-    }
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
-  }
-  void TearDown() override { std::filesystem::current_path(previous_); }
-
-  testing_support::RunResult walk(const char* lesson, const std::vector<Step>& steps) {
-    for (const Step& step : steps) {
-      bool first = true;
-      for (KeyCode k : step.keys) {
-        if (first) hp_.press_later(k);
-        else hp_.press(k);
-        first = false;
-      }
-    }
-    return hp_.play(read_file(kCourse / lesson));
-  }
-
-  std::string runs() { return read_file(std::filesystem::path(folder_) / "runs.log"); }
-
-  HeadlessPlayer hp_;
-  std::string folder_;
-  std::filesystem::path previous_;
-};
+std::string read_file(const std::filesystem::path& path) { return testing_support::read_whole_file(path); }
 
 }  // namespace
 
@@ -262,8 +209,11 @@ TEST(Course, EveryListingIsShownWithItsProgramToRun) {
   for (const auto& entry : std::filesystem::directory_iterator(kCourse))
     if (entry.path().extension() == ".LEC") lessons += read_file(entry.path());
   for (const auto& entry : std::filesystem::directory_iterator(kCourse / "fuentes")) {
-    const std::string program = entry.path().stem().string();
-    const std::string shown = "FUENTES\\" + entry.path().filename().string();
+    // Lessons name a listing the DOS way: FUENTES\ORDENA.C for fuentes/ordena.c.
+    std::string name = entry.path().filename().string();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string program = name.substr(0, name.rfind('.'));
+    const std::string shown = "FUENTES\\" + name;
     std::size_t at = lessons.find(shown);
     ASSERT_NE(at, std::string::npos) << shown << " is shown by no lesson";
     const std::string line = lessons.substr(at, lessons.find('\n', at) - at);
