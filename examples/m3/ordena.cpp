@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "examples/m3/programs.hpp"
 #include "platform/text/cp437.hpp"
@@ -22,20 +22,30 @@ constexpr int kReturn = 13;
 constexpr int kF1 = 1059;
 constexpr int kF6 = 1064;
 
+// Whose moves a method's counts hold: the program's own, or none, when the
+// library moves the elements.
+enum class Moves { kCounted, kLibrary };
+
 struct SortMethod {
   int key;
   std::string_view menu_line;
   std::string_view progress;
-  void (*sort)(double*, int);
+  SortRoutine sort;
+  Moves moves;
 };
 
 constexpr std::array<SortMethod, 5> kMethods{{
-    {1059, "  F1) Ordenación por selección"_cp, "Ordenación por selección en curso..."_cp, sort_selection<double>},
-    {1060, "  F2) Ordenación por inserción"_cp, "Ordenación por inserción en curso..."_cp, sort_insertion<double>},
-    {1061, "  F3) Burbuja"_cp, "Ordenación por burbuja en curso..."_cp, sort_bubble<double>},
-    {1062, "  F4) Shell"_cp, "Ordenación Shell en curso..."_cp, sort_shell<double>},
-    {1063, "  F5) Quicksort"_cp, "Ordenación Quicksort en curso..."_cp, sort_quick},
+    {1059, "  F1) Ordenación por selección"_cp, "Ordenación por selección en curso..."_cp, sort_selection<double>,
+     Moves::kCounted},
+    {1060, "  F2) Ordenación por inserción"_cp, "Ordenación por inserción en curso..."_cp, sort_insertion<double>,
+     Moves::kCounted},
+    {1061, "  F3) Burbuja"_cp, "Ordenación por burbuja en curso..."_cp, sort_bubble<double>, Moves::kCounted},
+    {1062, "  F4) Shell"_cp, "Ordenación Shell en curso..."_cp, sort_shell<double>, Moves::kCounted},
+    {1063, "  F5) Quicksort"_cp, "Ordenación Quicksort en curso..."_cp, sort_quick, Moves::kLibrary},
 }};
+
+// The library's quicksort takes no counter, so its comparison counts into this.
+std::int64_t compare_reals_calls = 0;
 
 std::string menu_text() {
   std::string text("\r\n\n\n\n- Comparación entre técnicas de ordenación -\r\n\n"_cp);
@@ -50,13 +60,39 @@ std::string menu_text() {
 }  // namespace
 
 int compare_reals(const void* a, const void* b) {
+  ++compare_reals_calls;
   const double x = *static_cast<const double*>(a), y = *static_cast<const double*>(b);
   if (x > y) return 1;
   if (x < y) return -1;
   return 0;
 }
 
-void sort_quick(double* a, int n) { std::qsort(a, static_cast<std::size_t>(n), sizeof(double), compare_reals); }
+void sort_quick(double* a, int n, SortCounts& counts) {
+  const std::int64_t before = compare_reals_calls;
+  std::qsort(a, static_cast<std::size_t>(n), sizeof(double), compare_reals);
+  counts.comparisons += compare_reals_calls - before;
+}
+
+TimedSort time_sort(SortRoutine sort, const double* values, double* work, int n, const ProcessorClock& clock,
+                    double min_seconds) {
+  TimedSort timed;
+  const std::size_t bytes = sizeof(double) * static_cast<std::size_t>(n);
+  // The difference in 64 bits: the clock counts microseconds, which overflow 32 bits
+  // after 36 minutes of processor time.
+  const auto start = static_cast<std::int64_t>(clock.read());
+  std::int64_t ticks = 0;
+  do {
+    for (int k = 0; k < kSortsPerReading; ++k) {
+      if (n > 0) std::memcpy(work, values, bytes);
+      timed.counts = {};
+      sort(work, n, timed.counts);
+    }
+    timed.sorts += kSortsPerReading;
+    ticks = static_cast<std::int64_t>(clock.read()) - start;
+  } while (static_cast<double>(ticks) < min_seconds * clock.per_second);
+  timed.seconds_per_sort = static_cast<double>(ticks) / clock.per_second / static_cast<double>(timed.sorts);
+  return timed;
+}
 
 void fill_random(double* a, int n) {
   // The PC library's generator gives 0..32767.
@@ -84,6 +120,7 @@ void show_values(ConsoleRoutines& routines, const double* a, int n) {
 int run_ordena(ConsoleRoutines& routines, const ProcessorClock& clock) {
   DirectConsole& console = routines.console();
   std::array<double, kValueCount> values{};
+  std::array<double, kValueCount> sorted{};
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   routines.set_cursor_visible(0);
   const std::string menu = menu_text();
@@ -105,15 +142,20 @@ int run_ordena(ConsoleRoutines& routines, const ProcessorClock& clock) {
     show_values(routines, values.data(), kValueCount);
 
     console.clear_screen();
-    const std::clock_t start = clock.read();
     console.write(method.progress);
-    method.sort(values.data(), kValueCount);
-    const std::clock_t end = clock.read();
-    const double seconds = static_cast<double>(static_cast<std::int64_t>(end - start)) / clock.per_second;
+    const TimedSort timed = time_sort(method.sort, values.data(), sorted.data(), kValueCount, clock, kTimedSeconds);
+    // Seven decimals: the fastest methods take a few millionths of a second.
     char text[80];
-    std::snprintf(text, sizeof text, "ejecutado en %3.2f segundos.\r\n\n", seconds);
+    std::snprintf(text, sizeof text, "ejecutado en %.7f segundos.\r\n", timed.seconds_per_sort);
     console.write(text);
-    show_values(routines, values.data(), kValueCount);
+    const auto comparisons = static_cast<long long>(timed.counts.comparisons);
+    const auto moves = static_cast<long long>(timed.counts.moves);
+    if (method.moves == Moves::kCounted)
+      std::snprintf(text, sizeof text, "Comparaciones: %lld   Movimientos: %lld\r\n", comparisons, moves);
+    else
+      std::snprintf(text, sizeof text, "Comparaciones: %lld\r\n", comparisons);
+    console.write(text);
+    show_values(routines, sorted.data(), kValueCount);
   }
   console.clear_screen();
   routines.set_cursor_visible(1);

@@ -1,9 +1,11 @@
-// `m3 ordena` in a real terminal: the menu, one sort with its Return waits, F6, and the terminal given back.
+// `m3 ordena` in a real terminal: the menu, one sort with its time and counts and its Return waits, F6, and the
+// terminal given back.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <regex>
 #include <string>
@@ -67,9 +69,26 @@ TEST(M3OrdenaInATerminal, OneSortThenF6) {
   t.send_keys({"Enter"});
   ASSERT_TRUE(t.wait_for_text("ejecutado en"));
   ASSERT_TRUE(t.wait_for_text("Pulse Return para continuar:"));
-  EXPECT_TRUE(std::regex_match(t.row_text(1),
-                               std::regex("Ordenación por burbuja en curso\\.\\.\\.ejecutado en [0-9]\\.[0-9][0-9] segundos\\.")))
-      << t.row_text(1);
+  // The time of one sort, in seconds with seven decimals: well below the 0.2 s
+  // the sorts were repeated for.
+  std::smatch time;
+  const std::string timing = t.row_text(1);
+  ASSERT_TRUE(std::regex_match(
+      timing, time, std::regex("Ordenación por burbuja en curso\\.\\.\\.ejecutado en ([0-9]+\\.[0-9]{7}) segundos\\.")))
+      << timing;
+  EXPECT_GT(std::stod(time[1]), 0.0);
+  EXPECT_LT(std::stod(time[1]), 0.05);
+  // Bubble sort exchanges each pair out of order once, and makes one pass more
+  // than the most places any value has to travel to the left.
+  std::int64_t out_of_order = 0, most_to_the_left = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    std::int64_t greater_before = 0;
+    for (std::size_t j = 0; j < i; ++j) greater_before += drawn[j] > drawn[i];
+    out_of_order += greater_before;
+    most_to_the_left = std::max(most_to_the_left, greater_before);
+  }
+  EXPECT_EQ(t.row_text(2), "Comparaciones: " + std::to_string(199 * (most_to_the_left + 1)) +
+                               "   Movimientos: " + std::to_string(3 * out_of_order));
   std::sort(drawn.begin(), drawn.end());
   EXPECT_EQ(values(t, 3, 21), drawn);
 
@@ -95,6 +114,9 @@ TEST(M3OrdenaInATerminal, TheTerminalIsGivenBackWhenTheProgramIsEndedBySignal) {
     ASSERT_TRUE(t.wait_for_text("Pulse Return para continuar:"));
     t.send_keys({"Enter"});
     ASSERT_TRUE(t.wait_for_text("ejecutado en"));
+    ASSERT_TRUE(t.wait_for_text("Pulse Return para continuar:"));
+    // Selection compares every pair of the 200 once and exchanges at every place.
+    EXPECT_EQ(t.row_text(2), "Comparaciones: 19900   Movimientos: 600");
     EXPECT_EQ(t.format("#{cursor_flag}"), "1") << "waiting for Return";
     // The program is the only child of the pane's shell.
     const int pid = t.command_pid();

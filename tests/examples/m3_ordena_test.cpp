@@ -74,10 +74,9 @@ std::vector<double> values_on(const platform::Screen& screen, int first, int las
   return values;
 }
 
-using Sort = void (*)(double*, int);
 struct Method {
   const char* name;
-  Sort sort;
+  SortRoutine sort;
 };
 const Method kMethods[] = {
     {"selection", sort_selection<double>}, {"insertion", sort_insertion<double>}, {"bubble", sort_bubble<double>},
@@ -101,7 +100,8 @@ TEST(OrdenaSorts, EveryMethodSortsFixedArraysAscending) {
     for (const auto& input : arrays) {
       std::vector<double> a = input;
       a.push_back(-999.0);  // a guard past the end, never touched
-      m.sort(a.data(), static_cast<int>(input.size()));
+      SortCounts counts;
+      m.sort(a.data(), static_cast<int>(input.size()), counts);
       std::vector<double> expected = input;
       std::sort(expected.begin(), expected.end());
       expected.push_back(-999.0);
@@ -109,22 +109,24 @@ TEST(OrdenaSorts, EveryMethodSortsFixedArraysAscending) {
     }
 }
 
-// An element that lets a test watch a sort: comparisons, exchanges, and the
-// distance between the places of an element copied within the array.
+// An element that lets a test watch a sort: its comparisons, its moves (every
+// copy of an element, into the array or aside), and the distance between the
+// places of an element copied within the array.
 struct Probe {
   double value = 0;
   char id = '?';
 
-  static inline int comparisons = 0;
-  static inline int exchanges = 0;
+  static inline std::int64_t comparisons = 0;
+  static inline std::int64_t moves = 0;
   static inline const Probe* array = nullptr;
   static inline int size = 0;
   static inline std::vector<long> move_distances;
 
   Probe() = default;
   Probe(double v, char i) : value(v), id(i) {}
-  Probe(const Probe&) = default;
+  Probe(const Probe& other) : value(other.value), id(other.id) { ++moves; }
   Probe& operator=(const Probe& other) {
+    ++moves;
     const bool within = array && this >= array && this < array + size && &other >= array && &other < array + size;
     if (within) move_distances.push_back(static_cast<long>(this - &other));
     value = other.value;
@@ -139,19 +141,20 @@ struct Probe {
     ++comparisons;
     return a.value > b.value;
   }
-  friend void swap(Probe& a, Probe& b) {
-    ++exchanges;
-    std::swap(a.value, b.value);
-    std::swap(a.id, b.id);
-  }
 
   static void watch(std::vector<Probe>& a) {
-    comparisons = exchanges = 0;
+    comparisons = moves = 0;
     move_distances.clear();
     array = a.data();
     size = static_cast<int>(a.size());
   }
 };
+
+std::vector<Probe> probes(const std::vector<double>& values) {
+  std::vector<Probe> a;
+  for (double v : values) a.push_back({v, 'x'});
+  return a;
+}
 
 std::string ids(const std::vector<Probe>& a) {
   std::string s;
@@ -159,44 +162,126 @@ std::string ids(const std::vector<Probe>& a) {
   return s;
 }
 
+std::vector<double> ascending(int n) {
+  std::vector<double> v;
+  for (int i = 0; i < n; ++i) v.push_back(i);
+  return v;
+}
+std::vector<double> descending(int n) {
+  std::vector<double> v = ascending(n);
+  std::reverse(v.begin(), v.end());
+  return v;
+}
+std::vector<double> drawn(int n) {
+  std::vector<double> v;
+  for (int i = 0; i < n; ++i) v.push_back(((i * 7919 + 13) % 32768) / 100.0);
+  return v;
+}
+
+// The four sorts whose moves are the program's own, on the probe and on reals.
+struct CountedMethod {
+  const char* name;
+  void (*on_probes)(Probe*, int, SortCounts&);
+  SortRoutine on_reals;
+};
+const CountedMethod kCountedMethods[] = {
+    {"selection", sort_selection<Probe>, sort_selection<double>},
+    {"insertion", sort_insertion<Probe>, sort_insertion<double>},
+    {"bubble", sort_bubble<Probe>, sort_bubble<double>},
+    {"shell", sort_shell<Probe>, sort_shell<double>},
+};
+
+TEST(OrdenaCounts, TheCountsAreTheComparisonsAndCopiesTheSortMade) {
+  for (const CountedMethod& m : kCountedMethods)
+    for (const auto& input : {ascending(200), descending(200), drawn(200), std::vector<double>(9, 1.5), drawn(2)}) {
+      std::vector<Probe> a = probes(input);
+      Probe::watch(a);
+      SortCounts counts;
+      m.on_probes(a.data(), static_cast<int>(a.size()), counts);
+      EXPECT_EQ(counts.comparisons, Probe::comparisons) << m.name << " on " << input.size();
+      EXPECT_EQ(counts.moves, Probe::moves) << m.name << " on " << input.size();
+      // And the same on reals, as the program sorts them.
+      std::vector<double> reals = input;
+      SortCounts real_counts;
+      m.on_reals(reals.data(), static_cast<int>(reals.size()), real_counts);
+      EXPECT_EQ(real_counts.comparisons, counts.comparisons) << m.name;
+      EXPECT_EQ(real_counts.moves, counts.moves) << m.name;
+    }
+}
+
+TEST(OrdenaCounts, KnownInputsGiveKnownCounts) {
+  const std::int64_t n = 200;
+  struct Row {
+    const char* method;
+    SortRoutine sort;
+    std::vector<double> input;
+    std::int64_t comparisons, moves;
+  } rows[] = {
+      // Selection compares every pair once and exchanges at every place, whatever the order.
+      {"selection sorted", sort_selection<double>, ascending(200), n * (n - 1) / 2, 3 * n},
+      {"selection reversed", sort_selection<double>, descending(200), n * (n - 1) / 2, 3 * n},
+      {"selection drawn", sort_selection<double>, drawn(200), n * (n - 1) / 2, 3 * n},
+      {"selection one", sort_selection<double>, {4.0}, 0, 3},
+      // Insertion: one comparison per element when sorted; reversed, each goes to the front.
+      {"insertion sorted", sort_insertion<double>, ascending(200), n - 1, 2 * (n - 1)},
+      {"insertion reversed", sort_insertion<double>, descending(200), n * (n - 1) / 2, 2 * (n - 1) + n * (n - 1) / 2},
+      {"insertion one", sort_insertion<double>, {4.0}, 0, 0},
+      // Bubble: whole passes of n - 1 comparisons until one exchanges nothing.
+      {"bubble sorted", sort_bubble<double>, ascending(200), n - 1, 0},
+      {"bubble one pair", sort_bubble<double>, {2, 1, 3, 4, 5, 6}, 2 * 5, 3},
+      {"bubble reversed", sort_bubble<double>, descending(200), n * (n - 1), 3 * n * (n - 1) / 2},
+      // Shell on sorted values: one comparison and two moves for each i of each gap.
+      {"shell sorted", sort_shell<double>, ascending(200), 5 * n - (121 + 40 + 13 + 4 + 1),
+       2 * (5 * n - (121 + 40 + 13 + 4 + 1))},
+      {"shell two", sort_shell<double>, {2, 1}, 1, 3},
+  };
+  for (const Row& row : rows) {
+    std::vector<double> a = row.input;
+    SortCounts counts;
+    row.sort(a.data(), static_cast<int>(a.size()), counts);
+    EXPECT_EQ(counts.comparisons, row.comparisons) << row.method;
+    EXPECT_EQ(counts.moves, row.moves) << row.method;
+  }
+}
+
+TEST(OrdenaCounts, QuicksortCountsEveryCallOfItsComparisonAndNothingElse) {
+  for (const auto& input : {ascending(200), descending(200), drawn(200)}) {
+    std::vector<double> a = input;
+    SortCounts counts{7, 9};  // a sort adds to what is there
+    sort_quick(a.data(), 200, counts);
+    // Any comparison sort needs n - 1 comparisons; none needs more than every pair.
+    EXPECT_GE(counts.comparisons - 7, 199);
+    EXPECT_LE(counts.comparisons - 7, 200 * 199 / 2);
+    EXPECT_EQ(counts.moves, 9);
+    // The same values again: the same count, not one carried over.
+    std::vector<double> b = input;
+    SortCounts again;
+    sort_quick(b.data(), 200, again);
+    EXPECT_EQ(again.comparisons, counts.comparisons - 7);
+  }
+}
+
 TEST(OrdenaSorts, SelectionExchangesAtEveryPlaceAndTakesTheFirstOfEqualValues) {
   std::vector<Probe> a = {{1, 'a'}, {1, 'b'}, {0, 'c'}, {2, 'd'}};
   Probe::watch(a);
-  sort_selection(a.data(), 4);
-  EXPECT_EQ(Probe::exchanges, 4);  // places 1 and 3 exchange with themselves
+  SortCounts counts;
+  sort_selection(a.data(), 4, counts);
+  EXPECT_EQ(Probe::moves, 4 * 3);  // places 1 and 3 exchange with themselves
   EXPECT_EQ(Probe::comparisons, 6);
   // c comes to the front by exchange with a; then b, the first of the equal ones, stays.
   EXPECT_EQ(ids(a), "cbad");
 }
 
-TEST(OrdenaSorts, BubblePassesOverTheWholeArrayUntilAPassExchangesNothing) {
-  struct Row {
-    std::vector<double> values;
-    int comparisons;  // whole passes of n - 1 comparisons each
-  } rows[] = {
-      {{1, 2, 3, 4, 5, 6}, 5},      // one pass, no exchange
-      {{2, 1, 3, 4, 5, 6}, 10},     // one with an exchange, one without
-      {{6, 5, 4, 3, 2, 1}, 6 * 5},  // five passes with exchanges, then one without
-  };
-  for (const Row& row : rows) {
-    std::vector<Probe> a;
-    for (double v : row.values) a.push_back({v, 'x'});
-    Probe::watch(a);
-    sort_bubble(a.data(), static_cast<int>(a.size()));
-    EXPECT_EQ(Probe::comparisons, row.comparisons) << "starting with " << row.values[0] << row.values[1];
-  }
-}
-
 TEST(OrdenaSorts, ShellUsesTheGaps121_40_13_4_1For200Values) {
-  std::vector<Probe> a;
-  for (int i = 200; i > 0; --i) a.push_back({static_cast<double>(i), 'x'});
+  std::vector<Probe> a = probes(descending(200));
   Probe::watch(a);
-  sort_shell(a.data(), 200);
+  SortCounts counts;
+  sort_shell(a.data(), 200, counts);
   std::vector<long> gaps;
   for (long d : Probe::move_distances)
     if (gaps.empty() || gaps.back() != d) gaps.push_back(d);
   EXPECT_EQ(gaps, (std::vector<long>{121, 40, 13, 4, 1}));
-  for (int i = 0; i < 200; ++i) EXPECT_EQ(a[static_cast<std::size_t>(i)].value, i + 1);
+  for (int i = 0; i < 200; ++i) EXPECT_EQ(a[static_cast<std::size_t>(i)].value, i);
 }
 
 TEST(OrdenaSorts, CompareRealsOrdersTwoReals) {
@@ -255,6 +340,24 @@ TEST(OrdenaValues, WaitReturnDiscardsKeysTypedBeforeIt) {
   EXPECT_EQ(m.row(2), "Pulse Return para continuar:");
 }
 
+// A processor clock that advances by step at every reading, counting them.
+struct SteppingClock {
+  std::int64_t start = 1000;
+  std::int64_t step = 0;
+  double per_second = 1e6;
+  int readings = 0;
+
+  ProcessorClock clock() {
+    return {[this] { return static_cast<std::clock_t>(start + step * readings++); }, per_second};
+  }
+};
+
+// A second at every reading: one reading after the first ten sorts, each shown
+// as taking 0.1 s.
+ProcessorClock fast_clock() {
+  return {[n = std::int64_t{0}]() mutable { return static_cast<std::clock_t>(1000000 * n++); }, 1e6};
+}
+
 const char* const kMenu[] = {
     "",
     "",
@@ -297,17 +400,76 @@ TEST(OrdenaMenu, TheCursorShowsOnlyWhileAKeyIsAwaited) {
   ModelConsole m;
   ConsoleRoutines routines(m);
   m.type({'x', key::kF2, key::kReturn, key::kReturn, key::kF6});
-  EXPECT_EQ(run_ordena(routines), 0);
+  EXPECT_EQ(run_ordena(routines, fast_clock()), 0);
   for (bool shown : m.cursor_at_writes) EXPECT_FALSE(shown);
   ASSERT_EQ(m.cursor_at_keys.size(), 5u);
   for (bool shown : m.cursor_at_keys) EXPECT_TRUE(shown);
+}
+
+TEST(OrdenaTiming, SortsUntilTheTimeHasPassedAndGivesTheTimeOfOneSort) {
+  struct Row {
+    std::int64_t start, step;
+    double per_second;
+    std::int64_t sorts;
+    double seconds_per_sort;
+  } rows[] = {
+      {1000, 250000, 1e6, 10, 0.025},      // past 0.2 s at the first reading
+      {1000, 50000, 1e6, 40, 0.005},       // exactly 0.2 s at the fourth
+      {1000, 49999, 1e6, 50, 0.0049999},    // just short at the fourth: one reading more
+      {0, 1, 1193182.0 / 65536.0, 40, 4 / (1193182.0 / 65536.0) / 40},  // PC timer ticks: 4 make 0.2 s
+      // Readings past 32 bits, a 32-bit clock's wrap crossed: the difference stays whole.
+      {(std::int64_t{1} << 31) - 100000, 100000, 1e6, 20, 0.01},
+      {std::int64_t{1} << 40, 300000, 1e6, 10, 0.03},
+  };
+  for (const Row& row : rows) {
+    SteppingClock stepping{row.start, row.step, row.per_second};
+    const std::vector<double> values = drawn(200);
+    std::vector<double> work(200);
+    const TimedSort timed = time_sort(sort_shell<double>, values.data(), work.data(), 200, stepping.clock(), 0.2);
+    EXPECT_EQ(timed.sorts, row.sorts) << row.step;
+    EXPECT_EQ(stepping.readings, row.sorts / kSortsPerReading + 1) << row.step;
+    EXPECT_NEAR(timed.seconds_per_sort, row.seconds_per_sort, 1e-12) << row.step;
+  }
+}
+
+TEST(OrdenaTiming, EverySortSortsAFreshCopyAndTheCountsAreOneSorts) {
+  const std::vector<double> values = drawn(200);
+  for (const Method& m : kMethods) {
+    SteppingClock stepping{0, 70000};  // three readings: 30 sorts
+    std::vector<double> work(200, -1.0);
+    const TimedSort timed = time_sort(m.sort, values.data(), work.data(), 200, stepping.clock(), 0.2);
+    ASSERT_EQ(timed.sorts, 30) << m.name;
+    std::vector<double> expected = values;
+    SortCounts once;
+    m.sort(expected.data(), 200, once);
+    EXPECT_EQ(work, expected) << m.name;
+    EXPECT_EQ(values, drawn(200)) << m.name << " left the values as drawn";
+    EXPECT_EQ(timed.counts.comparisons, once.comparisons) << m.name;
+    EXPECT_EQ(timed.counts.moves, once.moves) << m.name;
+  }
+}
+
+TEST(OrdenaTiming, OnTheProcessorClockTheSortsStopOnceTheTimeHasPassed) {
+  const std::vector<double> values = drawn(200);
+  std::vector<double> work(200);
+  const std::clock_t before = std::clock();
+  const TimedSort timed = time_sort(sort_selection<double>, values.data(), work.data(), 200, {}, 0.02);
+  const double spent = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+  EXPECT_GE(spent, 0.02);
+  EXPECT_LT(spent, 2.0);
+  EXPECT_GE(timed.sorts, kSortsPerReading);
+  EXPECT_EQ(timed.sorts % kSortsPerReading, 0);
+  // One sort's time: the time spent shared among the sorts, not the whole of it.
+  EXPECT_GT(timed.seconds_per_sort, 0.0);
+  EXPECT_NEAR(timed.seconds_per_sort * static_cast<double>(timed.sorts), spent, 0.01);
+  EXPECT_TRUE(std::is_sorted(work.begin(), work.end()));
 }
 
 TEST(OrdenaCycle, FillsShowsSortsAndShowsTheTimeAndTheSortedValues) {
   ModelConsole m;
   ConsoleRoutines routines(m);
   m.type({key::kF5, key::kReturn, 'x', key::kReturn, key::kF1, key::kReturn, key::kReturn, key::kF6});
-  EXPECT_EQ(run_ordena(routines), 0);
+  EXPECT_EQ(run_ordena(routines, fast_clock()), 0);
   // Key waits: menu, values, sorted values ('x' and Return), menu, values, sorted values, menu.
   ASSERT_EQ(m.screens_at_keys.size(), 8u);
   const platform::Screen& drawn = m.screens_at_keys[1];
@@ -315,7 +477,9 @@ TEST(OrdenaCycle, FillsShowsSortsAndShowsTheTimeAndTheSortedValues) {
   EXPECT_EQ(trimmed_row(drawn, 1), "Extracción aleatoria de datos para ordenar:");
   EXPECT_EQ(trimmed_row(drawn, 2), "");
   EXPECT_EQ(trimmed_row(drawn, 23), "Pulse Return para continuar:");
-  EXPECT_EQ(trimmed_row(sorted, 1), "Ordenación Quicksort en curso...ejecutado en 0.00 segundos.");
+  EXPECT_EQ(trimmed_row(sorted, 1), "Ordenación Quicksort en curso...ejecutado en 0.1000000 segundos.");
+  EXPECT_TRUE(trimmed_row(sorted, 2).starts_with("Comparaciones: ")) << trimmed_row(sorted, 2);
+  EXPECT_EQ(trimmed_row(sorted, 22), "");
   EXPECT_EQ(trimmed_row(sorted, 23), "Pulse Return para continuar:");
   std::vector<double> before = values_on(drawn, 3, 21);
   const std::vector<double> after = values_on(sorted, 3, 21);
@@ -333,29 +497,54 @@ TEST(OrdenaCycle, FillsShowsSortsAndShowsTheTimeAndTheSortedValues) {
   EXPECT_EQ(m.host.bells(), 1);
 }
 
-TEST(OrdenaCycle, TheTimeIsTheProcessorClockDividedByItsRate) {
+TEST(OrdenaCycle, TheTimeLineGivesOneSortsTimeInSecondsWithSevenDecimals) {
   struct Row {
-    std::clock_t ticks;
+    std::int64_t step;
     double per_second;
     const char* shown;
   } rows[] = {
-      {0, 1e6, "0.00"},
-      {4999, 1e6, "0.00"},
-      {1, 1193182.0 / 65536.0, "0.05"},  // one tick of the PC's timer
-      {1234567, 1e6, "1.23"},
-      {12345678, 1e6, "12.35"},
+      {250000, 1e6, "0.0250000"},                   // 10 sorts in 0.25 s
+      {50000, 1e6, "0.0050000"},                    // 40 sorts in 0.2 s
+      {123457, 1e6, "0.0123457"},                   // 20 sorts in 0.246914 s
+      {1, 1193182.0 / 65536.0, "0.0054925"},        // 4 ticks of the PC's timer for 40 sorts
+      {12345678, 1e6, "1.2345678"},
   };
   for (const Row& row : rows) {
     ModelConsole m;
     ConsoleRoutines routines(m);
     m.type({key::kF4, key::kReturn});
-    std::vector<std::clock_t> readings = {1000, 1000 + row.ticks};
-    std::size_t next = 0;
-    ProcessorClock clock{[&] { return readings.at(next++); }, row.per_second};
-    EXPECT_THROW(run_ordena(routines, clock), platform::NoMoreKeys);
-    EXPECT_EQ(next, 2u);
+    SteppingClock stepping{1000, row.step, row.per_second};
+    EXPECT_THROW(run_ordena(routines, stepping.clock()), platform::NoMoreKeys);
     EXPECT_EQ(m.row(1), std::string("Ordenación Shell en curso...ejecutado en ") + row.shown + " segundos.")
-        << row.ticks;
+        << row.step;
+  }
+}
+
+TEST(OrdenaCycle, TheSecondRowCountsOneSortOfTheValuesShown) {
+  const struct {
+    platform::KeyCode key;
+    SortRoutine sort;
+    bool moves_shown;
+  } rows[] = {
+      {key::kF1, sort_selection<double>, true}, {key::kF2, sort_insertion<double>, true},
+      {key::kF3, sort_bubble<double>, true},    {key::kF4, sort_shell<double>, true},
+      {key::kF5, sort_quick, false},
+  };
+  for (const auto& row : rows) {
+    ModelConsole m;
+    ConsoleRoutines routines(m);
+    m.type({row.key, key::kReturn});
+    SteppingClock stepping{0, 70000};  // 30 sorts
+    EXPECT_THROW(run_ordena(routines, stepping.clock()), platform::NoMoreKeys);
+    std::vector<double> values = values_on(m.screens_at_keys[1], 3, 21);
+    ASSERT_EQ(values.size(), 200u);
+    SortCounts counts;
+    row.sort(values.data(), 200, counts);
+    const std::string expected =
+        "Comparaciones: " + std::to_string(counts.comparisons) +
+        (row.moves_shown ? "   Movimientos: " + std::to_string(counts.moves) : std::string());
+    EXPECT_EQ(m.row(2), expected) << std::hex << row.key;
+    EXPECT_EQ(values_on(m.console.screen(), 3, 21), values) << std::hex << row.key;
   }
 }
 
