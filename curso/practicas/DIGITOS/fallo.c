@@ -1,0 +1,21 @@
+#include <stdio.h>
+
+int main(void)
+{
+    int n;
+    int cifras = 0, suma = 0;
+
+    if (scanf("%d", &n) != 1)
+        return 1;
+    if (n < 0)
+        n = -n;
+    /* Se corta el número con % en lugar de /: nunca llega a 0. */
+    do {
+        suma += n % 10;
+        cifras++;
+        n %= 10;
+    } while (n != 0);
+    printf("cifras: %d\n", cifras);
+    printf("suma: %d\n", suma);
+    return 0;
+}
