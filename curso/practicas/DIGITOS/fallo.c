@@ -9,11 +9,15 @@ int main(void)
         return 1;
     if (n < 0)
         n = -n;
-    /* Se corta el número con % en lugar de /: nunca llega a 0. */
     do {
-        suma += n % 10;
+        int cifra = n % 10;
+        /* Un 0 no suma nada y se salta; pero continue se salta también
+           el n /= 10, y con un 0 en el número el bucle no acaba. */
+        if (cifra == 0)
+            continue;
+        suma += cifra;
         cifras++;
-        n %= 10;
+        n /= 10;
     } while (n != 0);
     printf("cifras: %d\n", cifras);
     printf("suma: %d\n", suma);
