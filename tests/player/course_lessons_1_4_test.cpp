@@ -3,6 +3,8 @@
 // back with Left and Esc, and the exercises edited and tested through practica.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 
 namespace key = platform::key;
 using testing_support::answer;
+using testing_support::kCourse;
+using testing_support::read_whole_file;
 using testing_support::CourseWalk;
 using testing_support::keys;
 using testing_support::RunEnd;
@@ -262,3 +266,72 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExerciseWalk::ParamType>& param_info) {
       return std::string(std::get<0>(param_info.param).name) + (std::get<1>(param_info.param) == 0 ? "Passes" : "Fails");
     });
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The statement block of an exercise's EJERCICIO, without its empty lines at the end.
+std::vector<std::string> statement_of(const std::string& name) {
+  const auto lines = lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO"));
+  std::vector<std::string> statement;
+  bool inside = false;
+  for (const std::string& line : lines) {
+    if (line.rfind("---", 0) == 0) {
+      if (inside) break;
+      inside = line == "--- enunciado";
+    } else if (inside) {
+      statement.push_back(line);
+    }
+  }
+  while (!statement.empty() && statement.back().empty()) statement.pop_back();
+  return statement;
+}
+
+std::string header_value(const std::string& name, const std::string& key) {
+  for (const std::string& line : lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO")))
+    if (line.rfind(key + ": ", 0) == 0) return line.substr(key.size() + 2);
+  return "";
+}
+
+}  // namespace
+
+// The window that offers an exercise shows its statement as EJERCICIO has it (text lines
+// indented by two, a doubled slash for each slash) and names the learner's file.
+TEST(CourseLessons1To4, EachExerciseWindowShowsTheStatementAndTheFileOfItsExercise) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> lessons = {
+      {"L01PRIM.LEC", {"SALUDO", "CARTEL"}},
+      {"L02DATOS.LEC", {"SUMA", "MEDIA", "SEGUNDOS"}},
+      {"L03DECIS.LEC", {"MAYOR", "NOTA", "BISIESTO"}},
+      {"L04BUCLE.LEC", {"TABLA", "DIGITOS"}},
+  };
+  for (const auto& [lesson, exercises] : lessons) {
+    const auto lines = lines_of(read_whole_file(kCourse / lesson));
+    for (const std::string& name : exercises) {
+      SCOPED_TRACE(std::string(lesson) + " " + name);
+      std::size_t at = 0;
+      while (at < lines.size() && lines[at] != "/t Ejercicio: " + name) ++at;
+      ASSERT_LT(at + 1, lines.size()) << "no window offers it";
+      std::vector<std::string> shown;
+      std::string file_line;
+      for (std::size_t i = at + 2; i < lines.size() && lines[i].rfind('"', 0) == 0; ++i) {
+        std::string text = lines[i].substr(1);
+        if (text.rfind("  Su programa es ", 0) == 0) {
+          file_line = text;
+          break;
+        }
+        for (std::size_t slash = text.find("//"); slash != std::string::npos; slash = text.find("//", slash + 1))
+          text.erase(slash, 1);
+        shown.push_back(text.rfind("  ", 0) == 0 ? text.substr(2) : text);
+      }
+      while (!shown.empty() && shown.back().empty()) shown.pop_back();
+      EXPECT_EQ(shown, statement_of(name));
+      EXPECT_EQ(file_line, "  Su programa es /h/" + header_value(name, "fichero") + "/n/, en su carpeta de trabajo.");
+    }
+  }
+}
