@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard/keycode.hpp"
@@ -13,10 +15,10 @@
 
 namespace key = platform::key;
 using testing_support::answer;
-using testing_support::kCourse;
-using testing_support::read_whole_file;
 using testing_support::CourseWalk;
+using testing_support::kCourse;
 using testing_support::keys;
+using testing_support::read_whole_file;
 using testing_support::RunEnd;
 using testing_support::Step;
 
@@ -28,6 +30,36 @@ Step down_to(int from, int to) {
   for (int i = from; i < to; ++i) s.keys.push_back(key::kDown);
   s.keys.push_back(key::kReturn);
   return s;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The statement block of an exercise's EJERCICIO, without its empty lines at the end.
+std::vector<std::string> statement_of(const std::string& name) {
+  const auto lines = lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO"));
+  std::vector<std::string> statement;
+  bool inside = false;
+  for (const std::string& line : lines) {
+    if (line.rfind("---", 0) == 0) {
+      if (inside) break;
+      inside = line == "--- enunciado";
+    } else if (inside) {
+      statement.push_back(line);
+    }
+  }
+  while (!statement.empty() && statement.back().empty()) statement.pop_back();
+  return statement;
+}
+
+std::string header_value(const std::string& name, const std::string& field) {
+  for (const std::string& line : lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO")))
+    if (line.rfind(field + ": ", 0) == 0) return line.substr(field.size() + 2);
+  return "";
 }
 
 }  // namespace
@@ -266,40 +298,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExerciseWalk::ParamType>& param_info) {
       return std::string(std::get<0>(param_info.param).name) + (std::get<1>(param_info.param) == 0 ? "Passes" : "Fails");
     });
-
-namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The statement block of an exercise's EJERCICIO, without its empty lines at the end.
-std::vector<std::string> statement_of(const std::string& name) {
-  const auto lines = lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO"));
-  std::vector<std::string> statement;
-  bool inside = false;
-  for (const std::string& line : lines) {
-    if (line.rfind("---", 0) == 0) {
-      if (inside) break;
-      inside = line == "--- enunciado";
-    } else if (inside) {
-      statement.push_back(line);
-    }
-  }
-  while (!statement.empty() && statement.back().empty()) statement.pop_back();
-  return statement;
-}
-
-std::string header_value(const std::string& name, const std::string& key) {
-  for (const std::string& line : lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO")))
-    if (line.rfind(key + ": ", 0) == 0) return line.substr(key.size() + 2);
-  return "";
-}
-
-}  // namespace
 
 // The window that offers an exercise shows its statement as EJERCICIO has it (text lines
 // indented by two, a doubled slash for each slash) and names the learner's file.
