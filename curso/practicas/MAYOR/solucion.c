@@ -1,0 +1,16 @@
+#include <stdio.h>
+
+int main(void)
+{
+    int a, b;
+
+    if (scanf("%d %d", &a, &b) != 2)
+        return 1;
+    if (a > b)
+        printf("%d\n", a);
+    else if (a < b)
+        printf("%d\n", b);
+    else
+        printf("Son iguales\n");
+    return 0;
+}

@@ -1,0 +1,335 @@
+// The first four lessons of the beginner's course walked to their end by a scripted
+// learner: sections from the lesson's menu, right, wrong and skipped answers, going
+// back with Left and Esc, and the exercises edited and tested through practica.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/keyboard/keycode.hpp"
+#include "support/course_walk.hpp"
+
+namespace key = platform::key;
+using testing_support::answer;
+using testing_support::CourseWalk;
+using testing_support::kCourse;
+using testing_support::keys;
+using testing_support::read_whole_file;
+using testing_support::RunEnd;
+using testing_support::Step;
+
+namespace {
+
+// A lesson menu option reached from the option the bar stands on.
+Step down_to(int from, int to) {
+  Step s;
+  for (int i = from; i < to; ++i) s.keys.push_back(key::kDown);
+  s.keys.push_back(key::kReturn);
+  return s;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The statement block of an exercise's EJERCICIO, without its empty lines at the end.
+std::vector<std::string> statement_of(const std::string& name) {
+  const auto lines = lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO"));
+  std::vector<std::string> statement;
+  bool inside = false;
+  for (const std::string& line : lines) {
+    if (line.rfind("---", 0) == 0) {
+      if (inside) break;
+      inside = line == "--- enunciado";
+    } else if (inside) {
+      statement.push_back(line);
+    }
+  }
+  while (!statement.empty() && statement.back().empty()) statement.pop_back();
+  return statement;
+}
+
+std::string header_value(const std::string& name, const std::string& field) {
+  for (const std::string& line : lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO")))
+    if (line.rfind(field + ": ", 0) == 0) return line.substr(field.size() + 2);
+  return "";
+}
+
+}  // namespace
+
+#define EXPECT_WALKED_TO_THE_END(r)                                                                   \
+  do {                                                                                              \
+    EXPECT_EQ((r).end, RunEnd::kExit) << (r) << "\n" << hp_.status_line();                         \
+    EXPECT_EQ((r).exit_code, 0) << (r) << "\n" << hp_.error_message() << "\n" << hp_.error_line(); \
+  } while (0)
+
+TEST_F(CourseWalk, FirstProgramLesson) {
+  program_exits_with("practica", 1);  // every test of this walk fails
+  const auto r = walk("L01PRIM.LEC", {
+      keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // the lesson's menu: 1
+      keys({key::kReturn}),                    // what a program is
+      down_to(1, 2),                           // b): compile again, right
+      keys({key::kReturn}),                    // its note: back at the menu, on 1
+      down_to(1, 2),                           // 2: main and printf
+      keys({key::kReturn}),                    // the smallest program
+      keys({key::kReturn}),                    // line by line
+      answer("3"),                             // how many lines: wrong, free mode
+      keys({key::kReturn}),                    // its note
+      keys({key::kLeft}),                      // Left at the next screen: the question, not the note
+      answer("2"),                             // right this time
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // escape sequences
+      keys({key::kRight}),                     // the printf question given up
+      keys({key::kReturn}),                    // its note: back at the menu, on 2
+      down_to(2, 3),                           // 3: editing, compiling, running
+      keys({key::kReturn}),                    // the workspace
+      keys({key::kReturn}),                    // nano
+      keys({key::kReturn}),                    // compiling by hand
+      keys({key::kReturn}),                    // the practica command
+      answer("./suma"),                        // right
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // "Ahora usted"
+      keys({key::kReturn}),                    // SALUDO: 1, the editor
+      down_to(1, 2),                           // 2: the test, which fails
+      keys({key::kReturn}),                    // the wait after the report: back at SALUDO's menu
+      down_to(2, 3),                           // 3: on with the lesson, back at the menu, on 3
+      down_to(3, 4),                           // 4: the compiler's messages
+      keys({key::kReturn}),                    // an error
+      keys({key::kReturn}),                    // errors and warnings
+      answer("5"),                             // the faulty line: wrong
+      keys({key::kReturn}),
+      answer("Main"),                          // the name of main, wrong in its case
+      keys({key::kReturn}),
+      down_to(1, 2),                           // CARTEL: its test, which fails
+      keys({key::kReturn}),
+      down_to(2, 3),                           // on with the lesson
+      keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 4
+      down_to(4, 7),                           // 7: back to the course
+  });
+  EXPECT_WALKED_TO_THE_END(r);
+  EXPECT_EQ(runs(), "./practica editar SALUDO\n./practica probar SALUDO\n./practica probar CARTEL\n");
+}
+
+TEST_F(CourseWalk, DataLesson) {
+  program_exits_with("practica", 0);  // every test of this walk passes
+  const auto r = walk("L02DATOS.LEC", {
+      keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // the lesson's menu: 1
+      keys({key::kReturn}),                    // variables
+      keys({key::kReturn}),                    // printing them
+      keys({key::kReturn}),                    // sizes
+      answer("d"),                             // 'A' + 3: wrong in its case, free mode
+      keys({key::kReturn}),                    // its note: back at the menu, on 1
+      down_to(1, 2),                           // 2: arithmetic
+      keys({key::kReturn}),
+      answer("4 3"),                           // 19 / 4 and 19 % 4: right
+      keys({key::kReturn}),
+      down_to(2, 3),                           // 3: casts, constants, precedence
+      keys({key::kReturn}),                    // casts
+      keys({key::kReturn}),                    // a): 3.5, wrong
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // constants
+      answer("#define LIMITE 100"),            // right, case and blanks exact
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // precedence
+      answer("18"),                            // right
+      keys({key::kReturn}),                    // its note: back at the menu, on 3
+      down_to(3, 4),                           // 4: scanf
+      keys({key::kReturn}),                    // reading data
+      keys({key::kReturn}),                    // several data
+      keys({key::kEsc}),                       // Esc at the question: the lesson's menu, on 4
+      keys({key::kReturn}),                    // 4 again
+      keys({key::kReturn}),
+      keys({key::kReturn}),
+      answer("10"),                            // right
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // "Ahora usted"
+      down_to(1, 2),                           // SUMA: its test, which passes
+      keys({key::kReturn}),                    // the wait after the report
+      keys({key::kReturn}),                    // the note on a pass: back at SUMA's menu, on 2
+      down_to(2, 3),                           // on: MEDIA
+      down_to(1, 2),                           // its test
+      keys({key::kReturn}),
+      keys({key::kReturn}),
+      down_to(2, 3),                           // on: SEGUNDOS
+      down_to(1, 2),                           // its test
+      keys({key::kReturn}),
+      keys({key::kReturn}),
+      down_to(2, 3),                           // on with the lesson
+      keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 4
+      down_to(4, 8),                           // 8: back to the course
+  });
+  EXPECT_WALKED_TO_THE_END(r);
+  EXPECT_EQ(runs(), "./practica probar SUMA\n./practica probar MEDIA\n./practica probar SEGUNDOS\n");
+}
+
+TEST_F(CourseWalk, DecisionsLesson) {
+  program_exits_with("practica", 1);
+  const auto r = walk("L03DECIS.LEC", {
+      keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // the lesson's menu: 1
+      keys({key::kReturn}),                    // if and else
+      keys({key::kReturn}),                    // braces
+      keys({key::kReturn}),                    // else if
+      answer("frio"),                          // t = 25: wrong
+      keys({key::kReturn}),                    // its note: back at the menu, on 1
+      down_to(1, 2),                           // 2: comparisons and logic
+      keys({key::kReturn}),                    // comparisons
+      answer("0"),                             // if (x = 0): right
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // && || !
+      down_to(1, 3),                           // c): 1 <= n <= 9, wrong
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // "Ahora usted"
+      keys({key::kReturn}),                    // MAYOR: 1, the editor
+      down_to(1, 2),                           // its test, which fails
+      keys({key::kReturn}),
+      down_to(2, 3),                           // on: back at the menu, on 2
+      down_to(2, 3),                           // 3: switch
+      keys({key::kReturn}),                    // switch
+      keys({key::kReturn}),                    // break
+      keys({key::kRight}),                     // the fall-through question given up
+      keys({key::kReturn}),
+      answer("BREAK"),                         // wrong in its case, free mode
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // "Ahora usted"
+      down_to(1, 2),                           // NOTA: its test, which fails
+      keys({key::kReturn}),
+      down_to(2, 3),                           // on: BISIESTO
+      down_to(1, 3),                           // left untried
+      keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 3
+      down_to(3, 7),                           // 7: back to the course
+  });
+  EXPECT_WALKED_TO_THE_END(r);
+  EXPECT_EQ(runs(), "./practica editar MAYOR\n./practica probar MAYOR\n./practica probar NOTA\n");
+}
+
+TEST_F(CourseWalk, LoopsLesson) {
+  program_exits_with("practica", 0);
+  const auto r = walk("L04BUCLE.LEC", {
+      keys({key::kReturn}),                    // introduction
+      keys({key::kReturn}),                    // the lesson's menu: 1
+      keys({key::kReturn}),                    // while
+      keys({key::kReturn}),                    // i++ and the like
+      answer("5"),                             // the turns of the loop: wrong
+      keys({key::kReturn}),                    // its note: back at the menu, on 1
+      down_to(1, 2),                           // 2: for
+      keys({key::kReturn}),
+      answer("7"),                             // right
+      keys({key::kReturn}),
+      down_to(2, 3),                           // 3: do-while
+      keys({key::kReturn}),
+      keys({key::kRight}),                     // the question skipped: option 0
+      keys({key::kReturn}),                    // the note for a skipped question
+      down_to(3, 4),                           // 4: break and continue
+      keys({key::kReturn}),
+      answer("1 2 4 5 7"),                     // right
+      keys({key::kReturn}),
+      down_to(4, 5),                           // 5: counting and adding up
+      keys({key::kReturn}),
+      answer("3"),                             // wrong
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // "Ahora usted"
+      down_to(1, 2),                           // TABLA: its test, which passes
+      keys({key::kReturn}),
+      keys({key::kReturn}),                    // the note on a pass
+      down_to(2, 3),                           // on: DIGITOS
+      keys({key::kReturn}),                    // 1, the editor
+      down_to(1, 2),                           // its test
+      keys({key::kReturn}),
+      keys({key::kReturn}),
+      down_to(2, 3),                           // on with the lesson
+      keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 5
+      down_to(5, 8),                           // 8: back to the course
+  });
+  EXPECT_WALKED_TO_THE_END(r);
+  EXPECT_EQ(runs(), "./practica probar TABLA\n./practica editar DIGITOS\n./practica probar DIGITOS\n");
+}
+
+// Each exercise reached from its lesson's menu and tested once, failing and passing:
+// the block names its own exercise, and both ways out of the test lead back.
+struct ExerciseFromMenu {
+  const char* lesson;
+  int option;       // the exercise in the lesson's menu
+  int last_option;  // "Volver al menú del curso"
+  const char* name;
+};
+
+class ExerciseWalk : public CourseWalk, public ::testing::WithParamInterface<std::tuple<ExerciseFromMenu, int>> {};
+
+TEST_P(ExerciseWalk, TestsTheExerciseAndReturnsToTheLessonMenu) {
+  const auto& [exercise, status] = GetParam();
+  program_exits_with("practica", status);
+  std::vector<Step> steps = {
+      keys({key::kReturn}),                    // introduction
+      down_to(1, exercise.option),             // the exercise from the lesson's menu
+      down_to(1, 2),                           // its test
+      keys({key::kReturn}),                    // the wait after the report
+  };
+  if (status == 0) steps.push_back(keys({key::kReturn}));  // the note on a pass
+  steps.push_back(down_to(2, 3));                          // on: back at the menu, on the exercise
+  steps.push_back(down_to(exercise.option, exercise.last_option));
+  const auto r = walk(exercise.lesson, steps);
+  EXPECT_WALKED_TO_THE_END(r);
+  EXPECT_EQ(runs(), std::string("./practica probar ") + exercise.name + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CourseLessons1To4, ExerciseWalk,
+    ::testing::Combine(::testing::Values(ExerciseFromMenu{"L01PRIM.LEC", 5, 7, "SALUDO"},
+                                         ExerciseFromMenu{"L01PRIM.LEC", 6, 7, "CARTEL"},
+                                         ExerciseFromMenu{"L02DATOS.LEC", 5, 8, "SUMA"},
+                                         ExerciseFromMenu{"L02DATOS.LEC", 6, 8, "MEDIA"},
+                                         ExerciseFromMenu{"L02DATOS.LEC", 7, 8, "SEGUNDOS"},
+                                         ExerciseFromMenu{"L03DECIS.LEC", 4, 7, "MAYOR"},
+                                         ExerciseFromMenu{"L03DECIS.LEC", 5, 7, "NOTA"},
+                                         ExerciseFromMenu{"L03DECIS.LEC", 6, 7, "BISIESTO"},
+                                         ExerciseFromMenu{"L04BUCLE.LEC", 6, 8, "TABLA"},
+                                         ExerciseFromMenu{"L04BUCLE.LEC", 7, 8, "DIGITOS"}),
+                       ::testing::Values(0, 1)),
+    [](const ::testing::TestParamInfo<ExerciseWalk::ParamType>& param_info) {
+      return std::string(std::get<0>(param_info.param).name) + (std::get<1>(param_info.param) == 0 ? "Passes" : "Fails");
+    });
+
+// The window that offers an exercise shows its statement as EJERCICIO has it (text lines
+// indented by two, a doubled slash for each slash) and names the learner's file.
+TEST(CourseLessons1To4, EachExerciseWindowShowsTheStatementAndTheFileOfItsExercise) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> lessons = {
+      {"L01PRIM.LEC", {"SALUDO", "CARTEL"}},
+      {"L02DATOS.LEC", {"SUMA", "MEDIA", "SEGUNDOS"}},
+      {"L03DECIS.LEC", {"MAYOR", "NOTA", "BISIESTO"}},
+      {"L04BUCLE.LEC", {"TABLA", "DIGITOS"}},
+  };
+  for (const auto& [lesson, exercises] : lessons) {
+    const auto lines = lines_of(read_whole_file(kCourse / lesson));
+    for (const std::string& name : exercises) {
+      SCOPED_TRACE(std::string(lesson) + " " + name);
+      std::size_t at = 0;
+      while (at < lines.size() && lines[at] != "/t Ejercicio: " + name) ++at;
+      ASSERT_LT(at + 1, lines.size()) << "no window offers it";
+      std::vector<std::string> shown;
+      std::string file_line;
+      for (std::size_t i = at + 2; i < lines.size() && lines[i].rfind('"', 0) == 0; ++i) {
+        std::string text = lines[i].substr(1);
+        if (text.rfind("  Su programa es ", 0) == 0) {
+          file_line = text;
+          break;
+        }
+        for (std::size_t slash = text.find("//"); slash != std::string::npos; slash = text.find("//", slash + 1))
+          text.erase(slash, 1);
+        shown.push_back(text.rfind("  ", 0) == 0 ? text.substr(2) : text);
+      }
+      while (!shown.empty() && shown.back().empty()) shown.pop_back();
+      EXPECT_EQ(shown, statement_of(name));
+      EXPECT_EQ(file_line, "  Su programa es /h/" + header_value(name, "fichero") + "/n/, en su carpeta de trabajo.");
+    }
+  }
+}
