@@ -177,7 +177,7 @@ TEST_F(CourseWalk, PointersLessonWithFailedTests) {
       keys({key::kReturn}),                    // addresses
       answer("7"),                             // a after *p = *p + b: right
       keys({key::kReturn}),
-      keys({key::kRight}),                     // b: given up
+      keys({key::kRight}),                     // which variable ends at 5: given up
       keys({key::kReturn}),
       keys({key::kDown, key::kReturn}),        // 2, passing by address
       keys({key::kReturn}),
