@@ -1,0 +1,30 @@
+/* intercam.c: ordena tres números intercambiándolos de dos en dos. */
+#include <stdio.h>
+
+void intercambia(int a, int b);
+
+int main(void)
+{
+    int x, y, z;
+
+    if (scanf("%d %d %d", &x, &y, &z) != 3)
+        return 1;
+    if (x > y)
+        intercambia(x, y);
+    if (y > z)
+        intercambia(y, z);
+    if (x > y)
+        intercambia(x, y);
+    printf("%d %d %d\n", x, y, z);
+    return 0;
+}
+
+/* Recibe copias de los valores: cambia las copias y main() no se entera.
+   Hágala recibir las direcciones de las variables. */
+void intercambia(int a, int b)
+{
+    int aux = a;
+
+    a = b;
+    b = aux;
+}
