@@ -35,7 +35,8 @@ int main(void)
     if (largo > 0 && frase[largo - 1] == '\n')
         frase[largo - 1] = '\0';
 
-    for (palabra = strtok(frase, " \t.,;:'`"); palabra != NULL && cuantas < PALABRAS;
+    for (palabra = strtok(frase, " \t.,;:'`");
+         palabra != NULL && cuantas < PALABRAS;
          palabra = strtok(NULL, " \t.,;:'`"))
         tabla[cuantas++] = palabra;
     if (cuantas == 0)

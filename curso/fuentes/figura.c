@@ -45,7 +45,8 @@ int main(void)
     for (;;) {
         for (;;) {
             printf("%s ", "¿Qué figura geométrica desea?\n"
-                          " (\"Cuadrado\",\"Triángulo\", o \"Ninguna\" para salir) ");
+                          " (\"Cuadrado\",\"Triángulo\", "
+                          "o \"Ninguna\" para salir) ");
             if (!leer_linea(linea)) {
                 printf("\n");
                 exit(1);

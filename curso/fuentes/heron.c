@@ -49,7 +49,8 @@ int main(void)
     area = sqrt((s - a) * s * (s - b) * (s - c));
 
     if (area != area)               /* raíz de un negativo: no es un número */
-        printf("\nArea del triángulo      : no existe, esos lados no forman un triángulo\n");
+        printf("\nArea del triángulo      : no existe, "
+               "esos lados no forman un triángulo\n");
     else
         printf("\nArea del triángulo      : %.2lf\n", area);
     printf("Perímetro del triángulo : %.2lf\n", perimetro);

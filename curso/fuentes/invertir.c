@@ -55,7 +55,8 @@ int main(void)
     printf("\nHa introducido los datos en este orden:\n\n");
     muestra(datos, cuantos);
 
-    for (delante = 0, detras = cuantos - 1; delante < detras; delante++, detras--) {
+    for (delante = 0, detras = cuantos - 1; delante < detras;
+         delante++, detras--) {
         auxiliar = datos[delante];
         datos[delante] = datos[detras];
         datos[detras] = auxiliar;

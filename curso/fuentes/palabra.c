@@ -99,7 +99,8 @@ int lee_letra(int p)
 
     for (;;) {
         muestra_progreso();
-        sprintf(pregunta, "%s, prueba una letra (\"basta\" para salir):", jugadores[p].nombre);
+        sprintf(pregunta, "%s, prueba una letra (\"basta\" para salir):",
+                jugadores[p].nombre);
         leer_linea(pregunta, 1, 5, linea);
         printf("\n");
         minusculas(linea);
@@ -128,7 +129,8 @@ int juega_turno(int p)
     j->probadas[n] = (char) letra;
     j->probadas[n + 1] = '\0';
     if (strchr(j->palabra, letra) == NULL) {
-        printf("- ¡La letra '%c' no está en la  palabra que hay que adivinar!\a\n\n", letra);
+        printf("- ¡La letra '%c' no está en la  palabra "
+               "que hay que adivinar!\a\n\n", letra);
         return NO_ESTA;
     }
     for (i = 0; j->palabra[i] != '\0'; i++)
@@ -159,7 +161,8 @@ void muestra_ganador(int g)
     printf("   ++");
     rellena(ancho, '=');
     printf("++\a\n\n");
-    printf("   (la palabra de %s era \"%s\").\n\n", jugadores[1 - g].nombre, jugadores[1 - g].palabra);
+    printf("   (la palabra de %s era \"%s\").\n\n",
+           jugadores[1 - g].nombre, jugadores[1 - g].palabra);
 }
 
 int main(void)
@@ -192,7 +195,9 @@ int main(void)
     for (p = 0; p < 2; p++) {
         struct jugador *otro = &jugadores[1 - p];
 
-        sprintf(pregunta, "%s, escribe la palabra que %s\ndeberá adivinar (%s, ¡no mires!) :",
+        sprintf(pregunta,
+                "%s, escribe la palabra que %s\n"
+                "deberá adivinar (%s, ¡no mires!) :",
                 jugadores[p].nombre, otro->nombre, otro->nombre);
         for (;;) {
             leer_linea(pregunta, 8, 16, linea);

@@ -25,7 +25,8 @@ int leer_caracteres(char texto[], int limite)
 /* Sólo las letras sin acento y las cifras forman parte de una palabra. */
 int es_de_palabra(int c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+           || (c >= '0' && c <= '9');
 }
 
 int main(void)

@@ -1,6 +1,6 @@
 // The bundled course as `make run` plays it: the player started in curso/ with no
-// arguments, the opening sequence, the first lesson's menu, and a lesson played by a
-// second player over the first.
+// arguments, the opening sequence, the course menu and a part's menu, and a lesson
+// played by a second player over the first.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -38,7 +38,7 @@ TEST(CourseInTerminal, StartsWithTheOpeningAndTheFirstLessonAndEndsFromItsMenu) 
   TmuxSession s(e2e::shell_quote(kPlayer), in_course_folder());
   ASSERT_TRUE(s.started()) << s.error();
   reach_menu(s);
-  s.send_keys({"Down", "Down", "Down", "Down", "Down", "Enter"});
+  s.send_keys({"Down", "Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(s.wait_for_text("Hasta pronto"));
   // The goodbye plays two tones before its prompt, which drops keys typed earlier.
   ASSERT_TRUE(s.wait_for([&] { return s.row_text(24).find("Return continúa") != std::string::npos; }));
@@ -52,15 +52,19 @@ TEST(CourseInTerminal, AMenuChoicePlaysItsLessonInASecondPlayerAndComesBack) {
   ASSERT_TRUE(s.started()) << s.error();
   reach_menu(s);
   s.send_keys({"Down", "Enter"});
+  ASSERT_TRUE(s.wait_for_text("Tres lecciones que aplican"));
+  s.send_keys({"Down", "Enter"});
   ASSERT_TRUE(s.wait_for_text("Lección: Números")) << "the lesson did not start";
   ASSERT_TRUE(s.wait_for_text("Números en C"));
   // The second player, a child of the first, ends as a learner's terminal would end it.
   const std::vector<int> children = e2e::child_pids(s.command_pid());
   ASSERT_EQ(children.size(), 1u);
   ::kill(children.front(), SIGTERM);
-  ASSERT_TRUE(s.wait_for_text("Menú del curso")) << "the first player did not take the screen back";
+  ASSERT_TRUE(s.wait_for_text("Tres lecciones que aplican")) << "the first player did not take the screen back";
   EXPECT_TRUE(s.wait_for_text("Curso de programación en C"));
-  s.send_keys({"Down", "Down", "Down", "Down", "Enter"});
+  s.send_keys({"Escape"});  // the part's menu to the course menu, on its second option
+  ASSERT_TRUE(s.wait_for_text("Menú del curso"));
+  s.send_keys({"Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(s.wait_for_text("Hasta pronto"));
   // The goodbye plays two tones before its prompt, which drops keys typed earlier.
   ASSERT_TRUE(s.wait_for([&] { return s.row_text(24).find("Return continúa") != std::string::npos; }));

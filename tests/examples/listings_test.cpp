@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -116,4 +118,24 @@ TEST(CourseListings, ConsoleAndGraphicsProgramsCompileAgainstPcDeclarations) {
                                "", 60000);
     EXPECT_EQ(r.exit_code, 0) << name << ".c does not compile against the PC declarations";
   }
+}
+
+// The listing viewer and the printout show 78 columns: a longer line loses its end.
+// Listings are UTF-8, so a line's width is its number of characters, not of bytes.
+TEST(CourseListings, EveryLineFitsInTheViewer) {
+  constexpr std::size_t kColumns = 78;
+  std::size_t listings = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kListings)) {
+    if (entry.path().extension() != ".c") continue;
+    ++listings;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      std::size_t characters = 0;
+      for (unsigned char byte : line)
+        if ((byte & 0xC0) != 0x80) ++characters;  // continuation bytes are part of a character
+      EXPECT_LE(characters, kColumns) << entry.path().filename().string() << ":" << number << ": " << line;
+    }
+  }
+  EXPECT_GT(listings, 0u) << "no listings in " << kListings;
 }

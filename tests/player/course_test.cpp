@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@ using platform::KeyCode;
 namespace key = platform::key;
 using testing_support::HeadlessPlayer;
 using testing_support::RunEnd;
+using testing_support::Step;
 using testing_support::answer;
 using testing_support::CourseWalk;
 using testing_support::keys;
@@ -28,23 +30,63 @@ std::string read_file(const std::filesystem::path& path) { return testing_suppor
 
 }  // namespace
 
-TEST_F(CourseWalk, FirstLessonGuidesAndRunsTheLessonsFromItsMenu) {
+TEST_F(CourseWalk, FirstLessonGuidesAndRunsTheLessonsFromItsMenus) {
+  // The course menu leads to two parts, each with a menu of its lessons; a lesson comes
+  // back to its part's menu, on the lesson just played, and Esc there to the course menu.
   const auto r = walk("CURSO.LEC", {
-                                       keys({key::kReturn}),            // welcome
-                                       keys({key::kLeft}),              // the keys guide: back to the welcome
-                                       keys({key::kReturn}),            // welcome again
-                                       keys({key::kF1}),                // help on the guide
-                                       keys({key::kReturn}),            // closes the help
-                                       keys({key::kReturn}),            // the guide
-                                       keys({key::kDown, key::kDown, key::kReturn}),  // lesson 3
-                                       keys({key::kUp, key::kReturn}),                // back at the menu: lesson 2
-                                       keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 6: the end
-                                       keys({key::kReturn}),                          // goodbye
-                                   });
+      keys({key::kReturn}),                          // welcome
+      keys({key::kLeft}),                            // the keys guide: back to the welcome
+      keys({key::kReturn}),                          // welcome again
+      keys({key::kF1}),                              // help on the guide
+      keys({key::kReturn}),                          // closes the help
+      keys({key::kReturn}),                          // the guide
+      keys({key::kReturn}),                          // course menu: 1, the fundamentals
+      keys({key::kReturn}),                          // their first lesson
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kDown,
+            key::kDown, key::kDown, key::kReturn}),  // back on 1: down to 11, the last lesson
+      keys({key::kEsc}),                             // back on 11: Esc, the course menu, on 1
+      keys({key::kDown, key::kReturn}),              // 2, the applied lessons
+      keys({key::kDown, key::kDown, key::kReturn}),  // their third
+      keys({key::kUp, key::kReturn}),                // back on 3: the second
+      keys({key::kDown, key::kDown, key::kReturn}),  // back on 2: 4, back to the course menu, on 2
+      keys({key::kDown, key::kReturn}),              // 3: the learner's progress
+      keys({key::kReturn}),                          // the wait under the list
+      keys({key::kDown, key::kReturn}),              // back on 3: 4, the workspace's command line
+      keys({key::kReturn}),                          // the note before it: the shell runs
+      keys({key::kDown, key::kReturn}),              // back on 4: 5, the end
+      keys({key::kReturn}),                          // goodbye
+  });
+  EXPECT_EQ(r.end, RunEnd::kExit) << r;
+  EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
+                            << hp_.error_line();
+  EXPECT_EQ(runs(),
+            "./tizamar n L01PRIM.LEC\n./tizamar n L11MEM.LEC\n./tizamar n TEXTOS.LEC\n"
+            "./tizamar n NUMEROS.LEC\n./practica lista\n./practica terminal\n");
+}
+
+TEST_F(CourseWalk, EveryLessonOfTheMenusIsPlayedInOrder) {
+  // Each entry of both parts' menus plays its own lesson file, the fundamentals first.
+  std::vector<Step> steps = {keys({key::kReturn}), keys({key::kReturn}), keys({key::kReturn})};
+  for (int part = 0; part < 2; ++part) {
+    const int lessons = part == 0 ? 11 : 3;
+    for (int lesson = 0; lesson < lessons; ++lesson) {
+      // The part's menu starts on the lesson played last: one step down to the next.
+      steps.push_back(lesson == 0 ? keys({key::kReturn}) : keys({key::kDown, key::kReturn}));
+    }
+    steps.push_back(keys({key::kDown, key::kReturn}));  // back to the course menu, on this part
+    steps.push_back(keys({key::kDown, key::kReturn}));  // the next part
+  }
+  steps.pop_back();
+  steps.push_back(keys({key::kUp, key::kUp, key::kReturn}));  // from 2 up past 1 to 5: the end
+  steps.push_back(keys({key::kReturn}));
+  const auto r = walk("CURSO.LEC", steps);
   EXPECT_EQ(r.end, RunEnd::kExit) << r;
   EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line();
-  const std::string expected_runs = "./tizamar n TEXTOS.LEC\n./tizamar n NUMEROS.LEC\n";
-  EXPECT_EQ(runs(), expected_runs);
+  std::string expected;
+  for (const char* lesson : {"L01PRIM", "L02DATOS", "L03DECIS", "L04BUCLE", "L05FUNC", "L06TABLA", "L07CADEN",
+                             "L08PUNT", "L09ESTRU", "L10FICH", "L11MEM", "ORDENAR", "NUMEROS", "TEXTOS"})
+    expected += std::string("./tizamar n ") + lesson + ".LEC\n";
+  EXPECT_EQ(runs(), expected);
 }
 
 TEST_F(CourseWalk, NumbersLesson) {
@@ -52,10 +94,10 @@ TEST_F(CourseWalk, NumbersLesson) {
       keys({key::kReturn}),                    // introduction
       keys({key::kReturn}),                    // the lesson's menu: 1
       keys({key::kReturn}),                    // even and odd
-      answer("7"),                             // a wrong answer, taken in the free mode
+      answer("3"),                             // a wrong answer, taken in the free mode
       keys({key::kLeft}),                      // back to the explanation
       keys({key::kReturn}),
-      answer("%"),                             // now right
+      answer("2"),                             // now right
       keys({key::kReturn}),
       keys({key::kReturn}),                    // the listing's introduction
       keys({key::kDown}), keys({key::kPgDn}), keys({key::kCtrlPgDn}), keys({key::kCtrlPgUp}),
@@ -64,11 +106,8 @@ TEST_F(CourseWalk, NumbersLesson) {
       keys({key::kReturn}),                    // leaves the listing: back at the menu, on 1
       keys({key::kDown, key::kReturn}),        // 2
       keys({key::kReturn}),                    // Heron
-      answer("raiz"),                          // wrong: the note
-      keys({key::kReturn}),                    // closes the note; the field keeps "raiz"
-      keys({key::kBackspace, key::kBackspace, key::kBackspace, key::kBackspace, 'S', 'Q', 'R', 'T',
-            key::kReturn}),
-      keys({key::kReturn}),                    // "Exacto"
+      keys({key::kRight}),                     // the question given up: the area is shown
+      keys({key::kReturn}),                    // runs HERON
       keys({key::kReturn}),                    // the wait after HERON
       keys({key::kReturn}),                    // HERON's listing
       keys({key::kDown, key::kReturn}),        // 3
@@ -134,8 +173,10 @@ TEST_F(CourseWalk, SortingLesson) {
       keys({key::kReturn}),                    // ALFAPAR's listing: back at the menu, on 2
       keys({key::kDown, key::kReturn}),        // 3
       keys({key::kReturn}),                    // graphics: runs REBOTE
+      keys({key::kReturn}),                    // the wait after it, which keeps its message in sight
       keys({key::kReturn}),                    // REBOTE's listing
       keys({key::kReturn}),                    // runs ESPIRAL
+      keys({key::kReturn}),                    // the wait after it
       keys({key::kReturn}),                    // ESPIRAL's listing
       keys({key::kReturn}),                    // end of the programs
       keys({key::kDown, key::kReturn}),        // 4: back to the course
@@ -192,6 +233,44 @@ TEST_F(CourseWalk, TextsLesson) {
   EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
                             << hp_.error_line();
   EXPECT_EQ(runs(), "./r2 FIGURA\n./r2 PALABRA\n");
+}
+
+TEST_F(CourseWalk, SampleLessonForAuthors) {
+  const auto r = walk("TIZAMAR.LEC", {
+      keys({key::kReturn}),                    // welcome
+      keys({key::kReturn}),                    // the note over it
+      keys({key::kReturn}),                    // the text goes on after the note
+      keys({key::kReturn}), keys({key::kReturn}), keys({key::kReturn}),  // scrolling
+      keys({key::kReturn}),                    // the lesson's menu: 1, a called block
+      keys({key::kReturn}), keys({key::kReturn}),
+      keys({key::kDown, key::kReturn}),        // back on 1: 2, a window type restyled
+      keys({key::kReturn}),
+      keys({key::kDown, key::kReturn}),        // back on 2: 3, the end
+      keys({key::kReturn}),
+  });
+  EXPECT_EQ(r.end, RunEnd::kExit) << r;
+  EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
+                            << hp_.error_line();
+  EXPECT_EQ(runs(), "");
+}
+
+TEST(Course, WindowShadowsShowOnTheBlackScreen) {
+  // Every window type a lesson defines casts a shadow that is not black, in colour and,
+  // mapped to grey or black, in monochrome: a background from 1 to 7.
+  for (const auto& entry : std::filesystem::directory_iterator(kCourse)) {
+    if (entry.path().extension() != ".LEC") continue;
+    std::istringstream lines(read_file(entry.path()));
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+      const std::size_t at = line.find_first_not_of(" \t");
+      if (at == std::string::npos || line[at] != '#') continue;
+      int type = 0, frame_fg = 0, frame_bg = 0, shadow_bg = -1;
+      ASSERT_EQ(std::sscanf(line.c_str() + at + 1, " %d f%d,%d,%d", &type, &frame_fg, &frame_bg, &shadow_bg), 4)
+          << entry.path().filename().string() << ":" << number << ": " << line;
+      EXPECT_TRUE(shadow_bg >= 1 && shadow_bg <= 7)
+          << entry.path().filename().string() << ":" << number << ": a black shadow: " << line;
+    }
+  }
 }
 
 TEST(Course, TheMenuLessonIsTheFirstLessonOfTheFolder) {
