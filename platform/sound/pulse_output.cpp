@@ -3,7 +3,9 @@
 #include "pulse_output.hpp"
 
 #include <dlfcn.h>
+#include <pthread.h>
 #include <pulse/simple.h>
+#include <signal.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -188,11 +190,20 @@ std::unique_ptr<SoundOutput> open_pulse_output(std::int64_t timeout_ms) {
   if (api == nullptr) return nullptr;
   keep_library_messages_off_the_screen();
   auto shared = std::make_shared<Shared>();
+  // The stream's thread, and the library's own thread started from it, take no
+  // signals: the player's handlers (terminal, suspend, resize) run on its own thread.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  bool started = true;
   try {
     std::thread([shared, api] { run_stream(shared, *api); }).detach();
   } catch (const std::system_error&) {
-    return nullptr;
+    started = false;
   }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (!started) return nullptr;
   std::unique_lock lock(shared->mutex);
   shared->changed.wait_for(lock, std::chrono::milliseconds(std::max<std::int64_t>(timeout_ms, 0)),
                            [&] { return shared->link != Link::kConnecting; });
