@@ -6,10 +6,12 @@
 
 #include "platform/console/terminal.hpp"
 #include "platform/files/files.hpp"
+#include "platform/sound/sound.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/core/startup.hpp"
 
 int main(int argc, char** argv) {
+  platform::use_sound_server();  // connected at the first sound, not before
   std::unique_ptr<platform::Host> terminal;
   player::StartupHooks hooks;
   hooks.open_display = [&](std::string& error) {
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
   hooks.find_lesson = [] { return platform::find_first_lec("."); };
   const std::vector<std::string> words(argv + 1, argv + argc);
   const int code = player::PlayerMain(words, hooks);
+  platform::close_sound();  // the last tone heard out before the process ends
   terminal.reset();  // gives the terminal back before the process ends
   return code;
 }

@@ -3,6 +3,9 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev tmux ncurses-term zlib1g-dev)
+# The sound client's headers (its library is loaded at run time), and for the tests a
+# private sound server with a recorder of what it plays.
+packages+=(libpulse-dev pulseaudio pulseaudio-utils)
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/sound/sound.hpp"
+
 namespace platform {
 
 Console::Console(Host& host) : host_(host) { screen_.fill(Cell{' ', 0x07}); }
@@ -128,6 +130,7 @@ void Console::set_cursor_visible(bool visible) {
 
 void Console::pump(int timeout_ms) {
   flush();
+  if (timeout_ms != 0) drain_sound();  // a tone still playing ends before the wait
   std::deque<KeyCode> fresh;
   host_.wait_input(fresh, timeout_ms);
   for (KeyCode k : fresh) {
@@ -196,6 +199,7 @@ void Console::enter_text_mode(bool mono) {
 
 void Console::release_for_child() {
   flush();
+  drain_sound();
   host_.release_for_child(CursorView{col_, row_, true});
 }
 

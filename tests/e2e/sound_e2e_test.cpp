@@ -1,0 +1,217 @@
+// The player's tones in a real terminal, heard by a private sound server: pitches, lengths and
+// silences in its recording, the time a melody takes with and without a server, the lazy
+// connection, and a server that goes away or stops answering in the middle of a lesson.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/sound_server.hpp"
+#include "e2e/tmux_session.hpp"
+
+namespace {
+
+using e2e::HeardSound;
+using e2e::SessionOptions;
+using e2e::SoundServer;
+using e2e::TmuxSession;
+
+const std::string kPlayer = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
+
+// Below this a recording counts as silence: far under the tones' level of 8000.
+constexpr int kQuiet = 100;
+
+std::int64_t wall_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+// Plays `lesson` with the player in an 80 x 25 pane, PULSE_SERVER set to `server`.
+// The shell notes the wall-clock time at which the player ended in the file "ended".
+std::unique_ptr<TmuxSession> play(const std::string& lesson, const std::string& server) {
+  SessionOptions options = SessionOptions::sized(80, 25);
+  options.env.push_back({"PULSE_SERVER", server});
+  options.env.push_back({"TIZAMAR_SILENT", ""});
+  auto session = std::make_unique<TmuxSession>(
+      "cat > lesson.lec <<'EOF'\n" + lesson + "EOF\n" + e2e::shell_quote(kPlayer) +
+          " n lesson.lec; echo $? > code; date +%s%N > ended",
+      options);
+  return session;
+}
+
+// The player's exit code and the wall-clock time it ended at, once it has ended.
+struct Ending {
+  int code = -1;
+  std::int64_t at_ns = 0;
+};
+
+Ending wait_end(TmuxSession& s, int timeout_ms) {
+  Ending e;
+  s.wait_for(
+      [&] {
+        std::ifstream ended(s.path("ended"));
+        return static_cast<bool>(ended >> e.at_ns);
+      },
+      timeout_ms);
+  std::ifstream(s.path("code")) >> e.code;
+  return e;
+}
+
+bool within(double measured, double expected, double fraction) {
+  return std::abs(measured - expected) <= expected * fraction;
+}
+
+// The server names a client after its program.
+long players_connected(SoundServer& server) {
+  const std::vector<std::string> names = server.clients();
+  return std::count(names.begin(), names.end(), "tizamar");
+}
+
+#define SKIP_WITHOUT_SERVER(server)                                  \
+  if (!(server).started()) GTEST_SKIP() << (server).error()
+
+TEST(SoundE2eTest, RecordingHoldsEachToneAtItsPitchAndLengthWithSilenceBetweenAndAfter) {
+  SoundServer server;
+  SKIP_WITHOUT_SERVER(server);
+  server.start_recording();
+  auto s = play("s f 440 d 500\nd 200\ns f 880 d 250\n", server.address());
+  ASSERT_TRUE(s->started()) << s->error();
+  const Ending end = wait_end(*s, 10000);
+  ASSERT_EQ(end.code, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  const std::vector<std::int16_t> recording = server.stop_recording();
+
+  const std::vector<HeardSound> sounds = e2e::find_sounds(recording);
+  ASSERT_EQ(sounds.size(), 2u);
+  const struct {
+    double hz;
+    double ms;
+  } expected[] = {{440, 500}, {880, 250}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    std::cout << "tone " << i + 1 << ": " << sounds[i].frequency_hz << " Hz, " << sounds[i].duration_ms() << " ms\n";
+    EXPECT_TRUE(within(sounds[i].frequency_hz, expected[i].hz, 0.02)) << sounds[i].frequency_hz << " Hz";
+    EXPECT_TRUE(within(sounds[i].duration_ms(), expected[i].ms, 0.10)) << sounds[i].duration_ms() << " ms";
+  }
+  const double gap_ms = sounds[1].start_ms - sounds[0].end_ms;
+  std::cout << "gap: " << gap_ms << " ms\n";
+  // The second tone starts a new stretch of sound, whose way through the server can be
+  // a few milliseconds shorter than the first one's (which also opened the stream).
+  EXPECT_TRUE(within(gap_ms, 200, 0.20)) << gap_ms << " ms";
+  EXPECT_LT(e2e::peak_between(recording, sounds[0].end_ms + 1, sounds[1].start_ms - 1), kQuiet);
+  // After the last tone: silence, over more than the player's drain at the end.
+  const double recorded_ms = static_cast<double>(recording.size()) * 1000.0 / e2e::kRecordRateHz;
+  EXPECT_GT(recorded_ms - sounds[1].end_ms, 200);
+  EXPECT_LT(e2e::peak_between(recording, sounds[1].end_ms + 1, recorded_ms), kQuiet);
+}
+
+// Three tones after a key prompt: from the key that starts them to the end of the player.
+const char* const kMelody =
+    "w 1 h3 v2 t1\n"
+    "\"Melodía\n"
+    "k\n"
+    "s f 600 d 600\n"
+    "s f 500 d 500\n"
+    "s f 700 d 700\n";
+constexpr double kMelodyMs = 1800;
+
+double time_the_melody(TmuxSession& s) {
+  EXPECT_TRUE(s.wait_for_text("Melodía", 10000));
+  const std::int64_t started_ns = wall_ns();
+  s.send_keys({"Enter"});
+  const Ending end = wait_end(s, 10000);
+  EXPECT_EQ(end.code, 0);
+  return static_cast<double>(end.at_ns - started_ns) / 1e6;
+}
+
+TEST(SoundE2eTest, BackToBackTonesTakeTheSumOfTheirDurationsWithAServer) {
+  SoundServer server;
+  SKIP_WITHOUT_SERVER(server);
+  server.start_recording();
+  auto s = play(kMelody, server.address());
+  ASSERT_TRUE(s->started()) << s->error();
+  const double elapsed_ms = time_the_melody(*s);
+  std::cout << "melody with a server: " << elapsed_ms << " ms\n";
+  EXPECT_TRUE(within(elapsed_ms, kMelodyMs, 0.10)) << elapsed_ms << " ms";
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::vector<HeardSound> sounds = e2e::find_sounds(server.stop_recording());
+  ASSERT_EQ(sounds.size(), 3u);
+  const double hz[] = {600, 500, 700};
+  const double ms[] = {600, 500, 700};
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::cout << "melody tone " << i + 1 << ": " << sounds[i].frequency_hz << " Hz, " << sounds[i].duration_ms() << " ms\n";
+    EXPECT_TRUE(within(sounds[i].frequency_hz, hz[i], 0.02)) << sounds[i].frequency_hz << " Hz";
+    EXPECT_TRUE(within(sounds[i].duration_ms(), ms[i], 0.10)) << sounds[i].duration_ms() << " ms";
+  }
+  // Only the fades part one tone from the next: no gap is added between them.
+  for (std::size_t i = 0; i + 1 < 3; ++i) EXPECT_LT(sounds[i + 1].start_ms - sounds[i].end_ms, 5) << "after tone " << i + 1;
+}
+
+TEST(SoundE2eTest, BackToBackTonesTakeTheSumOfTheirDurationsWithoutAServer) {
+  testing_support::ScratchDir nowhere;
+  auto s = play(kMelody, "unix:" + (nowhere / "no-server-here"));
+  ASSERT_TRUE(s->started()) << s->error();
+  const double elapsed_ms = time_the_melody(*s);
+  std::cout << "melody without a server: " << elapsed_ms << " ms\n";
+  EXPECT_TRUE(within(elapsed_ms, kMelodyMs, 0.10)) << elapsed_ms << " ms";
+}
+
+TEST(SoundE2eTest, ConnectsAtTheFirstSoundAndNotBefore) {
+  SoundServer server;
+  SKIP_WITHOUT_SERVER(server);
+  auto s = play("w 1 h3 v2 t1\n\"Antes\nk\ns f 440 d 100\nw 1 h3 v4 t1\n\"Después\nk\n", server.address());
+  ASSERT_TRUE(s->started()) << s->error();
+  ASSERT_TRUE(s->wait_for_text("Antes", 10000));
+  EXPECT_EQ(players_connected(server), 0);
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text("Después", 5000));
+  EXPECT_EQ(players_connected(server), 1);
+  s->send_keys({"Enter"});
+  EXPECT_EQ(wait_end(*s, 5000).code, 0);
+}
+
+// What happens to the server after the first tone has connected the player to it.
+enum class Trouble { kGoesAway, kStopsAnswering };
+
+class SoundTroubleTest : public ::testing::TestWithParam<Trouble> {};
+
+TEST_P(SoundTroubleTest, TonesKeepTheirTimeAndNothingIsPrintedOverTheScreen) {
+  SoundServer server;
+  SKIP_WITHOUT_SERVER(server);
+  auto s = play(
+      "w 1 h3 v2 t1\n\"Uno\ns f 440 d 200\nk\ns f 440 d 400\ns f 660 d 400\nw 1 h3 v4 t1\n\"Dos\nk\n", server.address());
+  ASSERT_TRUE(s->started()) << s->error();
+  ASSERT_TRUE(s->wait_for_text("Uno", 10000));
+  ASSERT_TRUE(s->wait_for([&] { return players_connected(server) == 1; }, 3000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the first tone heard out
+  if (GetParam() == Trouble::kGoesAway) server.kill();
+  else server.freeze();
+  const std::int64_t started_ns = wall_ns();
+  s->send_keys({"Enter"});
+  ASSERT_TRUE(s->wait_for_text("Dos", 8000));
+  const double elapsed_ms = static_cast<double>(wall_ns() - started_ns) / 1e6;
+  std::cout << "two tones after the trouble: " << elapsed_ms << " ms\n";
+  // The tones take their time; a server that stopped answering costs at most one
+  // time-out, at the wait for the key after them.
+  EXPECT_GE(elapsed_ms, 800);
+  EXPECT_LE(elapsed_ms, GetParam() == Trouble::kGoesAway ? 880 : 800 + 1500);
+  for (const std::string& row : s->text()) {
+    std::string lower = row;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_EQ(lower.find("pulse"), std::string::npos) << row;
+    EXPECT_EQ(lower.find("connection"), std::string::npos) << row;
+  }
+  s->send_keys({"Enter"});
+  EXPECT_EQ(wait_end(*s, 5000).code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, SoundTroubleTest, ::testing::Values(Trouble::kGoesAway, Trouble::kStopsAnswering),
+                         [](const auto& param_info) { return param_info.param == Trouble::kGoesAway ? "GoesAway" : "StopsAnswering"; });
+
+}  // namespace
