@@ -204,7 +204,6 @@ class Parser {
     if (!have_enunciado_) return fail(b.line, "el primer bloque debe ser «--- enunciado»");
     if (b.name == "pista") {
       if (have_pista_) return fail(b.line, "el ejercicio ya tiene una pista");
-      if (!exercise_.cases.empty()) return fail(b.line, "la pista va antes de los casos");
       if (!no_argument(b)) return false;
       if (b.lines.empty()) return fail(b.line, "la pista está vacía");
       exercise_.pista = b.text();

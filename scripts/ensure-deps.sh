@@ -2,7 +2,8 @@
 # Installs the Debian/Ubuntu packages the build and the tests need, when any is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev tmux ncurses-term zlib1g-dev)
+# gcc gives practica its cc and the sanitizers' run-time libraries; gcc-12-locales its messages in Spanish.
+packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev tmux ncurses-term zlib1g-dev gcc gcc-12-locales)
 
 missing=()
 for pkg in "${packages[@]}"; do
