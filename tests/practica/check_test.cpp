@@ -122,7 +122,9 @@ TEST(CheckProgram, EachKindOfFindingOnATinyProgram) {
     EXPECT_TRUE(c.result.sanitizers) << row.what;
     EXPECT_EQ(c.first().verdict, row.verdict) << row.what << "\nout: " << c.first().outcome.output
                                               << "\nerr: " << c.first().outcome.errors;
-    if (row.verdict == Verdict::kCrashed) EXPECT_EQ(c.first().outcome.signal, row.signal) << row.what;
+    if (row.verdict == Verdict::kCrashed) {
+      EXPECT_EQ(c.first().outcome.signal, row.signal) << row.what;
+    }
     // The temporary folder is gone; the workspace holds the learner's file only.
     EXPECT_TRUE(std::filesystem::is_empty(c.dir / "tmp")) << row.what;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(c.dir / "trabajo"), {}), 1) << row.what;
