@@ -184,15 +184,15 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
     }
     const std::size_t asan = line.find("ERROR: AddressSanitizer: ");
     if (asan != std::string_view::npos) {
+      std::string_view text = line.substr(asan + 7);
+      text = text.substr(0, text.find(" on "));
       if (!report.memory_error) {
-        std::string_view kind = line.substr(asan + 25);
-        kind = kind.substr(0, kind.find(' '));
-        report.kind = std::string(kind);
+        // "attempting double-free", "attempting free on address which was not malloc()-ed"
+        std::string_view kind = text.substr(18);
+        if (kind.substr(0, 11) == "attempting ") kind.remove_prefix(11);
+        report.kind = std::string(kind.substr(0, kind.find(' ')));
       }
       report.memory_error = true;
-      std::string_view text = line.substr(asan + 7);
-      text = text.substr(0, text.find(" on address"));
-      text = text.substr(0, text.find(" on unknown address"));
       keep(text);
       frames_left = kMaxFrames;
       continue;
@@ -229,8 +229,12 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
       text = text.substr(0, text.find(" ["));
       keep(text);
     } else if (line.find("<== Memory access") != std::string_view::npos || starts_with(line, "The signal is caused") ||
-               starts_with(line, "Hint: ") || starts_with(line, "SUMMARY: ")) {
+               starts_with(line, "Hint: ")) {
       keep(line);
+    } else if (starts_with(line, "SUMMARY: ")) {
+      // Worth its line when it names the learner's file or sums up the leaks.
+      if (line.find(source_name + ":") != std::string_view::npos || line.find(" leaked in ") != std::string_view::npos)
+        keep(line);
     }
   }
   return report;

@@ -278,12 +278,14 @@ int command_terminal(std::ostream& out, std::ostream& err) {
   for (const auto& entry : fs::directory_iterator(fs::path(*course) / "fuentes", ec))
     if (entry.path().extension() == ".c") listings.push_back(entry.path().string());
   std::sort(listings.begin(), listings.end());
+  std::string example;  // a listing to name in the greeting
   for (const std::string& listing : listings) {
     const auto text = read_text_file(listing);
     if (!text || !is_standard_listing(*text)) continue;
+    const std::string file = fs::path(listing).filename().string();
     std::string error;
-    if (!copy_if_missing(listing, (fs::path(workspace) / fs::path(listing).filename()).string(), error))
-      err << "practica: " << error << '\n';
+    if (!copy_if_missing(listing, (fs::path(workspace) / file).string(), error)) err << "practica: " << error << '\n';
+    if (example.empty() || file == "heron.c") example = file;
   }
 
   std::string shell = "/bin/sh";
@@ -303,10 +305,12 @@ int command_terminal(std::ostream& out, std::ostream& err) {
     err << "practica: no se puede entrar en " << workspace << ".\n";
     return 2;
   }
-  out << "Está en su carpeta de trabajo, " << workspace << ", con los listados del curso.\n"
-      << "Compile un programa con «cc -Wall heron.c -o heron -lm» y ejecútelo con «./heron».\n"
-      << "Escriba «exit» para volver.\n"
-      << std::flush;
+  out << "Está en su carpeta de trabajo, " << workspace << (example.empty() ? ".\n" : ", con los listados del curso.\n");
+  if (!example.empty()) {
+    const std::string program = example.substr(0, example.size() - 2);
+    out << "Compile uno con «cc -Wall " << example << " -o " << program << " -lm» y ejecútelo con «./" << program << "».\n";
+  }
+  out << "Escriba «exit» para volver.\n" << std::flush;
   const platform::ChildResult r = platform::run_file(*path, shell, {});
   if (!r.ran()) {
     err << "practica: no se pudo abrir " << *path << ": " << std::strerror(r.error_number) << ".\n";

@@ -30,20 +30,19 @@ std::string memory_error_meaning(const std::string& kind) {
       {"stack-buffer-overflow", "un acceso fuera de los límites de una tabla o variable local"},
       {"global-buffer-overflow", "un acceso fuera de los límites de una tabla global"},
       {"heap-use-after-free", "un uso de memoria que ya se había liberado con free"},
-      {"double-free", "la misma memoria se liberó dos veces"},
-      {"attempting", "un free de una dirección que no vino de malloc"},
-      {"bad-free", "un free de una dirección que no vino de malloc"},
+      {"double-free", "liberar dos veces la misma memoria"},
       {"stack-use-after-return", "un uso de una variable local de una función que ya había terminado"},
       {"stack-use-after-scope", "un uso de una variable local fuera de su bloque"},
       {"SEGV", "una violación de segmento: un acceso a una dirección no válida (¿un puntero nulo o sin valor?)"},
       {"stack-overflow", "un desbordamiento de la pila (¿una recursión que no acaba?)"},
       {"FPE", "una operación de coma flotante errónea (una división por cero)"},
       {"BUS", "un error de bus: un acceso a memoria no válido"},
-      {"ABRT", "el programa se abortó"},
+      {"ABRT", "un abort"},
       {"allocation-size-too-big", "un malloc de un tamaño imposible (¿un número negativo?)"},
-      {"out-of-memory", "el programa pidió más memoria de la que hay"},
-      {"memcpy-param-overlap", "memcpy o strcpy con origen y destino solapados"},
-      {"strcpy-param-overlap", "memcpy o strcpy con origen y destino solapados"},
+      {"out-of-memory", "pedir más memoria de la que hay"},
+      {"memcpy-param-overlap", "un memcpy con origen y destino solapados"},
+      {"strcpy-param-overlap", "un strcpy con origen y destino solapados"},
+      {"free", "un free de una dirección que no vino de malloc"},
       {"division by zero", "una división entera por cero"},
       {"signed integer overflow", "un desbordamiento de un entero con signo: el resultado no cabe en el tipo"},
       {"out of bounds for type", "un índice fuera de los límites de una tabla"},
@@ -57,6 +56,71 @@ std::string memory_error_meaning(const std::string& kind) {
   for (const auto& [key, meaning] : kMeanings)
     if (kind.find(key) != std::string::npos) return std::string(meaning);
   return "un error de memoria o una operación de resultado indefinido";
+}
+
+// The number at the start of `s` (after blanks), or -1.
+long leading_number(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  long n = -1;
+  for (char c : s) {
+    if (c < '0' || c > '9') break;
+    n = (n < 0 ? 0 : n * 10) + (c - '0');
+  }
+  return n;
+}
+
+// The lines of a sanitizer's report that a beginner needs most, said in Spanish;
+// the rest as the checker wrote them.
+std::string spanish_report_line(const std::string& line) {
+  for (const auto& [english, spanish] : {std::pair<std::string_view, std::string_view>{"READ of size ", "lectura de "},
+                                        {"WRITE of size ", "escritura de "}})
+    if (line.rfind(english, 0) == 0) {
+      const long n = leading_number(std::string_view(line).substr(english.size()));
+      if (n >= 0) return std::string(spanish) + std::to_string(n) + (n == 1 ? " byte" : " bytes");
+    }
+  static const std::pair<std::string_view, std::string_view> kPlaces[] = {
+      {" bytes to the right of ", " bytes después del final de un bloque de "},
+      {" bytes to the left of ", " bytes antes del principio de un bloque de "},
+      {" bytes inside of ", " bytes dentro de un bloque de "},
+  };
+  if (line.rfind("is located ", 0) == 0) {
+    for (const auto& [english, spanish] : kPlaces) {
+      const std::size_t at = line.find(english);
+      if (at == std::string::npos) continue;
+      const long offset = leading_number(std::string_view(line).substr(11));
+      const long size = leading_number(std::string_view(line).substr(at + english.size()));
+      if (offset >= 0 && size >= 0)
+        return "está " + std::to_string(offset) + std::string(spanish) + std::to_string(size) + " bytes";
+    }
+  }
+  static const std::pair<std::string_view, std::string_view> kWhere[] = {
+      {"previously allocated by thread", "pedido antes con malloc aquí:"},
+      {"allocated by thread", "pedido con malloc aquí:"},
+      {"freed by thread", "liberado con free aquí:"},
+  };
+  for (const auto& [english, spanish] : kWhere)
+    if (line.rfind(english, 0) == 0) return std::string(spanish);
+  return line;
+}
+
+// "suma.c:17" as the report names the learner's file first, or empty.
+std::string first_place(const std::vector<std::string>& lines, const std::string& source_name) {
+  for (const std::string& l : lines) {
+    const std::size_t at = l.find(source_name + ":");
+    if (at == std::string::npos) continue;
+    const long n = leading_number(std::string_view(l).substr(at + source_name.size() + 1));
+    if (n > 0) return source_name + ":" + std::to_string(n);
+  }
+  return {};
+}
+
+void append_report(std::ostringstream& out, const std::vector<std::string>& lines, const std::string& source_name) {
+  const std::string place = first_place(lines, source_name);
+  out << "  Lo esencial de su informe";
+  if (!place.empty())
+    out << " («" << place << "» es la línea " << place.substr(source_name.size() + 1) << " de su programa)";
+  out << ":\n";
+  for (const std::string& l : lines) out << "      " << shown_line(spanish_report_line(l)) << '\n';
 }
 
 void append_listing(std::ostringstream& out, const std::vector<std::string>& lines, std::optional<std::size_t> marked,
@@ -171,14 +235,13 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
       append_errors(out, r.outcome.errors);
       break;
     case Verdict::kSanitizer:
-      out << "  El comprobador de memoria detuvo su programa: " << memory_error_meaning(r.report_kind) << ".\n"
-          << "  Lo esencial de su informe (la línea de " << exercise.fichero << " está tras los dos puntos):\n";
-      for (const std::string& l : r.report_lines) out << "      " << shown_line(l) << '\n';
+      out << "  El comprobador de memoria detuvo su programa por\n  " << memory_error_meaning(r.report_kind) << ".\n";
+      append_report(out, r.report_lines, exercise.fichero);
       break;
     case Verdict::kLeak:
       out << "  Su programa escribe lo esperado, pero no libera con free toda la memoria que\n"
-          << "  pidió con malloc: tiene una fuga de memoria. Lo esencial del informe:\n";
-      for (const std::string& l : r.report_lines) out << "      " << shown_line(l) << '\n';
+          << "  pidió con malloc: tiene una fuga de memoria.\n";
+      append_report(out, r.report_lines, exercise.fichero);
       break;
     case Verdict::kNotStarted:
       out << "  No se pudo ejecutar su programa: " << std::strerror(r.outcome.start_errno) << ".\n";

@@ -92,7 +92,7 @@ TEST(Report, SaysEachFindingPlainly) {
       {"division", Verdict::kCrashed, SIGFPE, "operación de coma flotante errónea (una división por cero)"},
       {"abort", Verdict::kCrashed, SIGABRT, "abortado"},
       {"status", Verdict::kWrongStatus, 3, "termina con el estado 3, y se esperaba 0"},
-      {"sanitizer", Verdict::kSanitizer, 0, "El comprobador de memoria detuvo su programa: un acceso fuera de los límites"},
+      {"sanitizer", Verdict::kSanitizer, 0, "El comprobador de memoria detuvo su programa por\n  un acceso fuera de los límites"},
       {"leak", Verdict::kLeak, 0, "tiene una fuga de memoria"},
       {"missing file", Verdict::kWrongFile, 0, "debía escribir el fichero fuera.txt, y no lo escribió"},
   };
@@ -107,7 +107,7 @@ TEST(Report, SaysEachFindingPlainly) {
     const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1);
     EXPECT_TRUE(has(text, row.phrase)) << row.what << "\n" << text;
     if (row.verdict == Verdict::kSanitizer) {
-      EXPECT_TRUE(has(text, "      WRITE of size 4\n        en main, suma.c:7\n")) << text;
+      EXPECT_TRUE(has(text, "(«suma.c:7» es la línea 7 de su programa):\n      escritura de 4 bytes\n        en main, suma.c:7\n")) << text;
     }
   }
 }
