@@ -80,6 +80,11 @@ class Parser {
   }
 
   ParseResult run() {
+    for (const Line& line : lines_)
+      if (!cp437::is_valid_utf8(line.text)) {
+        fail(line.number, "la línea no está escrita en UTF-8");
+        return failed();
+      }
     std::size_t i = 0;
     if (!read_header(i)) return failed();
     if (!check_header()) return failed();

@@ -131,6 +131,7 @@ TEST(ExerciseParser, NamesTheFaultOfABadExercise) {
        "«--- fichero a»"},
       {"estado not a number", kHeader + kStatement + "--- caso C\n--- estado\ncero\n", 11, "0 a 255"},
       {"estado too big", kHeader + kStatement + "--- caso C\n--- estado\n256\n", 11, "0 a 255"},
+      {"not UTF-8", kHeader + "--- enunciado\nSume dos n\xFAmeros.\n--- pista\nP\n" + kCase, 5, "UTF-8"},
       {"estado two lines", kHeader + kStatement + "--- caso C\n--- estado\n1\n2\n", 11, "0 a 255"},
   };
   for (const Bad& bad : cases) {
