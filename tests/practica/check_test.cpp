@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "practica/check.hpp"
 #include "practica/exercise.hpp"
@@ -44,18 +45,36 @@ struct Checked {
 
 const char* kSumCase = "--- caso Suma\n--- entrada\n3 4\n--- salida\n7\n";
 
+struct Row {
+  const char* what;
+  const char* header;
+  const char* case_text;
+  const char* source;
+  Verdict verdict;
+  int signal = 0;  // kCrashed: the signal that ended it
+};
+
+// Each row's program checked in a scratch workspace: the verdict, and nothing left behind.
+void check_rows(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    const Checked c(row.header, row.case_text, row.source);
+    ASSERT_EQ(c.result.stage, CheckStage::kRan) << row.what << "\n" << c.result.compiler_messages;
+    EXPECT_TRUE(c.result.sanitizers) << row.what;
+    EXPECT_EQ(c.first().verdict, row.verdict) << row.what << "\nout: " << c.first().outcome.output
+                                              << "\nerr: " << c.first().outcome.errors;
+    if (row.verdict == Verdict::kCrashed) {
+      EXPECT_EQ(c.first().outcome.signal, row.signal) << row.what;
+    }
+    // The temporary folder is gone; the workspace holds the learner's file only.
+    EXPECT_TRUE(std::filesystem::is_empty(c.dir / "tmp")) << row.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(c.dir / "trabajo"), {}), 1) << row.what;
+  }
+}
+
 }  // namespace
 
-TEST(CheckProgram, EachKindOfFindingOnATinyProgram) {
-  struct Row {
-    const char* what;
-    const char* header;
-    const char* case_text;
-    const char* source;
-    Verdict verdict;
-    int signal = 0;  // kCrashed: the signal that ended it
-  };
-  const Row rows[] = {
+TEST(CheckProgram, OutputStatusArgumentsAndFiles) {
+  check_rows({
       {"passes", kHeader, kSumCase,
        "#include <stdio.h>\nint main(void) { int a, b; scanf(\"%d %d\", &a, &b); printf(\"%d\\n\", a + b); return 0; }\n",
        Verdict::kPassed},
@@ -63,6 +82,24 @@ TEST(CheckProgram, EachKindOfFindingOnATinyProgram) {
        Verdict::kWrongOutput},
       {"wrong exit status", kHeader, kSumCase, "#include <stdio.h>\nint main(void) { puts(\"7\"); return 3; }\n",
        Verdict::kWrongStatus},
+      {"arguments one per word, no shell", kHeader,
+       "--- caso C\n--- argumentos\nuno dos\n$HOME\n*\n--- salida\n3\nuno dos\n$HOME\n*\n",
+       "#include <stdio.h>\nint main(int argc, char *argv[]) {\n  printf(\"%d\\n\", argc - 1);\n"
+       "  for (int i = 1; i < argc; i++) puts(argv[i]);\n  return 0;\n}\n",
+       Verdict::kPassed},
+      {"files in and out of the run's folder", kHeader,
+       "--- caso C\n--- fichero a.txt\nhola\n--- resultado b.txt\nHOLA\n",
+       "#include <ctype.h>\n#include <stdio.h>\nint main(void) {\n  FILE *in = fopen(\"a.txt\", \"r\"), *out = fopen(\"b.txt\", \"w\");\n"
+       "  int c;\n  if (!in || !out) return 1;\n  while ((c = fgetc(in)) != EOF) fputc(toupper(c), out);\n"
+       "  fclose(in);\n  fclose(out);\n  return 0;\n}\n",
+       Verdict::kPassed},
+      {"a result file not written", kHeader, "--- caso C\n--- resultado b.txt\nHOLA\n", "int main(void) { return 0; }\n",
+       Verdict::kWrongFile},
+  });
+}
+
+TEST(CheckProgram, LimitsCrashesAndNoTerminal) {
+  check_rows({
       {"endless loop", kHeader, kSumCase, "int main(void) { volatile int x = 1; while (x) {} return 0; }\n",
        Verdict::kTimedOut},
       // The case gives no input; the program waits for an 'x' that never comes.
@@ -72,6 +109,16 @@ TEST(CheckProgram, EachKindOfFindingOnATinyProgram) {
       {"too much output", kHeader, kSumCase, "#include <stdio.h>\nint main(void) { for (;;) puts(\"7\"); }\n",
        Verdict::kOutputLimit},
       {"abort", kHeader, kSumCase, "#include <stdlib.h>\nint main(void) { abort(); }\n", Verdict::kCrashed, SIGABRT},
+      {"no terminal", kHeader, "--- caso C\n--- salida\n0 sin terminal\n",
+       "#include <fcntl.h>\n#include <stdio.h>\n#include <unistd.h>\nint main(void) {\n"
+       "  printf(\"%d %s\\n\", isatty(0), open(\"/dev/tty\", O_RDONLY) < 0 ? \"sin terminal\" : \"terminal\");\n"
+       "  return 0;\n}\n",
+       Verdict::kPassed},
+  });
+}
+
+TEST(CheckProgram, MemoryErrorsAndLeaks) {
+  check_rows({
       {"out-of-bounds write", kHeader, kSumCase,
        "#include <stdio.h>\n#include <stdlib.h>\nint main(void) {\n  int *v = malloc(4 * sizeof *v);\n  v[4] = 7;\n"
        "  printf(\"%d\\n\", v[4]);\n  free(v);\n  return 0;\n}\n",
@@ -97,38 +144,7 @@ TEST(CheckProgram, EachKindOfFindingOnATinyProgram) {
        Verdict::kWrongOutput},
       {"leak keeps the program's own status", kLeakHeader, "--- caso C\n--- estado\n4\n",
        "#include <stdlib.h>\nint *p;\nint main(void) { p = malloc(40); p = 0; return 4; }\n", Verdict::kLeak},
-      {"no terminal", kHeader, "--- caso C\n--- salida\n0 sin terminal\n",
-       "#include <fcntl.h>\n#include <stdio.h>\n#include <unistd.h>\nint main(void) {\n"
-       "  printf(\"%d %s\\n\", isatty(0), open(\"/dev/tty\", O_RDONLY) < 0 ? \"sin terminal\" : \"terminal\");\n"
-       "  return 0;\n}\n",
-       Verdict::kPassed},
-      {"arguments one per word, no shell", kHeader,
-       "--- caso C\n--- argumentos\nuno dos\n$HOME\n*\n--- salida\n3\nuno dos\n$HOME\n*\n",
-       "#include <stdio.h>\nint main(int argc, char *argv[]) {\n  printf(\"%d\\n\", argc - 1);\n"
-       "  for (int i = 1; i < argc; i++) puts(argv[i]);\n  return 0;\n}\n",
-       Verdict::kPassed},
-      {"files in and out of the run's folder", kHeader,
-       "--- caso C\n--- fichero a.txt\nhola\n--- resultado b.txt\nHOLA\n",
-       "#include <ctype.h>\n#include <stdio.h>\nint main(void) {\n  FILE *in = fopen(\"a.txt\", \"r\"), *out = fopen(\"b.txt\", \"w\");\n"
-       "  int c;\n  if (!in || !out) return 1;\n  while ((c = fgetc(in)) != EOF) fputc(toupper(c), out);\n"
-       "  fclose(in);\n  fclose(out);\n  return 0;\n}\n",
-       Verdict::kPassed},
-      {"a result file not written", kHeader, "--- caso C\n--- resultado b.txt\nHOLA\n", "int main(void) { return 0; }\n",
-       Verdict::kWrongFile},
-  };
-  for (const Row& row : rows) {
-    const Checked c(row.header, row.case_text, row.source);
-    ASSERT_EQ(c.result.stage, CheckStage::kRan) << row.what << "\n" << c.result.compiler_messages;
-    EXPECT_TRUE(c.result.sanitizers) << row.what;
-    EXPECT_EQ(c.first().verdict, row.verdict) << row.what << "\nout: " << c.first().outcome.output
-                                              << "\nerr: " << c.first().outcome.errors;
-    if (row.verdict == Verdict::kCrashed) {
-      EXPECT_EQ(c.first().outcome.signal, row.signal) << row.what;
-    }
-    // The temporary folder is gone; the workspace holds the learner's file only.
-    EXPECT_TRUE(std::filesystem::is_empty(c.dir / "tmp")) << row.what;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(c.dir / "trabajo"), {}), 1) << row.what;
-  }
+  });
 }
 
 TEST(CheckProgram, TheSanitizerReportKeepsTheLearnersLines) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct ExerciseRef {
   std::string course;
   std::string name;
 };
+
+// Test names show the exercise, not the bytes of the parameter.
+void PrintTo(const ExerciseRef& ref, std::ostream* os) { *os << ref.name; }
 
 std::vector<ExerciseRef> exercises_of(const std::string& course) {
   std::vector<ExerciseRef> refs;
