@@ -269,7 +269,8 @@ class Parser {
     for (const std::string& seen : case_blocks_)
       if (seen == "estado") checks = true;
     if (!checks)
-      return fail(c.line, "el caso «" + c.description + "» no comprueba nada: le falta «--- salida», «--- resultado» o «--- estado»");
+      return fail(c.line, "el caso «" + c.description +
+                              "» no comprueba nada: le falta «--- salida», «--- resultado» o «--- estado»");
     return true;
   }
 

@@ -85,7 +85,9 @@ enum class Keep { kHead, kTail };
 // the end of the stream.
 bool drain(int fd, std::string& into, std::size_t keep, std::size_t& total, Keep which = Keep::kHead) {
   char buf[8192];
-  for (;;) {
+  // A bounded number of reads, so that a program that writes without pause cannot
+  // keep the caller from looking at the clock.
+  for (int reads = 0; reads < 16; ++reads) {
     const ssize_t n = read(fd, buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno == EAGAIN;
@@ -98,6 +100,15 @@ bool drain(int fd, std::string& into, std::size_t keep, std::size_t& total, Keep
     } else if (into.size() < keep) {
       into.append(buf, std::min(got, keep - into.size()));
     }
+  }
+  return true;
+}
+
+// Reads what is left in a pipe whose writers are gone, up to `limit` bytes in all.
+void drain_rest(int fd, std::string& into, std::size_t keep, std::size_t& total, Keep which, std::size_t limit) {
+  while (total <= limit && drain(fd, into, keep, total, which)) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
   }
 }
 
@@ -183,8 +194,10 @@ RunOutcome run_limited(const RunRequest& request) {
     // pipes are closed.
     const int wait_ms = pidfd < 0 && !out_open && !err_open ? std::min<long>(left, 10) : static_cast<int>(left);
     if (poll(fds, n, wait_ms) < 0 && errno != EINTR) break;
-    if (out_at >= 0 && fds[out_at].revents) out_open = drain(out.read_end, outcome.output, request.output_limit_bytes, out_total);
-    if (err_at >= 0 && fds[err_at].revents) err_open = drain(err.read_end, outcome.errors, request.error_keep_bytes, err_total, Keep::kTail);
+    if (out_at >= 0 && fds[out_at].revents)
+      out_open = drain(out.read_end, outcome.output, request.output_limit_bytes, out_total);
+    if (err_at >= 0 && fds[err_at].revents)
+      err_open = drain(err.read_end, outcome.errors, request.error_keep_bytes, err_total, Keep::kTail);
     if (out_total > request.output_limit_bytes) limit = RunEnd::kOutputLimit;
     if (pid_at >= 0 && fds[pid_at].revents) exited = true;
     if (pidfd < 0 && !out_open && !err_open) {
@@ -192,17 +205,20 @@ RunOutcome run_limited(const RunRequest& request) {
       if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) exited = true;
     }
   }
+  // The whole group goes: on a limit the program itself, and in any case whatever it
+  // started. The leader is not reaped yet, so its group id cannot have been reused.
+  kill(-pid, SIGKILL);
   if (exited) {
     // What the program wrote just before it ended is still in the pipes.
-    if (out_open) drain(out.read_end, outcome.output, request.output_limit_bytes, out_total);
-    if (err_open) drain(err.read_end, outcome.errors, request.error_keep_bytes, err_total, Keep::kTail);
+    if (out_open)
+      drain_rest(out.read_end, outcome.output, request.output_limit_bytes, out_total, Keep::kHead,
+                 request.output_limit_bytes);
+    if (err_open)
+      drain_rest(err.read_end, outcome.errors, request.error_keep_bytes, err_total, Keep::kTail, 16 * 1024 * 1024);
     if (out_total > request.output_limit_bytes) limit = RunEnd::kOutputLimit;
   }
   if (outcome.errors.size() > request.error_keep_bytes)
     outcome.errors.erase(0, outcome.errors.size() - request.error_keep_bytes);
-  // The whole group goes: on a limit the program itself, and in any case whatever it
-  // started. The leader is not reaped yet, so its group id cannot have been reused.
-  kill(-pid, SIGKILL);
   if (pidfd >= 0) close(pidfd);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

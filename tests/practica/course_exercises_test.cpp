@@ -109,7 +109,8 @@ void check_index(const std::string& course) {
   for (const std::string& name : names) {
     EXPECT_TRUE(std::find(folders.begin(), folders.end(), name) != folders.end()) << name << " has no folder";
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name << " is listed twice";
-    EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }))
+    const auto capital = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+    EXPECT_TRUE(std::all_of(name.begin(), name.end(), capital))
         << name << ": names are in capitals";
     for (const char* file : {"inicio.c", "solucion.c", "fallo.c"})
       EXPECT_TRUE(std::filesystem::is_regular_file(practica::exercise_dir(course, name) + "/" + file)) << name << "/" << file;

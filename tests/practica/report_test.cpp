@@ -107,7 +107,11 @@ TEST(Report, SaysEachFindingPlainly) {
     const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1);
     EXPECT_TRUE(has(text, row.phrase)) << row.what << "\n" << text;
     if (row.verdict == Verdict::kSanitizer) {
-      EXPECT_TRUE(has(text, "(«suma.c:7» es la línea 7 de su programa):\n      escritura de 4 bytes\n        en main, suma.c:7\n")) << text;
+      EXPECT_TRUE(has(text,
+                      "(«suma.c:7» es la línea 7 de su programa):\n"
+                      "      escritura de 4 bytes\n"
+                      "        en main, suma.c:7\n"))
+          << text;
     }
   }
 }
