@@ -159,7 +159,8 @@ int command_ver(const std::string& name, std::ostream& out, std::ostream& err) {
   const auto ctx = open_exercise(name, true, err);
   if (!ctx) return 2;
   out << ctx->name << ": " << ctx->exercise.titulo << "\n\n" << ctx->exercise.enunciado << "\nSu programa es "
-      << ctx->learner_file << ".\n";
+      << ctx->learner_file << ".\nEscríbalo con «practica editar " << ctx->name << "» y pruébelo con «practica probar "
+      << ctx->name << "».\n";
   return 0;
 }
 
