@@ -157,8 +157,11 @@ bool copy_if_missing(const std::string& from, const std::string& to, std::string
     }
   }
   fs::create_hard_link(part, to, ec);
-  const bool linked = !ec;
   std::error_code ignored;
+  // A file system without hard links (a memory stick) gets the copy renamed into
+  // place, once more only when nothing stands under the name.
+  if (ec && !fs::exists(fs::symlink_status(to, ignored))) fs::rename(part, to, ec);
+  const bool linked = !ec;
   fs::remove(part, ignored);
   if (!linked && !fs::exists(fs::symlink_status(to, ignored))) {
     error = "no se puede escribir " + to + ": " + ec.message();
