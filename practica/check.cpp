@@ -1,0 +1,392 @@
+// Compiling the learner's file, running the cases in folders of their own, and judging each run.
+#include "practica/check.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "platform/process/environment.hpp"
+#include "platform/process/process.hpp"
+#include "practica/compare.hpp"
+#include "practica/course.hpp"
+
+namespace fs = std::filesystem;
+
+namespace practica {
+
+namespace {
+
+constexpr int kCompileTimeLimitMs = 60000;
+constexpr long kFileSizeLimitBytes = 4L * 1024 * 1024;
+
+bool write_file(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// "==1234==ERROR: ..." without its process number.
+std::string_view without_pid(std::string_view line) {
+  if (line.substr(0, 2) != "==") return line;
+  const std::size_t end = line.find("==", 2);
+  if (end == std::string_view::npos) return line;
+  for (std::size_t i = 2; i < end; ++i)
+    if (line[i] < '0' || line[i] > '9') return line;
+  return line.substr(end + 2);
+}
+
+// Folder parts before the learner's file name dropped: "/home/a/tizamar/suma.c:3" is "suma.c:3".
+std::string shorten_paths(std::string_view line, const std::string& source_name) {
+  std::string out(line);
+  for (std::size_t at = out.find("/" + source_name); at != std::string::npos; at = out.find("/" + source_name, at)) {
+    std::size_t start = at;
+    while (start > 0 && out[start - 1] != ' ' && out[start - 1] != '(' && out[start - 1] != '\'') --start;
+    out.erase(start, at + 1 - start);
+    at = start + source_name.size();
+  }
+  return out;
+}
+
+// A stack frame "#0 0x55 in main /dir/suma.c:7" as "en main, suma.c:7" when it is in
+// the learner's file; empty otherwise.
+std::string learner_frame(std::string_view line, const std::string& source_name) {
+  const std::size_t in = line.find(" in ");
+  if (in == std::string_view::npos) return {};
+  std::string_view rest = line.substr(in + 4);
+  const std::size_t space = rest.rfind(' ');
+  if (space == std::string_view::npos) return {};
+  const std::string_view function = rest.substr(0, space);
+  std::string_view place = rest.substr(space + 1);
+  const std::size_t slash = place.rfind('/');
+  if (slash != std::string_view::npos) place.remove_prefix(slash + 1);
+  if (place.substr(0, source_name.size() + 1) != source_name + ":") return {};
+  return "en " + std::string(function) + ", " + std::string(place);
+}
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+std::vector<std::string> run_environment(const std::string& run_dir, bool leaks) {
+  return environment_with({
+      "LC_ALL=C.UTF-8",
+      "HOME=" + run_dir,
+      "TMPDIR=" + run_dir,
+      // exitcode=0 lets a leak leave the program's own exit status as it was; errors
+      // are told by their report, never by the status.
+      std::string("ASAN_OPTIONS=detect_leaks=") + (leaks ? "1" : "0") +
+          ":exitcode=0:abort_on_error=0:disable_coredump=1:color=never",
+      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:color=never",
+  });
+}
+
+RunOutcome compile(const std::string& compiler, const std::vector<std::string>& flags, const std::string& source,
+                   const std::string& program, const std::string& work_dir, const std::string& temp_dir) {
+  RunRequest r;
+  r.program = compiler;
+  r.argv0 = "cc";
+  r.arguments = {"-std=c17", "-Wall", "-Wextra", "-g"};
+  r.arguments.insert(r.arguments.end(), flags.begin(), flags.end());
+  r.arguments.insert(r.arguments.end(), {source, "-o", program, "-lm"});
+  r.work_dir = work_dir;
+  r.environment = environment_with({"LANGUAGE=es", "LC_ALL=C.UTF-8", "TMPDIR=" + temp_dir});
+  r.time_limit_ms = kCompileTimeLimitMs;
+  r.output_limit_bytes = 1024 * 1024;
+  r.error_keep_bytes = 256 * 1024;
+  return run_limited(r);
+}
+
+// True when the compiler builds and runs a program with the sanitizers on this machine.
+bool sanitizers_work(const std::string& compiler, const std::vector<std::string>& flags, const std::string& temp_dir) {
+  const std::string dir = temp_dir + "/sonda";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !write_file(dir + "/sonda.c", "int main(void) { return 0; }\n")) return false;
+  const RunOutcome built = compile(compiler, flags, "sonda.c", dir + "/sonda", dir, temp_dir);
+  if (built.end != RunEnd::kExited || built.exit_code != 0) return false;
+  RunRequest r;
+  r.program = dir + "/sonda";
+  r.work_dir = dir;
+  r.environment = run_environment(dir, false);
+  r.time_limit_ms = 10000;
+  const RunOutcome ran = run_limited(r);
+  return ran.end == RunEnd::kExited && ran.exit_code == 0 && ran.errors.empty();
+}
+
+}  // namespace
+
+std::optional<std::string> find_along_path(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  if (name.find('/') != std::string::npos) {
+    if (platform::is_executable_file(name)) return name;
+    return std::nullopt;
+  }
+  const auto path = platform::get_env("PATH");
+  std::vector<std::string> dirs;
+  for (const std::string& d : platform::split_path_variable(path ? *path : "/usr/local/bin:/usr/bin:/bin"))
+    if (d != "." && !d.empty()) dirs.push_back(d);
+  if (dirs.empty()) return std::nullopt;
+  platform::SearchPlaces places;
+  places.current_dir = dirs.front();
+  places.path_dirs.assign(dirs.begin() + 1, dirs.end());
+  return platform::find_program(name, places);
+}
+
+std::optional<std::string> find_compiler() { return find_along_path("cc"); }
+
+FindingKind finding_of(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kWrongStatus:
+      return FindingKind::kEstado;
+    case Verdict::kTimedOut:
+      return FindingKind::kTiempo;
+    case Verdict::kCrashed:
+    case Verdict::kSanitizer:
+      return FindingKind::kMemoria;
+    case Verdict::kLeak:
+      return FindingKind::kFuga;
+    default:
+      return FindingKind::kSalida;
+  }
+}
+
+SanitizerReport read_sanitizer_report(const std::string& errors, const std::string& source_name) {
+  SanitizerReport report;
+  constexpr std::size_t kMaxLines = 16;
+  constexpr int kMaxFrames = 3;
+  int frames_left = 0;
+  for (const std::string& raw : split_lines(errors)) {
+    const std::string_view line = trim(without_pid(raw));
+    auto keep = [&](std::string_view text) {
+      if (report.lines.size() < kMaxLines) report.lines.push_back(shorten_paths(text, source_name));
+    };
+    if (line.find("ERROR: LeakSanitizer:") != std::string_view::npos) {
+      report.leak = true;
+      continue;
+    }
+    const std::size_t asan = line.find("ERROR: AddressSanitizer: ");
+    if (asan != std::string_view::npos) {
+      std::string_view text = line.substr(asan + 7);
+      text = text.substr(0, text.find(" on "));
+      if (!report.memory_error) {
+        // "attempting double-free", "attempting free on address which was not malloc()-ed"
+        std::string_view kind = text.substr(18);
+        if (kind.substr(0, 11) == "attempting ") kind.remove_prefix(11);
+        report.kind = std::string(kind.substr(0, kind.find(' ')));
+      }
+      report.memory_error = true;
+      keep(text);
+      frames_left = kMaxFrames;
+      continue;
+    }
+    const std::size_t runtime = line.find(": runtime error: ");
+    if (runtime != std::string_view::npos) {
+      if (!report.memory_error) report.kind = std::string(line.substr(runtime + 17));
+      report.memory_error = true;
+      keep(line);
+      frames_left = kMaxFrames;
+      continue;
+    }
+    if (!report.memory_error && !report.leak) continue;
+    if (starts_with(line, "#")) {
+      if (frames_left > 0) {
+        const std::string frame = learner_frame(line, source_name);
+        if (!frame.empty()) {
+          keep("  " + frame);
+          --frames_left;
+        }
+      }
+      continue;
+    }
+    if (starts_with(line, "READ of size") || starts_with(line, "WRITE of size")) {
+      keep(line.substr(0, line.find(" at 0x")));
+    } else if (line.find("by thread") != std::string_view::npos && line.find("here:") != std::string_view::npos) {
+      keep(line);
+      frames_left = kMaxFrames;
+    } else if (starts_with(line, "Direct leak of") || starts_with(line, "Indirect leak of")) {
+      keep(line);
+      frames_left = kMaxFrames;
+    } else if (line.find(" is located ") != std::string_view::npos) {
+      std::string_view text = line.substr(line.find(" is located ") + 1);
+      text = text.substr(0, text.find(" ["));
+      keep(text);
+    } else if (line.find("<== Memory access") != std::string_view::npos || starts_with(line, "The signal is caused") ||
+               starts_with(line, "Hint: ")) {
+      keep(line);
+    } else if (starts_with(line, "SUMMARY: ")) {
+      // Worth its line when it names the learner's file or sums up the leaks.
+      if (line.find(source_name + ":") != std::string_view::npos || line.find(" leaked in ") != std::string_view::npos)
+        keep(line);
+    }
+  }
+  return report;
+}
+
+CaseResult judge_case(const Case& c, const RunOutcome& outcome, const std::string& run_dir, const std::string& source_name,
+                      bool leaks_checked) {
+  CaseResult r;
+  r.outcome = outcome;
+  auto with = [&](Verdict v) {
+    r.verdict = v;
+    return r;
+  };
+  switch (outcome.end) {
+    case RunEnd::kNotStarted:
+      return with(Verdict::kNotStarted);
+    case RunEnd::kTimedOut:
+      return with(Verdict::kTimedOut);
+    case RunEnd::kOutputLimit:
+      return with(Verdict::kOutputLimit);
+    default:
+      break;
+  }
+  const SanitizerReport report = read_sanitizer_report(outcome.errors, source_name);
+  if (report.memory_error) {
+    r.report_lines = report.lines;
+    r.report_kind = report.kind;
+    return with(Verdict::kSanitizer);
+  }
+  if (outcome.end == RunEnd::kSignalled) return with(Verdict::kCrashed);
+  if (c.output) {
+    if (const auto diff = first_difference(*c.output, outcome.output)) {
+      r.differing_line = *diff;
+      return with(Verdict::kWrongOutput);
+    }
+  }
+  for (const NamedText& expected : c.results) {
+    r.file_found = read_text_file(run_dir + "/" + expected.name);
+    const auto diff = r.file_found ? first_difference(expected.text, *r.file_found) : std::optional<std::size_t>(0);
+    if (diff) {
+      r.file_name = expected.name;
+      r.differing_line = *diff;
+      return with(Verdict::kWrongFile);
+    }
+  }
+  r.file_found.reset();
+  if (outcome.exit_code != c.status) return with(Verdict::kWrongStatus);
+  if (leaks_checked && report.leak) {
+    r.report_lines = report.lines;
+    return with(Verdict::kLeak);
+  }
+  return with(Verdict::kPassed);
+}
+
+int CheckResult::passed() const {
+  int n = 0;
+  for (const CaseResult& c : cases)
+    if (c.verdict == Verdict::kPassed) ++n;
+  return n;
+}
+
+std::optional<std::size_t> CheckResult::first_failure() const {
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    if (cases[i].verdict != Verdict::kPassed) return i;
+  return std::nullopt;
+}
+
+std::optional<FindingKind> CheckResult::finding() const {
+  if (stage == CheckStage::kCompileError) return FindingKind::kCompilacion;
+  if (stage != CheckStage::kRan) return std::nullopt;
+  if (const auto i = first_failure()) return finding_of(cases[*i].verdict);
+  return std::nullopt;
+}
+
+TempFolder::TempFolder() {
+  const auto tmp = platform::get_env("TMPDIR");
+  std::string tmpl = (tmp && !tmp->empty() ? *tmp : std::string("/tmp")) + "/practica-XXXXXX";
+  if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+}
+
+TempFolder::~TempFolder() {
+  if (path_.empty()) return;
+  // A program may have taken away the permissions of what it made; give them back so
+  // that everything can go.
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    std::error_code e2;
+    if (it->is_directory(e2) && !it->is_symlink(e2)) chmod(it->path().c_str(), 0700);
+  }
+  fs::remove_all(path_, ec);
+}
+
+CheckResult check_program(const Exercise& exercise, const std::string& work_dir) {
+  CheckResult result;
+  TempFolder temp;
+  if (!temp.ok()) {
+    result.stage = CheckStage::kNoTempFolder;
+    result.problem = "no se puede crear una carpeta temporal";
+    return result;
+  }
+  const auto compiler = find_compiler();
+  if (!compiler) {
+    result.stage = CheckStage::kNoCompiler;
+    return result;
+  }
+  result.compiler = *compiler;
+  std::vector<std::string> flags{"-fsanitize=address,undefined"};
+  result.sanitizers = sanitizers_work(*compiler, flags, temp.path());
+  if (!result.sanitizers) flags.clear();
+
+  const std::string program = temp.path() + "/programa";
+  const RunOutcome built = compile(*compiler, flags, exercise.fichero, program, work_dir, temp.path());
+  result.compiler_messages = built.output + built.errors;
+  if (built.end == RunEnd::kNotStarted) {
+    result.stage = CheckStage::kNoCompiler;
+    result.problem = std::strerror(built.start_errno);
+    return result;
+  }
+  if (built.end != RunEnd::kExited || built.exit_code != 0 || !platform::is_executable_file(program)) {
+    result.stage = CheckStage::kCompileError;
+    if (built.end == RunEnd::kTimedOut) result.problem = "el compilador no terminó en un minuto";
+    return result;
+  }
+
+  for (std::size_t i = 0; i < exercise.cases.size(); ++i) {
+    const Case& c = exercise.cases[i];
+    const std::string run_dir = temp.path() + "/caso-" + std::to_string(i + 1);
+    const std::string input = temp.path() + "/entrada-" + std::to_string(i + 1);
+    std::error_code ec;
+    fs::create_directory(run_dir, ec);
+    bool ready = !ec && write_file(input, c.input);
+    for (const NamedText& f : c.files) ready = ready && write_file(run_dir + "/" + f.name, f.text);
+    RunOutcome outcome;
+    if (ready) {
+      RunRequest r;
+      r.program = program;
+      r.argv0 = "./" + exercise.fichero.substr(0, exercise.fichero.size() - 2);
+      r.arguments = c.arguments;
+      r.work_dir = run_dir;
+      r.input_path = input;
+      r.environment = run_environment(run_dir, exercise.fugas);
+      r.time_limit_ms = kCaseTimeLimitMs;
+      r.output_limit_bytes = kOutputLimitBytes;
+      r.file_size_limit_bytes = kFileSizeLimitBytes;
+      outcome = run_limited(r);
+    } else {
+      outcome.start_errno = errno ? errno : EIO;
+    }
+    result.cases.push_back(judge_case(c, outcome, run_dir, exercise.fichero, exercise.fugas));
+  }
+  return result;
+}
+
+}  // namespace practica

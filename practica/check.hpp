@@ -1,0 +1,99 @@
+// Checking a learner's program: the compiler, compiling, and running every case of an exercise.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "practica/exercise.hpp"
+#include "practica/runner.hpp"
+
+namespace practica {
+
+inline constexpr int kCaseTimeLimitMs = 2000;
+inline constexpr std::size_t kOutputLimitBytes = 64 * 1024;
+
+// `cc` along PATH, or nullopt.
+std::optional<std::string> find_compiler();
+
+// Finds a program along PATH only (never the current folder), in the way the player
+// finds programs; a name with a '/' is taken as it is.
+std::optional<std::string> find_along_path(const std::string& name);
+
+enum class Verdict {
+  kPassed,
+  kWrongOutput,   // standard output differs
+  kWrongFile,     // a file the program should write differs or is missing
+  kWrongStatus,   // exit status differs
+  kTimedOut,      // the time limit ended it
+  kOutputLimit,   // it wrote too much
+  kCrashed,       // ended by a signal
+  kSanitizer,     // the memory or undefined-behaviour checker stopped it
+  kLeak,          // everything right but memory left unfreed
+  kNotStarted,    // could not be run at all
+};
+
+// What a failing verdict counts as for an exercise's `fallo:` key.
+FindingKind finding_of(Verdict verdict);
+
+struct CaseResult {
+  Verdict verdict = Verdict::kPassed;
+  RunOutcome outcome;
+  std::size_t differing_line = 0;  // kWrongOutput, kWrongFile: index from 0
+  std::string file_name;           // kWrongFile
+  std::optional<std::string> file_found;  // kWrongFile: what the file holds, nullopt when missing
+  std::vector<std::string> report_lines;  // kSanitizer, kLeak: the essential lines of the report
+  std::string report_kind;                // kSanitizer: the checker's name for the error
+};
+
+// What the sanitizers left in a program's standard error. `source_name` is the
+// learner's file: the stack frames kept are those in it.
+struct SanitizerReport {
+  bool memory_error = false;  // an address or undefined-behaviour error
+  bool leak = false;
+  std::string kind;           // such as heap-buffer-overflow, or the runtime error's text
+  std::vector<std::string> lines;
+};
+SanitizerReport read_sanitizer_report(const std::string& errors, const std::string& source_name);
+
+// The verdict on one run of a case (files the program wrote are in `run_dir`).
+CaseResult judge_case(const Case& c, const RunOutcome& outcome, const std::string& run_dir, const std::string& source_name,
+                      bool leaks_checked);
+
+enum class CheckStage { kNoCompiler, kNoTempFolder, kCompileError, kRan };
+
+struct CheckResult {
+  CheckStage stage = CheckStage::kRan;
+  std::string compiler;           // the compiler's path
+  std::string compiler_messages;  // errors and warnings
+  bool sanitizers = false;
+  std::string problem;            // kNoTempFolder, a failed compiler start: why
+  std::vector<CaseResult> cases;
+
+  int passed() const;
+  bool all_passed() const { return stage == CheckStage::kRan && passed() == static_cast<int>(cases.size()); }
+  // The first failing case, or nullopt.
+  std::optional<std::size_t> first_failure() const;
+  // The kind of finding of the whole check, or nullopt when it passed.
+  std::optional<FindingKind> finding() const;
+};
+
+// A private temporary folder, removed with everything in it at the end of the scope.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  bool ok() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Compiles `source` (a file in `work_dir`, named as the exercise names it) and runs
+// every case. Writes only inside its own temporary folder.
+CheckResult check_program(const Exercise& exercise, const std::string& work_dir);
+
+}  // namespace practica

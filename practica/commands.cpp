@@ -1,0 +1,362 @@
+// Each command: finding the course and the exercise, the workspace, and what the command shows or starts.
+#include "practica/commands.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include "platform/process/environment.hpp"
+#include "platform/process/process.hpp"
+#include "practica/check.hpp"
+#include "practica/course.hpp"
+#include "practica/exercise.hpp"
+#include "practica/progress.hpp"
+#include "practica/report.hpp"
+
+namespace fs = std::filesystem;
+
+namespace practica {
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// What every command that names an exercise needs: the course, the exercise, the workspace.
+struct Context {
+  std::string course;
+  std::string name;  // the exercise's folder name
+  std::string dir;   // its folder
+  Exercise exercise;
+  std::string workspace;
+  std::string learner_file;
+};
+
+std::optional<std::string> course_or_complain(std::ostream& err) {
+  if (auto course = find_course()) return course;
+  const std::vector<std::string> places = course_candidates();
+  err << "practica: no encuentro el curso (una carpeta con practicas/ dentro).";
+  if (!places.empty()) {
+    err << " Lo he buscado en:\n";
+    for (const std::string& p : places) err << "  " << p << '\n';
+  } else {
+    err << '\n';
+  }
+  err << "Indique su carpeta en la variable TIZAMAR_CURSO.\n";
+  return std::nullopt;
+}
+
+std::optional<Exercise> load_exercise(const std::string& dir, const std::string& name, std::ostream& err) {
+  const std::string path = dir + "/EJERCICIO";
+  const auto text = read_text_file(path);
+  if (!text) {
+    err << "practica: no se puede leer " << path << '\n';
+    return std::nullopt;
+  }
+  ParseResult parsed = parse_exercise(*text);
+  if (!parsed.exercise) {
+    err << "practica: el ejercicio " << name << " está mal escrito: " << path;
+    if (parsed.error.line > 0) err << ", línea " << parsed.error.line;
+    err << ": " << parsed.error.message << ".\n";
+    return std::nullopt;
+  }
+  return std::move(parsed.exercise);
+}
+
+bool prepare_workspace(const std::string& workspace, std::ostream& err) {
+  std::string error;
+  if (ensure_dir(workspace, error)) return true;
+  err << "practica: " << error << '\n';
+  return false;
+}
+
+// The exercise named on the command line, with the learner's file in place when
+// `with_file` (copied from inicio.c the first time).
+std::optional<Context> open_exercise(const std::string& wanted, bool with_file, std::ostream& err) {
+  const auto course = course_or_complain(err);
+  if (!course) return std::nullopt;
+  const auto folder = find_exercise(*course, wanted);
+  if (!folder) {
+    err << "practica: no hay ningún ejercicio llamado " << wanted << ". «practica lista» muestra los que hay.\n";
+    return std::nullopt;
+  }
+  Context ctx;
+  ctx.course = *course;
+  ctx.name = *folder;
+  ctx.dir = exercise_dir(*course, *folder);
+  auto exercise = load_exercise(ctx.dir, ctx.name, err);
+  if (!exercise) return std::nullopt;
+  ctx.exercise = std::move(*exercise);
+  ctx.workspace = workspace_dir();
+  ctx.learner_file = (fs::path(ctx.workspace) / ctx.exercise.fichero).string();
+  if (with_file) {
+    if (!prepare_workspace(ctx.workspace, err)) return std::nullopt;
+    std::string error;
+    if (!copy_if_missing(ctx.dir + "/inicio.c", ctx.learner_file, error)) {
+      err << "practica: " << error << '\n';
+      return std::nullopt;
+    }
+  }
+  return ctx;
+}
+
+std::string progress_path(const std::string& workspace) { return (fs::path(workspace) / kProgressFileName).string(); }
+
+// The progress of the workspace; a damaged file is reported and written anew.
+Progress load_progress(const std::string& workspace, std::ostream& err) {
+  const std::string path = progress_path(workspace);
+  Progress progress = Progress::load(path);
+  if (progress.damaged()) {
+    err << "practica: el fichero de progreso " << path
+        << " estaba dañado; se sustituye por uno nuevo con lo que se podía leer.\n";
+    progress.save(path);
+  }
+  return progress;
+}
+
+int command_lista(std::ostream& out, std::ostream& err) {
+  const auto course = course_or_complain(err);
+  if (!course) return 2;
+  const std::vector<std::string> names = read_index(*course);
+  if (names.empty()) {
+    out << "Aún no hay ejercicios en el curso.\n";
+    return 0;
+  }
+  const std::string workspace = workspace_dir();
+  std::error_code ec;
+  const Progress progress = fs::is_directory(workspace, ec) ? load_progress(workspace, err) : Progress();
+  std::size_t width = 0;
+  for (const std::string& n : names) width = std::max(width, n.size());
+  for (const std::string& n : names) {
+    const auto folder = find_exercise(*course, n);
+    if (!folder) {
+      err << "practica: el índice nombra " << n << ", pero no hay carpeta con ese ejercicio.\n";
+      continue;
+    }
+    const auto exercise = load_exercise(exercise_dir(*course, *folder), *folder, err);
+    if (!exercise) continue;
+    out << *folder << std::string(width - folder->size(), ' ') << (progress.of(*folder).passed ? " ✓ " : "   ")
+        << exercise->titulo << '\n';
+  }
+  return 0;
+}
+
+int command_ver(const std::string& name, std::ostream& out, std::ostream& err) {
+  const auto ctx = open_exercise(name, true, err);
+  if (!ctx) return 2;
+  out << ctx->name << ": " << ctx->exercise.titulo << "\n\n" << ctx->exercise.enunciado << "\nSu programa es "
+      << ctx->learner_file << ".\nEscríbalo con «practica editar " << ctx->name << "» y pruébelo con «practica probar "
+      << ctx->name << "».\n";
+  return 0;
+}
+
+int command_pista(const std::string& name, std::ostream& out, std::ostream& err) {
+  const auto ctx = open_exercise(name, false, err);
+  if (!ctx) return 2;
+  out << "Pista para " << ctx->name << ":\n\n" << ctx->exercise.pista;
+  return 0;
+}
+
+int command_solucion(const std::string& name, std::ostream& out, std::ostream& err) {
+  const auto ctx = open_exercise(name, false, err);
+  if (!ctx) return 2;
+  const auto text = read_text_file(ctx->dir + "/solucion.c");
+  if (!text) {
+    err << "practica: no se puede leer la solución de " << ctx->name << ".\n";
+    return 2;
+  }
+  out << "Una solución de " << ctx->name << " (" << ctx->exercise.fichero << "):\n\n" << *text;
+  if (!text->empty() && text->back() != '\n') out << '\n';
+  return 0;
+}
+
+int command_probar(const std::string& name, std::ostream& out, std::ostream& err) {
+  const auto ctx = open_exercise(name, true, err);
+  if (!ctx) return 2;
+  out << "Probando " << ctx->learner_file << " …\n\n" << std::flush;
+  const CheckResult result = check_program(ctx->exercise, ctx->workspace);
+  if (result.stage == CheckStage::kNoCompiler) {
+    err << "practica: no encuentro el compilador de C (cc).";
+    if (!result.problem.empty()) err << " " << result.problem << ".";
+    err << " Instale el paquete gcc (en Debian o Ubuntu: sudo apt-get install gcc).\n";
+    return 2;
+  }
+  if (result.stage == CheckStage::kNoTempFolder) {
+    err << "practica: " << result.problem << ".\n";
+    return 2;
+  }
+  Progress progress = load_progress(ctx->workspace, err);
+  int failures = 0;
+  if (result.all_passed()) progress.record_pass(ctx->name);
+  else failures = progress.record_failure(ctx->name);
+  if (!progress.save(progress_path(ctx->workspace)))
+    err << "practica: no se puede guardar el progreso en " << progress_path(ctx->workspace) << ".\n";
+  out << check_report(ctx->name, ctx->exercise, result, failures);
+  return result.all_passed() ? 0 : 1;
+}
+
+// Words of an editor setting such as "code --wait": split at blanks, no shell.
+std::vector<std::string> words_of(std::string_view s) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(s)};
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+int child_status(const platform::ChildResult& r) {
+  if (r.status < 256) return r.status;
+  return 1;
+}
+
+int command_editar(const std::string& name, std::ostream& out, std::ostream& err) {
+  const auto ctx = open_exercise(name, true, err);
+  if (!ctx) return 2;
+  std::vector<std::string> editor;
+  std::string from;
+  for (const char* var : {"VISUAL", "EDITOR"}) {
+    if (auto v = platform::get_env(var); v && !words_of(*v).empty()) {
+      editor = words_of(*v);
+      from = var;
+      break;
+    }
+  }
+  std::optional<std::string> path;
+  if (!editor.empty()) {
+    path = find_along_path(editor.front());
+    if (!path) {
+      err << "practica: no encuentro el editor «" << editor.front() << "» que indica la variable " << from << ".\n";
+      return 2;
+    }
+  } else {
+    for (const char* candidate : {"nano", "vi"}) {
+      if ((path = find_along_path(candidate))) {
+        editor = {candidate};
+        break;
+      }
+    }
+    if (!path) {
+      err << "practica: no encuentro ningún editor. Instale nano (en Debian o Ubuntu: sudo apt-get install nano)\n"
+             "o indique el suyo en la variable EDITOR.\n";
+      return 2;
+    }
+  }
+  out << std::flush;
+  if (chdir(ctx->workspace.c_str()) != 0) {
+    err << "practica: no se puede entrar en " << ctx->workspace << ".\n";
+    return 2;
+  }
+  std::vector<std::string> args(editor.begin() + 1, editor.end());
+  args.push_back(ctx->learner_file);
+  const platform::ChildResult r = platform::run_file(*path, editor.front(), args);
+  if (!r.ran()) {
+    err << "practica: no se pudo abrir el editor " << *path << ": " << std::strerror(r.error_number) << ".\n";
+    return 2;
+  }
+  return child_status(r);
+}
+
+int command_terminal(std::ostream& out, std::ostream& err) {
+  const auto course = course_or_complain(err);
+  if (!course) return 2;
+  const std::string workspace = workspace_dir();
+  if (!prepare_workspace(workspace, err)) return 2;
+  std::error_code ec;
+  std::vector<std::string> listings;
+  for (const auto& entry : fs::directory_iterator(fs::path(*course) / "fuentes", ec))
+    if (entry.path().extension() == ".c") listings.push_back(entry.path().string());
+  std::sort(listings.begin(), listings.end());
+  std::string example;  // a listing to name in the greeting
+  for (const std::string& listing : listings) {
+    const auto text = read_text_file(listing);
+    if (!text || !is_standard_listing(*text)) continue;
+    const std::string file = fs::path(listing).filename().string();
+    std::string error;
+    if (!copy_if_missing(listing, (fs::path(workspace) / file).string(), error)) err << "practica: " << error << '\n';
+    if (example.empty() || file == "heron.c") example = file;
+  }
+
+  std::string shell = "/bin/sh";
+  if (auto v = platform::get_env("SHELL"); v && !v->empty()) shell = *v;
+  const auto path = find_along_path(shell);
+  if (!path) {
+    err << "practica: no encuentro el intérprete de órdenes " << shell << ".\n";
+    return 2;
+  }
+  // The learner's programs reachable by name: practica's own folder and the example programs'.
+  std::string search = platform::own_dir();
+  const std::string examples = platform::examples_dir();
+  if (!examples.empty() && examples != search) search += (search.empty() ? "" : ":") + examples;
+  if (auto old = platform::get_env("PATH"); old && !old->empty()) search += (search.empty() ? "" : ":") + *old;
+  setenv("PATH", search.c_str(), 1);
+  if (chdir(workspace.c_str()) != 0) {
+    err << "practica: no se puede entrar en " << workspace << ".\n";
+    return 2;
+  }
+  out << "Está en su carpeta de trabajo, " << workspace << (example.empty() ? ".\n" : ", con los listados del curso.\n");
+  if (!example.empty()) {
+    const std::string program = example.substr(0, example.size() - 2);
+    out << "Compile uno con «cc -Wall " << example << " -o " << program << " -lm» y ejecútelo con «./" << program << "».\n";
+  }
+  out << "Escriba «exit» para volver.\n" << std::flush;
+  const platform::ChildResult r = platform::run_file(*path, shell, {});
+  if (!r.ran()) {
+    err << "practica: no se pudo abrir " << *path << ": " << std::strerror(r.error_number) << ".\n";
+    return 2;
+  }
+  return child_status(r);
+}
+
+}  // namespace
+
+std::string usage_listing() {
+  std::string out(2, '\n');
+  out += "          +++  Tizamar, curso de programación en C, por el equipo de Tizamar  +++\n";
+  out += "          +++  Ediciones Tizamar, 1991  +++\n";
+  out += "\n";
+  out += "- Debe indicar una de estas órdenes de practica:\n\n";
+  out += "  practica lista                 los ejercicios del curso, con ✓ los superados\n";
+  out += "  practica ver <nombre>          el enunciado y dónde está su programa\n";
+  out += "  practica editar <nombre>       abre su programa en el editor\n";
+  out += "  practica probar <nombre>       compila su programa y lo prueba\n";
+  out += "  practica pista <nombre>        una pista\n";
+  out += "  practica solucion <nombre>     una solución\n";
+  out += "  practica terminal              una línea de órdenes en su carpeta de trabajo\n";
+  return out;
+}
+
+int run_command(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  using Named = int (*)(const std::string&, std::ostream&, std::ostream&);
+  static const std::array<std::pair<std::string_view, Named>, 5> kNamed{{
+      {"ver", command_ver},
+      {"editar", command_editar},
+      {"probar", command_probar},
+      {"pista", command_pista},
+      {"solucion", command_solucion},
+  }};
+  if (!words.empty()) {
+    const std::string command = lower(words[0]);
+    if (words.size() == 1 && command == "lista") return command_lista(out, err);
+    if (words.size() == 1 && command == "terminal") return command_terminal(out, err);
+    if (words.size() == 2)
+      for (const auto& [word, run] : kNamed)
+        if (command == word) return run(words[1], out, err);
+  }
+  out << usage_listing() << std::flush;
+  return kUsageStatus;
+}
+
+}  // namespace practica

@@ -1,0 +1,352 @@
+// The text of a check's report: the count of cases passed, then the first failure in detail.
+#include "practica/report.hpp"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "platform/text/cp437.hpp"
+#include "practica/compare.hpp"
+
+namespace practica {
+
+namespace {
+
+constexpr int kLongestShownLine = 120;
+constexpr std::size_t kLinesBeforeDifference = 4;
+constexpr std::size_t kLinesAfterDifference = 3;
+constexpr std::size_t kLinesOfErrors = 10;
+
+std::string cases_word(std::size_t n) { return n == 1 ? "caso" : "casos"; }
+
+// What a memory checker's name for an error means, said plainly.
+std::string memory_error_meaning(const std::string& kind) {
+  static const std::pair<std::string_view, std::string_view> kMeanings[] = {
+      {"heap-buffer-overflow", "un acceso fuera de los límites de un bloque de memoria pedido con malloc"},
+      {"stack-buffer-overflow", "un acceso fuera de los límites de una tabla o variable local"},
+      {"global-buffer-overflow", "un acceso fuera de los límites de una tabla global"},
+      {"heap-use-after-free", "un uso de memoria que ya se había liberado con free"},
+      {"double-free", "liberar dos veces la misma memoria"},
+      {"stack-use-after-return", "un uso de una variable local de una función que ya había terminado"},
+      {"stack-use-after-scope", "un uso de una variable local fuera de su bloque"},
+      {"SEGV", "una violación de segmento: un acceso a una dirección no válida (¿un puntero nulo o sin valor?)"},
+      {"stack-overflow", "un desbordamiento de la pila (¿una recursión que no acaba?)"},
+      {"FPE", "una operación de coma flotante errónea (una división por cero)"},
+      {"BUS", "un error de bus: un acceso a memoria no válido"},
+      {"ABRT", "un abort"},
+      {"allocation-size-too-big", "un malloc de un tamaño imposible (¿un número negativo?)"},
+      {"out-of-memory", "pedir más memoria de la que hay"},
+      {"memcpy-param-overlap", "un memcpy con origen y destino solapados"},
+      {"strcpy-param-overlap", "un strcpy con origen y destino solapados"},
+      {"free", "un free de una dirección que no vino de malloc"},
+      {"division by zero", "una división entera por cero"},
+      {"signed integer overflow", "un desbordamiento de un entero con signo: el resultado no cabe en el tipo"},
+      {"out of bounds for type", "un índice fuera de los límites de una tabla"},
+      {"null pointer", "un uso de un puntero nulo"},
+      {"shift exponent", "un desplazamiento de bits de una cantidad no válida"},
+      {"left shift", "un desplazamiento de bits a la izquierda que no cabe en el tipo"},
+      {"misaligned address", "un acceso a una dirección mal alineada para su tipo"},
+      {"is outside the range of representable values", "una conversión a un tipo en el que el valor no cabe"},
+      {"reached the end of a value-returning function", "una función que debe devolver un valor acabó sin return"},
+  };
+  for (const auto& [key, meaning] : kMeanings)
+    if (kind.find(key) != std::string::npos) return std::string(meaning);
+  return "un error de memoria o una operación de resultado indefinido";
+}
+
+// The number at the start of `s` (after blanks), or -1.
+long leading_number(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  long n = -1;
+  for (char c : s) {
+    if (c < '0' || c > '9') break;
+    n = (n < 0 ? 0 : n * 10) + (c - '0');
+  }
+  return n;
+}
+
+// The lines of a sanitizer's report that a beginner needs most, said in Spanish;
+// the rest as the checker wrote them.
+std::string spanish_report_line(const std::string& line) {
+  for (const auto& [english, spanish] : {std::pair<std::string_view, std::string_view>{"READ of size ", "lectura de "},
+                                        {"WRITE of size ", "escritura de "}})
+    if (line.rfind(english, 0) == 0) {
+      const long n = leading_number(std::string_view(line).substr(english.size()));
+      if (n >= 0) return std::string(spanish) + std::to_string(n) + (n == 1 ? " byte" : " bytes");
+    }
+  static const std::pair<std::string_view, std::string_view> kPlaces[] = {
+      {" bytes to the right of ", " bytes después del final de un bloque de "},
+      {" bytes to the left of ", " bytes antes del principio de un bloque de "},
+      {" bytes inside of ", " bytes dentro de un bloque de "},
+  };
+  if (line.rfind("is located ", 0) == 0) {
+    for (const auto& [english, spanish] : kPlaces) {
+      const std::size_t at = line.find(english);
+      if (at == std::string::npos) continue;
+      const long offset = leading_number(std::string_view(line).substr(11));
+      const long size = leading_number(std::string_view(line).substr(at + english.size()));
+      if (offset >= 0 && size >= 0)
+        return "está " + std::to_string(offset) + std::string(spanish) + std::to_string(size) + " bytes";
+    }
+  }
+  static const std::pair<std::string_view, std::string_view> kWhere[] = {
+      {"previously allocated by thread", "pedido antes con malloc aquí:"},
+      {"allocated by thread", "pedido con malloc aquí:"},
+      {"freed by thread", "liberado con free aquí:"},
+  };
+  for (const auto& [english, spanish] : kWhere)
+    if (line.rfind(english, 0) == 0) return std::string(spanish);
+  return line;
+}
+
+// "suma.c:17" as the report names the learner's file first, or empty.
+std::string first_place(const std::vector<std::string>& lines, const std::string& source_name) {
+  for (const std::string& l : lines) {
+    const std::size_t at = l.find(source_name + ":");
+    if (at == std::string::npos) continue;
+    const long n = leading_number(std::string_view(l).substr(at + source_name.size() + 1));
+    if (n > 0) return source_name + ":" + std::to_string(n);
+  }
+  return {};
+}
+
+void append_report(std::ostringstream& out, const std::vector<std::string>& lines, const std::string& source_name) {
+  const std::string place = first_place(lines, source_name);
+  out << "  Lo esencial de su informe";
+  if (!place.empty())
+    out << " («" << place << "» es la línea " << place.substr(source_name.size() + 1) << " de su programa)";
+  out << ":\n";
+  for (const std::string& l : lines) out << "      " << shown_line(spanish_report_line(l)) << '\n';
+}
+
+void append_listing(std::ostringstream& out, const std::vector<std::string>& lines, std::optional<std::size_t> marked,
+                    const std::string& indent) {
+  if (lines.empty()) {
+    out << indent << "    (nada)\n";
+    return;
+  }
+  std::size_t first = 0, last = lines.size();
+  if (marked) {
+    first = *marked > kLinesBeforeDifference ? *marked - kLinesBeforeDifference : 0;
+    last = std::min(lines.size(), *marked + kLinesAfterDifference + 1);
+  }
+  if (first > 0) out << indent << "      | …\n";
+  for (std::size_t i = first; i < last; ++i) {
+    std::string number = std::to_string(i + 1);
+    number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
+    out << indent << (marked && i == *marked ? "> " : "  ") << number << " | " << shown_line(lines[i]) << '\n';
+  }
+  if (marked && *marked >= lines.size()) {
+    std::string number = std::to_string(*marked + 1);
+    number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
+    out << indent << "> " << number << " | (falta esta línea)\n";
+  }
+  if (last < lines.size()) out << indent << "      | … (" << lines.size() - last << " líneas más)\n";
+}
+
+void append_text_block(std::ostringstream& out, const std::string& title, const std::string& text) {
+  out << "  " << title << ":";
+  const std::vector<std::string> lines = comparable_lines(text);
+  if (lines.empty()) {
+    out << " (ninguna)\n";
+    return;
+  }
+  out << '\n';
+  for (const std::string& l : lines) out << "      " << shown_line(l) << '\n';
+}
+
+std::string quoted_arguments(const std::vector<std::string>& args) {
+  std::string s;
+  for (const std::string& a : args) {
+    if (!s.empty()) s += ' ';
+    s += "«" + shown_line(a) + "»";
+  }
+  return s;
+}
+
+void append_errors(std::ostringstream& out, const std::string& errors) {
+  const std::vector<std::string> lines = comparable_lines(errors);
+  if (lines.empty()) return;
+  out << "  Su programa escribió en la salida de errores:\n";
+  for (std::size_t i = 0; i < lines.size() && i < kLinesOfErrors; ++i) out << "      " << shown_line(lines[i]) << '\n';
+  if (lines.size() > kLinesOfErrors) out << "      … (" << lines.size() - kLinesOfErrors << " líneas más)\n";
+}
+
+void append_failure(std::ostringstream& out, const Exercise& exercise, std::size_t index, const CaseResult& r) {
+  const Case& c = exercise.cases[index];
+  out << "No pasa el caso " << index + 1 << ": " << c.description << "\n\n";
+  if (!c.arguments.empty()) out << "  Argumentos: " << quoted_arguments(c.arguments) << '\n';
+  for (const NamedText& f : c.files) append_text_block(out, "Fichero " + f.name, f.text);
+  append_text_block(out, "Entrada", c.input);
+  out << '\n';
+  switch (r.verdict) {
+    case Verdict::kWrongOutput:
+      out << "  Su programa no escribe lo esperado. La primera diferencia está en la línea " << r.differing_line + 1
+          << ".\n";
+      out << "  Salida esperada:\n";
+      append_listing(out, comparable_lines(*c.output), r.differing_line, "  ");
+      out << "  Lo que escribió su programa:\n";
+      append_listing(out, comparable_lines(r.outcome.output), r.differing_line, "  ");
+      append_errors(out, r.outcome.errors);
+      break;
+    case Verdict::kWrongFile: {
+      std::string expected;
+      for (const NamedText& f : c.results)
+        if (f.name == r.file_name) expected = f.text;
+      if (!r.file_found) {
+        out << "  Su programa debía escribir el fichero " << r.file_name << ", y no lo escribió.\n";
+      } else {
+        out << "  El fichero " << r.file_name << " no tiene lo esperado. La primera diferencia está en la línea "
+            << r.differing_line + 1 << ".\n";
+        out << "  Contenido esperado:\n";
+        append_listing(out, comparable_lines(expected), r.differing_line, "  ");
+        out << "  Lo que escribió su programa:\n";
+        append_listing(out, comparable_lines(*r.file_found), r.differing_line, "  ");
+      }
+      append_errors(out, r.outcome.errors);
+      break;
+    }
+    case Verdict::kWrongStatus:
+      out << "  Su programa escribe lo esperado, pero termina con el estado " << r.outcome.exit_code
+          << ", y se esperaba " << c.status << "\n  (el estado es el valor que devuelve main, o el que se da a exit).\n";
+      append_errors(out, r.outcome.errors);
+      break;
+    case Verdict::kTimedOut:
+      out << "  Su programa no terminó en " << kCaseTimeLimitMs / 1000 << " segundos y se detuvo. Puede que tenga un\n"
+          << "  bucle sin fin, o que espere más datos de entrada de los que da el caso\n"
+          << "  (su entrada se acaba tras ellos: scanf y getchar devuelven EOF).\n";
+      break;
+    case Verdict::kOutputLimit:
+      out << "  Su programa escribió más de " << kOutputLimitBytes / 1024
+          << " KB y se detuvo: ¿un bucle sin fin que escribe?\n"
+          << "  Lo primero que escribió:\n";
+      {
+        std::vector<std::string> lines = comparable_lines(r.outcome.output);
+        if (lines.size() > 5) lines.resize(5);
+        append_listing(out, lines, std::nullopt, "  ");
+      }
+      break;
+    case Verdict::kCrashed:
+      out << "  Su programa terminó de golpe por una señal: " << signal_name(r.outcome.signal) << ".\n";
+      append_errors(out, r.outcome.errors);
+      break;
+    case Verdict::kSanitizer:
+      out << "  El comprobador de memoria detuvo su programa por\n  " << memory_error_meaning(r.report_kind) << ".\n";
+      append_report(out, r.report_lines, exercise.fichero);
+      break;
+    case Verdict::kLeak:
+      out << "  Su programa escribe lo esperado, pero no libera con free toda la memoria que\n"
+          << "  pidió con malloc: tiene una fuga de memoria.\n";
+      append_report(out, r.report_lines, exercise.fichero);
+      break;
+    case Verdict::kNotStarted:
+      out << "  No se pudo ejecutar su programa: " << std::strerror(r.outcome.start_errno) << ".\n";
+      break;
+    case Verdict::kPassed:
+      break;
+  }
+}
+
+}  // namespace
+
+std::string signal_name(int sig) {
+  switch (sig) {
+    case SIGSEGV:
+      return "violación de segmento (un acceso a memoria no válido)";
+    case SIGFPE:
+      return "operación de coma flotante errónea (una división por cero)";
+    case SIGABRT:
+      return "abortado (abort, o un assert que no se cumplió)";
+    case SIGBUS:
+      return "error de bus (un acceso a memoria no válido)";
+    case SIGILL:
+      return "instrucción ilegal";
+    case SIGKILL:
+      return "terminado a la fuerza";
+    case SIGTERM:
+      return "terminado";
+    case SIGINT:
+      return "interrumpido";
+    case SIGQUIT:
+      return "abandonado";
+    case SIGHUP:
+      return "colgado";
+    case SIGPIPE:
+      return "tubería rota";
+    case SIGALRM:
+      return "alarma";
+    case SIGTRAP:
+      return "trampa de depuración";
+    case SIGSYS:
+      return "llamada al sistema errónea";
+    case SIGXCPU:
+      return "superó el tiempo de procesador permitido";
+    case SIGXFSZ:
+      return "superó el tamaño de fichero permitido";
+    default:
+      return "la señal " + std::to_string(sig);
+  }
+}
+
+std::string shown_line(const std::string& line) {
+  std::string out;
+  int columns = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    if (columns >= kLongestShownLine) {
+      out += "…";
+      break;
+    }
+    const std::size_t start = i;
+    const long u = cp437::next_utf8(line, i);
+    if (u < 0 || (u < 0x20 && u != '\t') || u == 0x7F) {
+      static const char kHex[] = "0123456789ABCDEF";
+      const unsigned char b = static_cast<unsigned char>(line[start]);
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+      i = start + 1;
+    } else {
+      out.append(line, start, i - start);
+    }
+    ++columns;
+  }
+  return out;
+}
+
+std::string check_report(const std::string& name, const Exercise& exercise, const CheckResult& result, int failures) {
+  std::ostringstream out;
+  if (result.stage == CheckStage::kCompileError) {
+    out << "Su programa " << exercise.fichero << " no se puede compilar.";
+    if (!result.problem.empty()) out << " " << result.problem << ".";
+    out << " Esto dice el compilador:\n\n" << result.compiler_messages;
+    if (!result.compiler_messages.empty() && result.compiler_messages.back() != '\n') out << '\n';
+    out << "\nCorrija el primer error (los demás suelen venir de él) y pruebe otra vez.\n";
+  } else if (result.stage == CheckStage::kRan) {
+    if (!result.compiler_messages.empty()) {
+      out << "El compilador avisa de algo que conviene revisar:\n\n" << result.compiler_messages;
+      if (result.compiler_messages.back() != '\n') out << '\n';
+      out << '\n';
+    }
+    const std::size_t total = result.cases.size();
+    const int passed = result.passed();
+    if (result.all_passed()) {
+      out << (total == 1 ? "Pasó el caso" : "Pasó los " + std::to_string(total) + " casos") << ". Ejercicio " << name
+          << " superado.\n";
+    } else {
+      out << "Pasó " << passed << " de " << total << " " << cases_word(total) << ".\n\n";
+      const std::size_t first = *result.first_failure();
+      append_failure(out, exercise, first, result.cases[first]);
+    }
+  }
+  if (failures > 0) {
+    out << "\nUse «practica pista " << name << "» si necesita una pista.\n";
+    if (failures >= 2) out << "Use «practica solucion " << name << "» para ver una solución.\n";
+  }
+  return out.str();
+}
+
+}  // namespace practica

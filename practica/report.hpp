@@ -1,0 +1,22 @@
+// The report of `practica probar`, in Spanish, for the learner.
+#pragma once
+
+#include <string>
+
+#include "practica/check.hpp"
+#include "practica/exercise.hpp"
+
+namespace practica {
+
+// The signal's name in Spanish, such as "violación de segmento".
+std::string signal_name(int signal);
+
+// A line of program output made safe to show: control characters and bytes that are
+// not UTF-8 written as \xNN, a very long line cut.
+std::string shown_line(const std::string& line);
+
+// The report of a check: `name` is the exercise's name, `failures` the failed tests of
+// the exercise so far, this one included (0 when this one passed).
+std::string check_report(const std::string& name, const Exercise& exercise, const CheckResult& result, int failures);
+
+}  // namespace practica

@@ -1,0 +1,178 @@
+// The practica program as the learner uses it: its commands, the workspace, the progress, the exit statuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "practica/progress.hpp"
+#include "practica_run.hpp"
+#include "support/scratch_dir.hpp"
+
+using testing_support::fixture_course;
+using testing_support::PracticaRun;
+using testing_support::run_practica;
+using testing_support::ScratchDir;
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string fixture_file(const std::string& exercise, const std::string& file) {
+  return ScratchDir::read_file(fixture_course() + "/practicas/" + exercise + "/" + file);
+}
+
+struct PracticaTest : ::testing::Test {
+  ScratchDir dir;
+  std::string workspace = dir / "casa/tizamar";  // its parent does not exist yet either
+  PracticaRun run(const std::vector<std::string>& words, std::vector<std::string> settings = {}) {
+    return run_practica(words, fixture_course(), workspace, std::move(settings));
+  }
+  void learner_writes(const std::string& file, const std::string& text) { dir.write("casa/tizamar/" + file, text); }
+};
+
+}  // namespace
+
+TEST_F(PracticaTest, BadOrMissingWordsGiveTheUsageListing) {
+  const std::vector<std::vector<std::string>> bad = {
+      {}, {"ayuda"}, {"ver"}, {"lista", "SUMA"}, {"probar", "SUMA", "otra"}, {"terminal", "x"}, {""},
+  };
+  for (const auto& words : bad) {
+    const PracticaRun r = run(words);
+    EXPECT_EQ(r.status, 2) << testing::PrintToString(words);
+    EXPECT_TRUE(has(r.out, "+++  Tizamar, curso de programación en C")) << r.out;
+    EXPECT_TRUE(has(r.out, "  practica probar <nombre>")) << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(workspace));  // nothing written for a usage error
+}
+
+TEST_F(PracticaTest, UnknownExerciseOrNoCourse) {
+  PracticaRun r = run({"ver", "NADA"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(has(r.err, "no hay ningún ejercicio llamado NADA")) << r.err;
+  r = run_practica({"lista"}, dir / "sin-curso", workspace);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(has(r.err, "no encuentro el curso")) << r.err;
+  EXPECT_TRUE(has(r.err, "TIZAMAR_CURSO")) << r.err;
+}
+
+TEST_F(PracticaTest, TheWorkspaceIsMadeAndTheLearnersFileNeverReplaced) {
+  PracticaRun r = run({"ver", "suma"});  // names in any case
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(has(r.out, "SUMA: Suma de dos números")) << r.out;
+  EXPECT_TRUE(has(r.out, "Escriba un programa que lea dos números enteros")) << r.out;
+  EXPECT_TRUE(has(r.out, "Su programa es " + workspace + "/suma.c.")) << r.out;
+  EXPECT_EQ(dir.read("casa/tizamar/suma.c"), fixture_file("SUMA", "inicio.c"));
+
+  learner_writes("suma.c", "/* mío */\n");
+  for (const char* command : {"ver", "probar", "editar"}) run({command, "SUMA"}, {"VISUAL=true"});
+  EXPECT_EQ(dir.read("casa/tizamar/suma.c"), "/* mío */\n");
+}
+
+TEST_F(PracticaTest, ProbarFailsPassesAndListaShowsTheTick) {
+  PracticaRun r = run({"probar", "SUMA"});  // the starting file does not pass
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(has(r.out, "Pasó 0 de 2 casos.")) << r.out;
+  EXPECT_TRUE(has(r.out, "Use «practica pista SUMA» si necesita una pista.")) << r.out;
+  EXPECT_FALSE(has(r.out, "practica solucion")) << r.out;
+
+  r = run({"probar", "SUMA"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(has(r.out, "Use «practica solucion SUMA» para ver una solución.")) << r.out;
+
+  r = run({"lista"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "SUMA    Suma de dos números\n"
+            "COPIA   Copia de un fichero en mayúsculas\n"
+            "LISTA   Números al revés con memoria dinámica\n");
+
+  learner_writes("suma.c", fixture_file("SUMA", "solucion.c"));
+  r = run({"probar", "Suma"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(has(r.out, "Pasó los 2 casos.")) << r.out;
+  EXPECT_FALSE(has(r.out, "Use «")) << r.out;
+
+  r = run({"lista"});
+  EXPECT_TRUE(has(r.out, "SUMA  ✓ Suma de dos números\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "COPIA   Copia")) << r.out;
+
+  const practica::Progress progress = practica::Progress::load(workspace + "/" + practica::kProgressFileName);
+  EXPECT_TRUE(progress.of("SUMA").passed);
+  EXPECT_EQ(progress.of("SUMA").failures, 2);
+}
+
+TEST_F(PracticaTest, ACompileErrorFailsWithTheCompilersMessages) {
+  learner_writes("suma.c", "int main(void) { return x; }\n");
+  const PracticaRun r = run({"probar", "SUMA"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(has(r.out, "no se puede compilar")) << r.out;
+  EXPECT_TRUE(has(r.out, "suma.c:1:")) << r.out;
+  EXPECT_TRUE(has(r.out, "Use «practica pista SUMA»")) << r.out;
+}
+
+TEST_F(PracticaTest, NoCompilerNamesThePackage) {
+  const PracticaRun r = run({"probar", "SUMA"}, {"PATH=" + dir.mkdir("vacio")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(has(r.err, "cc")) << r.err;
+  EXPECT_TRUE(has(r.err, "gcc")) << r.err;
+}
+
+TEST_F(PracticaTest, ADamagedProgressFileIsReportedAndReplaced) {
+  learner_writes(practica::kProgressFileName, "SUMA si 1\n\x01\x02 basura\n");
+  PracticaRun r = run({"lista"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(has(r.err, "dañado")) << r.err;
+  EXPECT_TRUE(has(r.out, "SUMA  ✓")) << r.out;  // what could be read is kept
+  r = run({"lista"});
+  EXPECT_FALSE(has(r.err, "dañado")) << r.err;  // replaced: told once
+}
+
+TEST_F(PracticaTest, PistaAndSolucion) {
+  PracticaRun r = run({"pista", "SUMA"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(has(r.out, "scanf(\"%d %d\", &a, &b)")) << r.out;
+  r = run({"solucion", "suma"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(has(r.out, fixture_file("SUMA", "solucion.c"))) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(workspace));  // reading needs no workspace
+}
+
+TEST_F(PracticaTest, EditarStartsTheEditorWithoutAShell) {
+  const std::string log = dir / "editor.log";
+  const std::string editor = dir.script("editor.sh", "pwd > '" + log + "'\nfor a in \"$@\"; do echo \"[$a]\" >> '" + log +
+                                                         "'; done\nexit 5");
+  // $VISUAL first, split into words, the program looked for along PATH.
+  PracticaRun r = run({"editar", "SUMA"}, {"VISUAL=mi-editor --espera", "EDITOR=no-existe",
+                                           "PATH=" + dir.mkdir("bin") + ":/usr/bin:/bin"});
+  EXPECT_EQ(r.status, 2);  // mi-editor is not on PATH yet
+  EXPECT_TRUE(has(r.err, "mi-editor")) << r.err;
+  std::filesystem::copy_file(editor, dir / "bin/mi-editor");
+  r = run({"editar", "SUMA"}, {"VISUAL=mi-editor --espera", "EDITOR=no-existe", "PATH=" + dir / "bin" + ":/usr/bin:/bin"});
+  EXPECT_EQ(r.status, 5) << r.err;  // the editor's status
+  EXPECT_EQ(dir.read("editor.log"), workspace + "\n[--espera]\n[" + workspace + "/suma.c]\n");
+
+  r = run({"editar", "SUMA"}, {"VISUAL=", "EDITOR=" + dir / "bin/mi-editor", "PATH=/usr/bin:/bin"});
+  EXPECT_EQ(r.status, 5) << r.err;  // then $EDITOR
+
+  // Neither set, nano and vi not along PATH.
+  r = run({"editar", "SUMA"}, {"VISUAL=", "EDITOR=", "PATH=" + dir.mkdir("vacio")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(has(r.err, "nano")) << r.err;
+}
+
+TEST_F(PracticaTest, TerminalOpensAShellInTheWorkspaceWithTheListingsAndPrograms) {
+  const std::string log = dir / "shell.log";
+  const std::string shell =
+      dir.script("shell", "pwd > '" + log + "'\necho \"$PATH\" >> '" + log + "'\nls >> '" + log + "'\nexit 3");
+  learner_writes("heron.c", "/* mío */\n");
+  const std::string course = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
+  const PracticaRun r = run_practica({"terminal"}, course, workspace, {"SHELL=" + shell});
+  EXPECT_EQ(r.status, 3) << r.err;
+  const std::string seen = dir.read("shell.log");
+  EXPECT_EQ(seen.substr(0, seen.find('\n')), workspace);
+  EXPECT_TRUE(has(seen, "\n" + std::string(TIZAMAR_BIN_DIR) + ":")) << seen;  // practica, m3, r1, r2 first
+  for (const char* copied : {"parimpar.c", "heron.c", "separa.c", "figura.c"}) EXPECT_TRUE(has(seen, copied)) << copied;
+  for (const char* left : {"ordena.c", "rebote.c", "espiral.c"}) EXPECT_FALSE(has(seen, left)) << left;
+  EXPECT_EQ(dir.read("casa/tizamar/heron.c"), "/* mío */\n");  // never overwritten
+  EXPECT_EQ(dir.read("casa/tizamar/primos.c"), ScratchDir::read_file(course + "/fuentes/primos.c"));
+}

@@ -1,0 +1,156 @@
+// The report's text: the count, the first failure shown line by line, each finding said plainly, the hints.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <string>
+
+#include "practica/report.hpp"
+
+using practica::CaseResult;
+using practica::CheckResult;
+using practica::CheckStage;
+using practica::Verdict;
+
+namespace {
+
+practica::Exercise exercise_with(const std::string& expected) {
+  practica::Exercise e;
+  e.titulo = "Suma";
+  e.fichero = "suma.c";
+  practica::Case passed;
+  passed.description = "Primero";
+  passed.input = "1 1\n";
+  passed.output = "2\n";
+  practica::Case failing;
+  failing.description = "Segundo";
+  failing.input = "3 4\n";
+  failing.output = expected;
+  e.cases = {passed, failing};
+  return e;
+}
+
+CheckResult second_case_fails(const CaseResult& failing) {
+  CheckResult r;
+  r.stage = CheckStage::kRan;
+  r.cases = {CaseResult{}, failing};
+  return r;
+}
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST(Report, ShowsTheFirstFailureLineByLineWithTheDifferenceMarked) {
+  CaseResult failing;
+  failing.verdict = Verdict::kWrongOutput;
+  failing.differing_line = 1;
+  failing.outcome.output = "1\n9\n3\n";
+  const std::string text = practica::check_report("SUMA", exercise_with("1\n2\n3\n"), second_case_fails(failing), 1);
+  EXPECT_TRUE(has(text, "Pasó 1 de 2 casos.")) << text;
+  EXPECT_TRUE(has(text, "No pasa el caso 2: Segundo")) << text;
+  EXPECT_TRUE(has(text, "  Entrada:\n      3 4\n")) << text;
+  EXPECT_TRUE(has(text, "la línea 2.")) << text;
+  EXPECT_TRUE(has(text, "  Salida esperada:\n      1 | 1\n  >   2 | 2\n      3 | 3\n")) << text;
+  EXPECT_TRUE(has(text, "  Lo que escribió su programa:\n      1 | 1\n  >   2 | 9\n      3 | 3\n")) << text;
+  EXPECT_FALSE(has(text, "Primero"));  // only the first failure is shown
+}
+
+TEST(Report, AMissingLineAndALongOutputAreShownAroundTheDifference) {
+  CaseResult failing;
+  failing.verdict = Verdict::kWrongOutput;
+  failing.differing_line = 2;
+  failing.outcome.output = "1\n2\n";
+  std::string text = practica::check_report("SUMA", exercise_with("1\n2\n3\n"), second_case_fails(failing), 1);
+  EXPECT_TRUE(has(text, "  >   3 | (falta esta línea)\n")) << text;
+
+  std::string expected, actual;
+  for (int i = 1; i <= 30; ++i) {
+    expected += std::to_string(i) + "\n";
+    actual += (i == 20 ? std::string("x") : std::to_string(i)) + "\n";
+  }
+  failing.differing_line = 19;
+  failing.outcome.output = actual;
+  text = practica::check_report("SUMA", exercise_with(expected), second_case_fails(failing), 1);
+  EXPECT_TRUE(has(text, "        | …\n     16 | 16\n")) << text;
+  EXPECT_TRUE(has(text, "  >  20 | x\n")) << text;
+  EXPECT_TRUE(has(text, "     23 | 23\n        | … (7 líneas más)\n")) << text;
+  EXPECT_FALSE(has(text, "| 15\n")) << text;
+}
+
+TEST(Report, SaysEachFindingPlainly) {
+  struct Row {
+    const char* what;
+    Verdict verdict;
+    int signal_or_status;
+    const char* phrase;
+  };
+  const Row rows[] = {
+      {"time-out", Verdict::kTimedOut, 0, "no terminó en 2 segundos"},
+      {"output limit", Verdict::kOutputLimit, 0, "escribió más de 64 KB"},
+      {"segmentation", Verdict::kCrashed, SIGSEGV, "por una señal: violación de segmento"},
+      {"division", Verdict::kCrashed, SIGFPE, "operación de coma flotante errónea (una división por cero)"},
+      {"abort", Verdict::kCrashed, SIGABRT, "abortado"},
+      {"status", Verdict::kWrongStatus, 3, "termina con el estado 3, y se esperaba 0"},
+      {"sanitizer", Verdict::kSanitizer, 0, "El comprobador de memoria detuvo su programa por\n  un acceso fuera de los límites"},
+      {"leak", Verdict::kLeak, 0, "tiene una fuga de memoria"},
+      {"missing file", Verdict::kWrongFile, 0, "debía escribir el fichero fuera.txt, y no lo escribió"},
+  };
+  for (const Row& row : rows) {
+    CaseResult failing;
+    failing.verdict = row.verdict;
+    failing.outcome.signal = row.signal_or_status;
+    failing.outcome.exit_code = row.signal_or_status;
+    failing.report_kind = "heap-buffer-overflow";
+    failing.report_lines = {"WRITE of size 4", "  en main, suma.c:7"};
+    failing.file_name = "fuera.txt";
+    const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1);
+    EXPECT_TRUE(has(text, row.phrase)) << row.what << "\n" << text;
+    if (row.verdict == Verdict::kSanitizer) {
+      EXPECT_TRUE(has(text,
+                      "(«suma.c:7» es la línea 7 de su programa):\n"
+                      "      escritura de 4 bytes\n"
+                      "        en main, suma.c:7\n"))
+          << text;
+    }
+  }
+}
+
+TEST(Report, TheHintFromTheFirstFailureAndTheSolutionFromTheSecond) {
+  CaseResult failing;
+  failing.verdict = Verdict::kTimedOut;
+  const auto e = exercise_with("7\n");
+  const std::string hint = "Use «practica pista SUMA» si necesita una pista.\n";
+  const std::string solution = "Use «practica solucion SUMA» para ver una solución.\n";
+  const std::string first = practica::check_report("SUMA", e, second_case_fails(failing), 1);
+  EXPECT_TRUE(has(first, hint));
+  EXPECT_FALSE(has(first, solution));
+  const std::string second = practica::check_report("SUMA", e, second_case_fails(failing), 2);
+  EXPECT_TRUE(has(second, hint + solution)) << second;
+  EXPECT_TRUE(has(practica::check_report("SUMA", e, second_case_fails(failing), 7), solution));
+
+  CheckResult passed;
+  passed.cases = {CaseResult{}, CaseResult{}};
+  const std::string good = practica::check_report("SUMA", e, passed, 0);
+  EXPECT_TRUE(has(good, "Pasó los 2 casos. Ejercicio SUMA superado.")) << good;
+  EXPECT_FALSE(has(good, "Use «"));
+}
+
+TEST(Report, ACompileErrorShowsTheCompilersMessages) {
+  CheckResult r;
+  r.stage = CheckStage::kCompileError;
+  r.compiler_messages = "suma.c:3:5: error: se esperaba «;»\n";
+  const std::string text = practica::check_report("SUMA", exercise_with("7\n"), r, 1);
+  EXPECT_TRUE(has(text, "Su programa suma.c no se puede compilar.")) << text;
+  EXPECT_TRUE(has(text, "suma.c:3:5: error: se esperaba «;»\n")) << text;
+  EXPECT_TRUE(has(text, "Use «practica pista SUMA»")) << text;
+  EXPECT_FALSE(has(text, "Pasó"));
+}
+
+TEST(Report, OutputIsMadeSafeToShow) {
+  EXPECT_EQ(practica::shown_line("canción"), "canción");
+  EXPECT_EQ(practica::shown_line("a\tb"), "a\tb");
+  EXPECT_EQ(practica::shown_line(std::string("a\x1b[2Jb\x01", 7)), "a\\x1B[2Jb\\x01");  // no terminal control
+  EXPECT_EQ(practica::shown_line("\xC3(x"), "\\xC3(x");                              // not UTF-8
+  EXPECT_EQ(practica::shown_line(std::string(200, 'x')), std::string(120, 'x') + "…");
+}
