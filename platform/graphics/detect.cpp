@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/process/environment.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/terminal/terminal_info.hpp"
 
 namespace platform::graphics {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/graphics/half_blocks.hpp"
+#include "platform/render/half_blocks.hpp"
 
 namespace platform::graphics {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/graphics/detect.hpp"
-#include "platform/graphics/half_blocks.hpp"
-#include "platform/graphics/pixel_protocols.hpp"
+#include "platform/render/half_blocks.hpp"
+#include "platform/render/pixel_protocols.hpp"
 #include "platform/graphics/resample.hpp"
 
 namespace platform::graphics {

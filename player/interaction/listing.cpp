@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
-#include "player/core/run.hpp"
-#include "player/core/scan.hpp"
-#include "player/core/trail.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
+#include "player/interaction/programs.hpp"
+#include "player/script/scan.hpp"
+#include "player/interaction/going_back.hpp"
 #include "player/interaction/notebox.hpp"
 #include "player/interaction/printing.hpp"
 #include "player/screen/primitives.hpp"

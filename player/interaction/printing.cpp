@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/printer/printer.hpp"
+#include "platform/system/printer.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/text.hpp"
 #include "player/screen/windows.hpp"

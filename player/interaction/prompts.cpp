@@ -4,9 +4,10 @@
 #include <string>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
-#include "player/core/scan.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/interaction/going_back.hpp"
+#include "player/state/player.hpp"
+#include "player/script/scan.hpp"
 #include "player/interaction/notebox.hpp"
 #include "player/interaction/prompt_keys.hpp"
 #include "player/screen/primitives.hpp"

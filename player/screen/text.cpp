@@ -5,9 +5,9 @@
 #include <climits>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
+#include "player/screen/windows.hpp"
 
 using namespace cp437::literals;
 
@@ -56,27 +56,27 @@ void apply_markup(Player& p, const char* code) {
       break;
     case 'c': {
       const int n = code_number(code + 1);
-      if (n < 0 || n > 15) BadParameters(p);
+      if (n < 0 || n > 15) fail_parameters();
       w.current_fg = n;
       if (p.scheme.mono) w.current_bg = mono_contrast(n);
       break;
     }
     case 'b': {
       const int n = code_number(code + 1);
-      if (n < 0 || n > 7) BadParameters(p);
+      if (n < 0 || n > 7) fail_parameters();
       w.current_bg = n;
       if (p.scheme.mono) w.current_fg = mono_contrast(n);
       break;
     }
     case 'r': {
       const int n = code_number(code + 1);
-      if (n < 0 || n > 9) BadParameters(p);
+      if (n < 0 || n > 9) fail_parameters();
       w.mark_x[static_cast<std::size_t>(n)] = p.console.col();
       w.mark_y[static_cast<std::size_t>(n)] = p.console.row();
       return;
     }
     default:
-      ScriptError(p, "Comando de impresión no válido"_cp);
+      fail_script("Comando de impresión no válido"_cp);
   }
   apply_window_colours(p);
 }
@@ -126,7 +126,7 @@ int write_text_line(Player& p, const char* text, LineMode mode) {
     }
     const char* close = s + 1;
     while (*close != '\0' && *close != '/') ++close;
-    if (*close == '\0') ScriptError(p, "Número impar de '/'"_cp);
+    if (*close == '\0') fail_script("Número impar de '/'"_cp);
     s = close + 1;
   }
   if (write) {
@@ -183,7 +183,7 @@ void cmd_slash(Player& p, const char* operand) {
     draw_window_title(p, s);
     return;
   }
-  ScriptError(p, "Subcomando no válido"_cp);
+  fail_script("Subcomando no válido"_cp);
 }
 
 }  // namespace player

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "e2e/tmux_session.hpp"
-#include "platform/console/terminal_colours.hpp"
+#include "platform/screen/colours.hpp"
 #include "support/scratch_dir.hpp"
 
 using e2e::PaneCell;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/console/terminal_colours.hpp"
+#include "platform/screen/colours.hpp"
 #include "e2e/tmux_session.hpp"
 
 using e2e::PaneCell;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files/files.hpp"
+#include "platform/system/files.hpp"
 #include "platform/text/cp437.hpp"
 #include "support/headless_player.hpp"
 

@@ -10,9 +10,9 @@
 
 #include "platform/graphics/detect.hpp"
 #include "platform/graphics/framebuffer.hpp"
-#include "platform/graphics/half_blocks.hpp"
-#include "platform/graphics/palette.hpp"
-#include "platform/graphics/pixel_protocols.hpp"
+#include "platform/render/half_blocks.hpp"
+#include "platform/screen/palette.hpp"
+#include "platform/render/pixel_protocols.hpp"
 #include "platform/graphics/resample.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/printer/printer.hpp"
+#include "platform/system/printer.hpp"
 #include "support/scratch_dir.hpp"
 
 using platform::Printer;

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/process/process.hpp"
+#include "platform/system/process.hpp"
 #include "support/scratch_dir.hpp"
 
 using platform::ChildResult;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/console/terminal_renderer.hpp"
+#include "platform/render/cell_renderer.hpp"
 
 using platform::Cell;
 using platform::CellRenderer;

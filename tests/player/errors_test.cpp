@@ -3,11 +3,12 @@
 
 #include <string>
 
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
+#include "player/interaction/errors.hpp"
 #include "player/screen/windows.hpp"
+#include "player/run/load_lesson.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/commands.hpp"
-#include "player/core/trail.hpp"
+#include "player/run/commands.hpp"
+#include "player/interaction/going_back.hpp"
 #include "player/screen/primitives.hpp"
 #include "support/headless_player.hpp"
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "player/core/lesson.hpp"
+#include "player/state/lesson.hpp"
+#include "player/script/lesson_loader.hpp"
 #include "support/headless_player.hpp"
 
 using testing_support::HeadlessPlayer;

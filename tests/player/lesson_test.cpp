@@ -8,11 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/lesson.hpp"
+#include "player/state/lesson.hpp"
 #include "player/screen/windows.hpp"
+#include "player/script/lesson_loader.hpp"
+#include "player/run/load_lesson.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;

@@ -1,10 +1,10 @@
 // The listing viewer: lines as read from the file, the frame and title, scrolling, keys, closing.
 #include <gtest/gtest.h>
 
-#include "platform/process/environment.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/trail.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/interaction/going_back.hpp"
 #include "player/screen/windows.hpp"
 #include "player/interaction/listing.hpp"
 #include "support/scratch_dir.hpp"

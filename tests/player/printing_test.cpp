@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "platform/printer/printer.hpp"
+#include "platform/system/printer.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/printing.hpp"
 #include "support/scratch_dir.hpp"

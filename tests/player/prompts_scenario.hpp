@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/lesson.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/lesson.hpp"
+#include "player/run/interpreter.hpp"
 #include "support/headless_player.hpp"
 
 namespace prompts_test {

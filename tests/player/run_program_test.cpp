@@ -1,10 +1,10 @@
 // The - command and RunProgram with real child processes: flags, arguments, screen, status, errors.
 #include <gtest/gtest.h>
 
-#include "platform/process/environment.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/run.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/interaction/programs.hpp"
 #include "support/scratch_dir.hpp"
 #include "tests/player/watching_host.hpp"
 

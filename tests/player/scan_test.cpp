@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "player/core/scan.hpp"
+#include "player/script/scan.hpp"
 
 using player::Scan;
 

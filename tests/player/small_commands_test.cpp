@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/screen/windows.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;

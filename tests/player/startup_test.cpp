@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/headless.hpp"
-#include "platform/process/environment.hpp"
+#include "testing/headless_host.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/startup.hpp"
+#include "player/run/startup.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;

@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.hpp"
-#include "platform/console/headless.hpp"
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/screen/console.hpp"
+#include "testing/headless_host.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/title.hpp"
+#include "player/state/fault.hpp"
+#include "player/run/startup.hpp"
 
 namespace testing_support {
 
@@ -107,7 +109,11 @@ struct WatchingPlayer {
     host.return_when_out_of_keys = true;
     int code = -1;
     try {
-      step();
+      try {
+        step();
+      } catch (const player::LessonFault& fault) {
+        player::ReportFault(player, fault);
+      }
     } catch (const player::PlayerExit& e) {
       code = e.code;
     }

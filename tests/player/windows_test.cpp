@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/process/environment.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/screen/text.hpp"
 #include "player/screen/windows.hpp"

@@ -8,11 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/lesson.hpp"
+#include "player/state/lesson.hpp"
 #include "player/screen/title.hpp"
+#include "player/screen/primitives.hpp"
+#include "player/run/interpreter.hpp"
+#include "player/run/load_lesson.hpp"
+#include "player/run/startup.hpp"
 
 namespace testing_support {
 

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/console.hpp"
-#include "platform/console/headless.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "platform/screen/console.hpp"
+#include "testing/headless_host.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
+#include "player/state/fault.hpp"
+#include "player/screen/primitives.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace testing_support {
@@ -50,11 +52,16 @@ struct HeadlessPlayer {
   RunResult run();
   // load, then run.
   RunResult play(std::string_view lesson_bytes);
-  // Runs any step of the player as a run, catching its exits.
+  // Runs any step of the player as a run, catching its exits; a fault thrown by
+  // the layers below gets its fatal report, as the interpreter gives it.
   template <typename F>
   RunResult attempt(F&& step) {
     try {
-      step();
+      try {
+        step();
+      } catch (const ::player::LessonFault& fault) {
+        ::player::ReportFault(player, fault);
+      }
     } catch (const ::player::PlayerExit& e) {
       return RunResult{RunEnd::kExit, e.code};
     } catch (const platform::NoMoreKeys&) {

@@ -1,0 +1,136 @@
+// Running programs over the lesson screen (-, the listing's R key) and the command interpreter (:).
+#include "player/interaction/programs.hpp"
+
+#include <string>
+#include <vector>
+
+#include "platform/system/environment.hpp"
+#include "platform/system/process.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/lesson.hpp"
+#include "player/state/player.hpp"
+#include "player/screen/primitives.hpp"
+
+using namespace cp437::literals;
+
+namespace player {
+
+namespace {
+
+constexpr std::size_t kMaxArguments = 10;
+constexpr std::size_t kMaxCommandTail = 126;
+constexpr std::size_t kMaxShellText = 123;
+
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+struct RunFlags {
+  bool clear = false;        // c: a cleared screen for the program
+  bool wait_return = false;  // r: wait for Return after it
+};
+
+// The flag word "/..." up to the next white space; only the lower-case letters count.
+RunFlags read_flags(const char*& text) {
+  RunFlags flags;
+  if (*text != '/') return flags;
+  for (++text; *text != '\0' && !is_white(*text); ++text) {
+    if (*text == 'c') flags.clear = true;
+    if (*text == 'r') flags.wait_return = true;
+  }
+  return flags;
+}
+
+// The words of the command, split at spaces only (runs of them count as one).
+std::vector<std::string> split_words(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+// The arguments that make the command tail: at most ten, each counted with the blank
+// before it, at most 126 characters in all; from the first that does not fit on, none.
+std::vector<std::string> command_tail(const std::vector<std::string>& words) {
+  std::vector<std::string> args;
+  std::size_t length = 0;
+  for (std::size_t i = 1; i < words.size() && args.size() < kMaxArguments; ++i) {
+    length += 1 + words[i].size();
+    if (length > kMaxCommandTail) break;
+    args.push_back(words[i]);
+  }
+  return args;
+}
+
+}  // namespace
+
+int RunProgram(Player& p, const char* text) {
+  auto& con = p.console;
+  SkipBlanks(text);
+  const RunFlags flags = read_flags(text);
+  SkipBlanks(text);
+  if (*text == '\0') BadParameters(p);
+  const std::vector<std::string> words = split_words(std::string_view(text).substr(0, kMaxLineLength));
+  const std::vector<std::string> args = command_tail(words);
+
+  if (platform::allocation_should_fail()) ScriptError(p, "No hay suficiente memoria"_cp);
+  const platform::CellBlock saved = con.copy_rect(platform::Rect{});
+
+  show_status(p, "Un momento, por favor..."_cp);
+  const std::uint8_t attr = con.attr();
+  const int col = con.col();
+  const int row = con.row();
+  con.set_foreground(15);
+  con.set_background(0);
+  if (flags.clear) con.clear_screen();
+  set_cursor_visible(p, true);
+
+  // Nothing is shown while the child has the terminal, whichever output path is chosen.
+  const platform::OutputPath path = con.output_path();
+  con.release_for_child();
+  con.set_output_path(platform::OutputPath::kDirect);
+  const platform::ChildResult result = platform::run_program(words[0], args);
+  if (flags.wait_return && result.ran()) con.host().wait_return_after_child("\n\r(pulse Return para continuar) "_cp);
+
+  set_cursor_visible(p, false);
+  con.set_attr(attr);
+  con.move_to(col, row);
+  con.paste_rect(saved);
+  con.set_output_path(path);
+  con.reclaim_after_child();
+
+  switch (result.error) {
+    case platform::StartError::kNone:
+      break;
+    case platform::StartError::kNotFound:
+      ScriptError(p, "Fichero no encontrado"_cp);
+    case platform::StartError::kNoMemory:
+      ScriptError(p, "No hay suficiente memoria"_cp);
+    case platform::StartError::kOther:
+      ScriptError(p, "No puedo ejecutar"_cp);
+  }
+  flush_keys(p);
+  return result.status;
+}
+
+void cmd_run(Player& p, const char* operand) {
+  const int status = RunProgram(p, operand);
+  p.win().set_answer(std::to_string(status));
+}
+
+// The command interpreter runs the text as it stands; nothing on the screen changes.
+void RunShellCommand(Player& p, const char* text) {
+  const std::string_view command(text);
+  if (command.size() > kMaxShellText) return;
+  p.console.release_for_child();
+  platform::run_command_interpreter(command);
+  p.console.reclaim_after_child();
+}
+
+void cmd_shell(Player& p, const char* operand) { RunShellCommand(p, operand); }
+
+}  // namespace player
