@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/screen/host.hpp"
+#include "testing/fake_clock.hpp"
 
 namespace platform {
 

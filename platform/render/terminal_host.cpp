@@ -181,7 +181,8 @@ class TerminalHost final : public Host {
   bool has_colour() const override { return depth_ != ColourDepth::kMono; }
   void release_for_child(const CursorView& cursor) override;
   void reclaim_after_child() override;
-  void wait_return_after_child(std::string_view prompt) override;
+  void begin_prompt_after_child(std::string_view prompt) override;
+  void end_prompt_after_child() override;
 
  private:
   void install_handlers();
@@ -596,16 +597,18 @@ void TerminalHost::reclaim_after_child() {
   if (too_small_) show_notice();
 }
 
-void TerminalHost::wait_return_after_child(std::string_view prompt) {
+void TerminalHost::begin_prompt_after_child(std::string_view prompt) {
   // The prompt follows the child's output, which stays in view: nothing is drawn
-  // until the terminal is taken back. Keys are read raw meanwhile, then the
-  // child's cooked modes come back for reclaim_after_child.
-  if (!g.child) return Host::wait_return_after_child(prompt);
+  // until the terminal is taken back. Keys are read raw meanwhile.
+  if (!g.child) return;
   const std::string text = cp437::to_utf8_stream(prompt);
   write_all(out_fd_, text.data(), text.size());
   reset_prog_mode();
-  Host::wait_return_after_child(prompt);
-  reset_shell_mode();
+}
+
+void TerminalHost::end_prompt_after_child() {
+  // The child's cooked modes come back for reclaim_after_child.
+  if (g.child) reset_shell_mode();
 }
 
 }  // namespace

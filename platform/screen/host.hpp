@@ -43,23 +43,10 @@ class Host {
   virtual void reclaim_after_child() = 0;
 
   // After a child has ended, before reclaim_after_child: shows the CP437 `prompt`
-  // after what the child left on the display (which stays in view), drops the keys
-  // typed before it, and waits for Return, sounding the bell for 120 ms at any other
-  // key. This default reads keys from wait_input and shows nothing.
-  virtual void wait_return_after_child(std::string_view prompt) {
-    (void)prompt;
-    std::deque<KeyCode> keys;
-    while (wait_input(keys, 0)) keys.clear();
-    for (;;) {
-      while (keys.empty()) wait_input(keys, -1);
-      const KeyCode k = keys.front();
-      keys.pop_front();
-      if (k == 13) return;
-      if (k == key::kBreak) continue;
-      bell();
-      clock().sleep_ms(120);
-    }
-  }
+  // after what the child left on the display (which stays in view) and lets
+  // wait_input read keys until end_prompt_after_child. The default shows nothing.
+  virtual void begin_prompt_after_child(std::string_view prompt) { (void)prompt; }
+  virtual void end_prompt_after_child() {}
 };
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Time for the player and the examples: milliseconds, BIOS-style ticks, sleeping waits; a fake clock for tests.
+// Time for the player and the examples: milliseconds, BIOS-style ticks, sleeping waits.
 #pragma once
 
 #include <cstdint>
@@ -29,25 +29,6 @@ class SystemClock final : public Clock {
  public:
   std::int64_t now_ms() override;
   void sleep_ms(std::int64_t ms) override;
-};
-
-// Advances only when told to, or when something sleeps on it.
-class FakeClock final : public Clock {
- public:
-  std::int64_t now_ms() override { return now_; }
-  void sleep_ms(std::int64_t ms) override {
-    if (ms > 0) {
-      now_ += ms;
-      slept_ += ms;
-    }
-  }
-  void advance_ms(std::int64_t ms) { now_ += ms; }
-  // Total time spent in sleep_ms, for tests that sum up pauses.
-  std::int64_t slept_ms() const { return slept_; }
-
- private:
-  std::int64_t now_ = 0;
-  std::int64_t slept_ = 0;
 };
 
 }  // namespace platform

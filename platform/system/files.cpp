@@ -16,11 +16,6 @@ namespace platform {
 
 namespace {
 
-std::function<bool(const std::string&)>& read_failure_hook() {
-  static std::function<bool(const std::string&)> hook;
-  return hook;
-}
-
 bool exists(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
@@ -111,8 +106,6 @@ std::optional<std::string> find_first_lec(const std::string& dir) {
   return std::nullopt;
 }
 
-void set_read_failure_hook(std::function<bool(const std::string& path)> hook) { read_failure_hook() = std::move(hook); }
-
 FileReader::~FileReader() {
   if (fd_ >= 0) ::close(fd_);
 }
@@ -139,7 +132,6 @@ bool FileReader::open(std::string_view name) {
 
 long FileReader::read(char* buffer, std::size_t size) {
   if (fd_ < 0) return -1;
-  if (const auto& hook = read_failure_hook(); hook && hook(path_)) return -1;
   for (;;) {
     // Pipes and devices cannot be read at a position: they go on where they are.
     const ssize_t n = regular_ ? ::pread(fd_, buffer, size, static_cast<off_t>(position_)) : ::read(fd_, buffer, size);
@@ -154,6 +146,10 @@ long FileReader::read(char* buffer, std::size_t size) {
 FileRead read_file(std::string_view name, const ReadErrorAnswer& on_read_error) {
   FileReader reader;
   if (!reader.open(name)) return FileRead{ReadStatus::kCannotOpen, {}};
+  return read_rest(reader, on_read_error);
+}
+
+FileRead read_rest(FileReader& reader, const ReadErrorAnswer& on_read_error) {
   FileRead result;
   result.bytes.reserve(static_cast<std::size_t>(reader.length()));
   std::vector<char> buffer(65536);

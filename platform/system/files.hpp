@@ -30,16 +30,17 @@ struct FileRead {
 // Asked after a failed read: true tries the same read again, false gives up.
 using ReadErrorAnswer = std::function<bool()>;
 
+class FileReader;
+
 // Reads a whole file by the resolved name. A read error is retried while
 // `on_read_error` answers true (without it, a read error is final).
 FileRead read_file(std::string_view name, const ReadErrorAnswer& on_read_error = {});
+// The same from an open reader, from its reading position to the end.
+FileRead read_rest(FileReader& reader, const ReadErrorAnswer& on_read_error = {});
 
 // Text as a lesson or listing reads it: CR dropped, Ctrl-Z ends the text,
 // valid UTF-8 with non-ASCII characters converted to CP437.
 std::string text_from_bytes(std::string_view bytes);
-
-// Tests make reads fail: the hook gets the resolved path and returns true for a read error.
-void set_read_failure_hook(std::function<bool(const std::string& path)> hook);
 
 // A file open for reading in pieces, for readers that keep no second copy.
 class FileReader {
@@ -47,7 +48,7 @@ class FileReader {
   FileReader() = default;
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
-  ~FileReader();
+  virtual ~FileReader();
 
   // Opens the file by the resolved name; false when there is no readable regular file.
   bool open(std::string_view name);
@@ -59,7 +60,7 @@ class FileReader {
   // Reads up to `size` bytes at the reading position and moves on past them.
   // Returns the count (0 at the end), or -1 for a read error, which leaves the
   // position where it was so that the same read can be tried again.
-  long read(char* buffer, std::size_t size);
+  virtual long read(char* buffer, std::size_t size);
 
  private:
   int fd_ = -1;

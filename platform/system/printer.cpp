@@ -17,9 +17,6 @@ namespace platform {
 
 namespace {
 
-int failures_left = 0;
-int failure_errno = 0;
-
 std::optional<std::string> find_spooler() {
   const std::optional<std::string> path = get_env("PATH");
   if (!path) return std::nullopt;
@@ -54,15 +51,14 @@ PrinterFault fault_of(int error_number) {
 
 }  // namespace
 
-void fail_printer_writes_for_test(int count, int error_number) {
-  failures_left = count;
-  failure_errno = error_number;
+std::unique_ptr<Printer> Printer::open_lpt1(Writer writer) {
+  return open(get_env("TIZAMAR_LPT1").value_or(""), std::move(writer));
 }
 
-std::unique_ptr<Printer> Printer::open_lpt1() { return open(get_env("TIZAMAR_LPT1").value_or("")); }
-
-std::unique_ptr<Printer> Printer::open(const std::string& device) {
-  std::unique_ptr<Printer> printer(new Printer(device.empty() ? Kind::kSpooler : Kind::kDevice, device));
+std::unique_ptr<Printer> Printer::open(const std::string& device, Writer writer) {
+  if (!writer) writer = [](int fd, const char* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); };
+  std::unique_ptr<Printer> printer(
+      new Printer(device.empty() ? Kind::kSpooler : Kind::kDevice, device, std::move(writer)));
   if (!printer->connect()) return nullptr;
   return printer;
 }
@@ -114,16 +110,8 @@ PrinterFault Printer::send_pending() {
   if (fd_ < 0) return PrinterFault::kNotReady;
   const IgnoredSignal no_sigpipe(SIGPIPE);  // a broken pipe comes back as EPIPE instead of ending the player
   while (!pending_.empty()) {
-    ssize_t n;
-    int error_number = 0;
-    if (failures_left > 0) {
-      --failures_left;
-      n = -1;
-      error_number = failure_errno;
-    } else {
-      n = ::write(fd_, pending_.data(), pending_.size());
-      error_number = errno;
-    }
+    const long n = writer_(fd_, pending_.data(), pending_.size());
+    const int error_number = errno;
     if (n < 0) {
       if (error_number == EINTR) continue;
       // Full media (out of paper) keeps the connection; anything else breaks it.

@@ -19,18 +19,9 @@
 #include "platform/terminal/signals.hpp"
 #include "platform/text/cp437.hpp"
 
-#ifndef TIZAMAR_EXAMPLES_DIR
-#define TIZAMAR_EXAMPLES_DIR ""
-#endif
-#ifndef TIZAMAR_EXAMPLES_FROM_BIN
-#define TIZAMAR_EXAMPLES_FROM_BIN ""
-#endif
-
 namespace platform {
 
 namespace {
-
-constexpr std::array<std::string_view, 3> kExamplePrograms = {"m3", "r1", "r2"};
 
 char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -107,11 +98,10 @@ std::vector<std::string> split_path_variable(std::string_view value) {
   return dirs;
 }
 
-SearchPlaces search_places() {
+SearchPlaces search_places(std::vector<std::string> program_dirs) {
   SearchPlaces places;
   if (auto path = get_env("PATH")) places.path_dirs = split_path_variable(*path);
-  places.own_dir = own_dir();
-  places.examples_dir = examples_dir(places.own_dir, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR);
+  places.program_dirs = std::move(program_dirs);
   return places;
 }
 
@@ -120,17 +110,8 @@ bool is_executable_file(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-bool holds_example_programs(const std::string& dir) {
-  return std::any_of(kExamplePrograms.begin(), kExamplePrograms.end(),
-                     [&](std::string_view name) { return is_executable_file(join(dir, name)); });
-}
-
-std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir) {
-  if (!exe_dir.empty()) {
-    if (holds_example_programs(exe_dir)) return exe_dir;
-    if (!from_exe.empty() && holds_example_programs(join(exe_dir, from_exe))) return join(exe_dir, from_exe);
-  }
-  return installed_dir;
+bool holds_any_program(const std::string& dir, const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return is_executable_file(join(dir, name)); });
 }
 
 std::string own_dir() {
@@ -141,8 +122,6 @@ std::string own_dir() {
   const std::size_t slash = exe.rfind('/');
   return slash == std::string::npos ? std::string() : exe.substr(0, std::max<std::size_t>(slash, 1));
 }
-
-std::string examples_dir() { return examples_dir(own_dir(), TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR); }
 
 std::optional<std::string> find_program(std::string_view name, const SearchPlaces& places) {
   if (name.empty()) return std::nullopt;
@@ -172,11 +151,9 @@ std::optional<std::string> find_program(std::string_view name, const SearchPlace
     const std::string d = dir == "." ? places.current_dir : dir;
     if (auto found = lookup_candidates(d, written)) return found;
   }
-  if (!places.examples_dir.empty())
-    if (auto found = lookup_candidates(places.examples_dir, written)) return found;
-  // Last the player's own folder, so that a lesson can run the player itself
-  // (a lesson menu playing other lessons) wherever it is installed.
-  if (!places.own_dir.empty()) return lookup_candidates(places.own_dir, written);
+  for (const std::string& dir : places.program_dirs)
+    if (!dir.empty())
+      if (auto found = lookup_candidates(dir, written)) return found;
   return std::nullopt;
 }
 
@@ -266,9 +243,6 @@ ChildResult run_program(std::string_view name, const std::vector<std::string>& a
   return run_file(*path, utf8_name, utf8_args);
 }
 
-ChildResult run_program(std::string_view name, const std::vector<std::string>& args) {
-  return run_program(name, args, search_places());
-}
 
 std::string command_interpreter() {
   for (const char* var : {"COMSPEC", "SHELL"})

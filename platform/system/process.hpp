@@ -11,27 +11,20 @@ namespace platform {
 // Where a program without a directory part is looked for, in this order.
 struct SearchPlaces {
   std::string current_dir = ".";
-  std::vector<std::string> path_dirs;  // PATH, an empty entry meaning the current directory
-  std::string examples_dir;            // empty when there is none
-  std::string own_dir;                 // the running program's folder, searched last; empty for none
+  std::vector<std::string> path_dirs;     // PATH, an empty entry meaning the current directory
+  std::vector<std::string> program_dirs;  // the caller's own places, searched last, in order
 };
 
-// The places of this process: ".", the PATH entries, examples_dir(), own_dir().
-SearchPlaces search_places();
+// The places of this process: ".", the PATH entries, then `program_dirs`.
+SearchPlaces search_places(std::vector<std::string> program_dirs);
 
 // Splits a PATH value at ':'; an empty entry stands for the current directory.
 std::vector<std::string> split_path_variable(std::string_view value);
 
-// The directory of the example programs: the running program's own directory when
-// it holds them (played from the build tree); else the install directory as seen
-// from the program's own (`from_exe`, relative), when it holds them; else the
-// directory they are installed in.
-std::string examples_dir();
 // The folder of the running program, or empty when it cannot be told.
 std::string own_dir();
-std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir);
-// True when the directory holds at least one of the example programs as an executable file.
-bool holds_example_programs(const std::string& dir);
+// True when the directory holds at least one of the named programs as an executable file.
+bool holds_any_program(const std::string& dir, const std::vector<std::string>& names);
 
 // True for a regular file (links followed) that may be executed.
 bool is_executable_file(const std::string& path);
@@ -66,9 +59,8 @@ int exit_status_from_wait(int wait_status);
 // interrupt, quit and stop keys; the child gets every signal at its default.
 ChildResult run_file(const std::string& path, const std::string& argv0, const std::vector<std::string>& args);
 
-// find_program with the places of this process, then run_file. `name` and `args` are
-// CP437 text, as the player holds it; the child gets them as UTF-8.
-ChildResult run_program(std::string_view name, const std::vector<std::string>& args);
+// find_program, then run_file. `name` and `args` are CP437 text, as the player
+// holds it; the child gets them as UTF-8.
 ChildResult run_program(std::string_view name, const std::vector<std::string>& args, const SearchPlaces& places);
 
 // The command interpreter: COMSPEC if set, else SHELL, else /bin/sh.

@@ -65,10 +65,12 @@ struct Viewer {
 
 // The whole file as listing lines. A read error asks, as for any disk, whether to retry.
 ListingText read_listing(Player& p, const std::string& name) {
-  const platform::FileRead read = platform::read_file(name, [&p] { return RetryDiskRead(p); });
+  const std::unique_ptr<platform::FileReader> file = p.services.open_file(name);
+  if (!file) StatusError(p, "No puedo leer el fichero "_cp, name);
+  const platform::FileRead read = platform::read_rest(*file, [&p] { return RetryDiskRead(p); });
   if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);
   // The read buffer, then the block of lines.
-  if (platform::allocation_should_fail() || platform::allocation_should_fail())
+  if (p.services.allocation_fails() || p.services.allocation_fails())
     StatusError(p, "No hay suficiente memoria"_cp);
   try {
     return split_listing_lines(platform::text_from_bytes(read.bytes));
@@ -111,7 +113,7 @@ void cmd_listing(Player& p, const char* operand) {
   if (type_number < 1 || type_number > kWindowTypeCount) ScriptError(p, "Número de tipo de ventana no válido"_cp);
   const WindowType& type = p.scheme.type(type_number);
 
-  if (platform::allocation_should_fail()) ScriptError(p, "No hay suficiente memoria"_cp);
+  if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
   const platform::CellBlock saved = con.copy_rect(platform::Rect{1, kWorkTop, 80, kWorkBottom});
   const std::uint8_t attr = con.attr();
   const int col = con.col();

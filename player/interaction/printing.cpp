@@ -71,7 +71,7 @@ void PrintListing(Player& p, const ListingText& text, std::string_view file_name
   con.move_to(after_col, after_row);
 
   p.print_active = true;
-  std::unique_ptr<platform::Printer> printer = platform::Printer::open_lpt1();
+  std::unique_ptr<platform::Printer> printer = p.services.open_printer();
   if (!printer) p.print_active = false;
 
   int on_page = 0;

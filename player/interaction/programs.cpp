@@ -1,6 +1,7 @@
 // Running programs over the lesson screen (-, the listing's R key) and the command interpreter (:).
 #include "player/interaction/programs.hpp"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,24 @@
 
 using namespace cp437::literals;
 
+#ifndef TIZAMAR_EXAMPLES_DIR
+#define TIZAMAR_EXAMPLES_DIR ""
+#endif
+#ifndef TIZAMAR_EXAMPLES_FROM_BIN
+#define TIZAMAR_EXAMPLES_FROM_BIN ""
+#endif
+
 namespace player {
 
 namespace {
+
+// The programs the course brings, by which their folder is known: the example
+// programs and the exercise checker.
+const std::vector<std::string> kCoursePrograms = {"m3", "r1", "r2", "practica"};
+
+std::string join(const std::string& dir, const std::string& name) {
+  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
+}
 
 constexpr std::size_t kMaxArguments = 10;
 constexpr std::size_t kMaxCommandTail = 126;
@@ -66,7 +82,41 @@ std::vector<std::string> command_tail(const std::vector<std::string>& words) {
   return args;
 }
 
+// After a child: shows the prompt after its output, drops the keys typed before
+// it, and waits for Return, sounding the bell for 120 ms at any other key.
+void wait_return_after_child(platform::Host& host, std::string_view prompt) {
+  host.begin_prompt_after_child(prompt);
+  std::deque<platform::KeyCode> keys;
+  while (host.wait_input(keys, 0)) keys.clear();
+  for (;;) {
+    while (keys.empty()) host.wait_input(keys, -1);
+    const platform::KeyCode k = keys.front();
+    keys.pop_front();
+    if (k == 13) break;
+    if (k == platform::key::kBreak) continue;
+    host.bell();
+    host.clock().sleep_ms(120);
+  }
+  host.end_prompt_after_child();
+}
+
 }  // namespace
+
+std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir) {
+  if (!exe_dir.empty()) {
+    if (platform::holds_any_program(exe_dir, kCoursePrograms)) return exe_dir;
+    if (!from_exe.empty() && platform::holds_any_program(join(exe_dir, from_exe), kCoursePrograms))
+      return join(exe_dir, from_exe);
+  }
+  return installed_dir;
+}
+
+std::string examples_dir() { return examples_dir(platform::own_dir(), TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR); }
+
+platform::SearchPlaces program_places() {
+  const std::string own = platform::own_dir();
+  return platform::search_places({examples_dir(own, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR), own});
+}
 
 int RunProgram(Player& p, const char* text) {
   auto& con = p.console;
@@ -77,7 +127,7 @@ int RunProgram(Player& p, const char* text) {
   const std::vector<std::string> words = split_words(std::string_view(text).substr(0, kMaxLineLength));
   const std::vector<std::string> args = command_tail(words);
 
-  if (platform::allocation_should_fail()) ScriptError(p, "No hay suficiente memoria"_cp);
+  if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
   const platform::CellBlock saved = con.copy_rect(platform::Rect{});
 
   show_status(p, "Un momento, por favor..."_cp);
@@ -93,8 +143,8 @@ int RunProgram(Player& p, const char* text) {
   const platform::OutputPath path = con.output_path();
   con.release_for_child();
   con.set_output_path(platform::OutputPath::kDirect);
-  const platform::ChildResult result = platform::run_program(words[0], args);
-  if (flags.wait_return && result.ran()) con.host().wait_return_after_child("\n\r(pulse Return para continuar) "_cp);
+  const platform::ChildResult result = platform::run_program(words[0], args, program_places());
+  if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
 
   set_cursor_visible(p, false);
   con.set_attr(attr);

@@ -12,7 +12,7 @@ namespace player {
 
 void RunScript(Player& p) {
   while (p.script_cursor < p.lesson.end()) {
-    if (++p.steps == p.step_limit) throw StepLimitReached{};
+    if (++p.steps == p.services.step_limit()) throw StepLimitReached{};
     p.cursor_moved = false;
     const char letter = SkipBlanks(p.script_cursor);
     const CommandHandler handler = find_command(letter);

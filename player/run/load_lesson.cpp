@@ -14,7 +14,7 @@ namespace player {
 void LoadLesson(Player& p, const std::string& name) {
   show_status(p, "Un momento, por favor..."_cp);
   Lesson lesson;
-  switch (load_lesson_text(name, lesson, [&p] { return RetryDiskRead(p); })) {
+  switch (load_lesson_text(p.services, name, lesson, [&p] { return RetryDiskRead(p); })) {
     case LoadFault::kNone:
       break;
     case LoadFault::kCannotRead:

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/run/interpreter.hpp"
@@ -84,8 +83,9 @@ void SetUpConsole(Player& p) {
 }
 
 int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks) {
+  Services& services = hooks.services != nullptr ? *hooks.services : system_services();
   try {
-    if (platform::conventional_memory_kb() < 512) StartupFail(hooks, "No hay suficiente memoria instalada"_cp);
+    if (services.memory_kb() < 512) StartupFail(hooks, "No hay suficiente memoria instalada"_cp);
     if (words.size() >= 3) StartupFail(hooks, std::string("Empleo: ").append(kUsage));
     if (words.size() == 1 && words[0] == "--help") {
       write_help(hooks);
@@ -111,7 +111,7 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
     if (host == nullptr) StartupFail(hooks, error);  // the terminal explains itself in CP437
 
     platform::Console console(*host);
-    Player p(console);
+    Player p(console, services);
     // The display kind: what the display can show, unless the option word says otherwise.
     const char letter = options.display != 0 ? options.display : host->has_colour() ? 'c' : 'b';
     p.scheme.mode_letter = letter;

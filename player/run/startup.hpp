@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/screen/host.hpp"
+#include "player/state/services.hpp"
 
 namespace player {
 
@@ -20,6 +21,8 @@ struct StartupHooks {
   std::function<void(std::string_view)> write_console;
   // The first *.LEC of the current folder.
   std::function<std::optional<std::string>()> find_lesson;
+  // The machine the player runs on; the system's own when null.
+  Services* services = nullptr;
 };
 
 // The option word's letters; v is tested before all others.

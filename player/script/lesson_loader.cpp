@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 
 namespace player {
@@ -110,12 +109,14 @@ bool build_lesson_text(std::string_view text, Lesson& lesson) {
   return store_lines(lesson, slack, slack + text.size());
 }
 
-LoadFault load_lesson_text(const std::string& name, Lesson& out, const platform::ReadErrorAnswer& on_read_error) {
-  platform::FileReader file;
-  if (!file.open(name)) return LoadFault::kCannotRead;
+LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& out,
+                           const platform::ReadErrorAnswer& on_read_error) {
+  const std::unique_ptr<platform::FileReader> opened = services.open_file(name);
+  if (!opened) return LoadFault::kCannotRead;
+  platform::FileReader& file = *opened;
 
   std::vector<char> buffer;
-  if (platform::allocation_should_fail()) return LoadFault::kNoMemory;
+  if (services.allocation_fails()) return LoadFault::kNoMemory;
   try {
     buffer.resize(kReadBufferSize);
   } catch (const std::bad_alloc&) {
@@ -139,7 +140,7 @@ LoadFault load_lesson_text(const std::string& name, Lesson& out, const platform:
   const std::size_t length = file.regular() ? static_cast<std::size_t>(file.length()) : gathered.size();
   const std::size_t slack = slack_for(length);
   Lesson lesson;
-  if (platform::allocation_should_fail()) return LoadFault::kNoMemory;
+  if (services.allocation_fails()) return LoadFault::kNoMemory;
   try {
     lesson.block.assign(slack + length + 2, '\0');
   } catch (const std::bad_alloc&) {

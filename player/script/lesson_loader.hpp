@@ -6,14 +6,16 @@
 
 #include "platform/system/files.hpp"
 #include "player/state/lesson.hpp"
+#include "player/state/services.hpp"
 
 namespace player {
 
 enum class LoadFault { kNone, kCannotRead, kNoMemory, kTooManyLabels };
 
-// Reads the file and stores its lines into `lesson` (left as it was on a
-// fault). A failed read asks `on_read_error` whether to read again.
-LoadFault load_lesson_text(const std::string& name, Lesson& lesson, const platform::ReadErrorAnswer& on_read_error);
+// Reads the file through `services` and stores its lines into `lesson` (left as
+// it was on a fault). A failed read asks `on_read_error` whether to read again.
+LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& lesson,
+                           const platform::ReadErrorAnswer& on_read_error);
 
 // Splits a file's bytes into stored lines as the loader does (CR dropped, Ctrl-Z
 // ends, valid UTF-8 converted to CP437, lines cut at 239 characters); labels are

@@ -6,6 +6,7 @@
 
 #include "platform/screen/console.hpp"
 #include "player/state/lesson.hpp"
+#include "player/state/services.hpp"
 #include "player/state/trail.hpp"
 #include "player/state/colour_scheme.hpp"
 #include "player/state/fault.hpp"
@@ -18,13 +19,14 @@ struct Options {
   bool show_title = true;    // not n
 };
 
-// Thrown when a run has gone through `step_limit` lines: tests stop lessons that loop for ever.
+// Thrown when a run has gone through the services' step limit: tests stop lessons that loop for ever.
 struct StepLimitReached {};
 
 struct Player {
-  explicit Player(platform::Console& c) : console(c) {}
+  explicit Player(platform::Console& c, Services& s = system_services()) : console(c), services(s) {}
 
   platform::Console& console;
+  Services& services;
   ColourScheme scheme;
   Options options;
   std::string lesson_name;
@@ -42,9 +44,8 @@ struct Player {
 
   bool console_set_up = false;
 
-  // Lines run so far, and a limit for tests (0: none).
+  // Lines run so far.
   std::uint64_t steps = 0;
-  std::uint64_t step_limit = 0;
 
   // The opening sequence's skip flag: a key found waiting during a pause cuts short every later pause.
   bool title_skip = false;

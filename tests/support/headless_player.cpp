@@ -37,12 +37,6 @@ HeadlessPlayer::HeadlessPlayer(char mode_letter) {
   ::player::set_up_main_screen(player, mode_letter);
 }
 
-HeadlessPlayer::~HeadlessPlayer() {
-  platform::fail_allocations_for_test(0, 0);
-  platform::set_read_failure_hook({});
-  platform::set_conventional_memory_kb_for_test(0);
-}
-
 RunResult HeadlessPlayer::load(std::string_view lesson_bytes) {
   const std::string path = dir.write("LECCION.LEC", lesson_bytes);
   RunResult r = attempt([&] { ::player::LoadLesson(player, path); });

@@ -14,6 +14,7 @@
 #include "player/state/fault.hpp"
 #include "player/screen/primitives.hpp"
 #include "support/scratch_dir.hpp"
+#include "support/test_services.hpp"
 
 namespace testing_support {
 
@@ -32,16 +33,16 @@ struct RunResult {
 std::ostream& operator<<(std::ostream& out, const RunResult& r);
 
 // A player set up as start-up leaves it (console set up, main screen drawn, no
-// opening sequence) on the headless console with its fake clock. Every test
-// hook of the platform is reset when it goes.
+// opening sequence) on the headless console with its fake clock, and with
+// services that the test may set to fail.
 struct HeadlessPlayer {
   // mode_letter: 'c' colour, 'b' monochrome, 'g' the third kind.
   explicit HeadlessPlayer(char mode_letter = 'c');
-  ~HeadlessPlayer();
 
+  TestServices services;
   platform::HeadlessHost host;
   platform::Console console{host};
-  ::player::Player player{console};
+  ::player::Player player{console, services};
   ScratchDir dir;
 
   // Writes the lesson's bytes (UTF-8 is converted, as from a file) to LECCION.LEC
