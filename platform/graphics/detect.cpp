@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/system/environment.hpp"
-#include "platform/terminal/terminal_info.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 namespace platform::graphics {
 
@@ -57,7 +57,7 @@ OutputChoice choose_output(const TerminalFacts& f) {
 TerminalFacts gather_facts() {
   TerminalFacts f;
   f.is_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-  const TerminalStrings strings = look_up_terminal();
+  const TerminalDescription strings = describe_terminal(nullptr, MissingStrings::kAnsiForms);
   f.cursor_addressing = strings.known && strings.cursor_addressing;
   f.colours = strings.colours;
   const auto env = [](const char* name) { return get_env(name).value_or(""); };

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/terminal/tty.hpp"
+
 namespace platform {
 
 std::int64_t Clock::ms_at_tick(std::int64_t tick) {
@@ -14,11 +16,7 @@ std::int64_t Clock::ms_at_tick(std::int64_t tick) {
   return ms;
 }
 
-std::int64_t SystemClock::now_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
+std::int64_t SystemClock::now_ms() { return tty::monotonic_ms(); }
 
 void SystemClock::sleep_ms(std::int64_t ms) {
   if (ms <= 0) return;

@@ -10,7 +10,7 @@
 
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/keycode.hpp"
-#include "platform/terminal/terminal_info.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 namespace platform {
 
@@ -31,7 +31,7 @@ class RawTerminal {
 
   // True when standard input and output are terminals.
   bool is_terminal() const { return terminal_; }
-  const TerminalStrings& strings() const { return strings_; }
+  const TerminalDescription& strings() const { return strings_; }
 
   // Written when the terminal is given back, before its modes are restored
   // (for example: show the cursor, leave the alternate screen); and written again
@@ -57,7 +57,7 @@ class RawTerminal {
 
   bool terminal_ = false;
   bool ended_ = false;
-  TerminalStrings strings_;
+  TerminalDescription strings_;
   std::string out_;
   KeyDecoder decoder_;
 };

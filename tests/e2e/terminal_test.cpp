@@ -277,6 +277,23 @@ INSTANTIATE_TEST_SUITE_P(Ends, WayOutTest,
                                          EndRow{"Sigabrt", SIGABRT, 128 + SIGABRT}),
                          [](const testing::TestParamInfo<EndRow>& p) { return std::string(p.param.name); });
 
+// Started with hang-ups ignored (as nohup starts a program), it keeps ignoring them.
+TEST(TerminalE2E, AHangUpIgnoredByTheParentStaysIgnored) {
+  TmuxSession s("trap '' HUP; " + demo_command());
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
+  const int pid = demo_pid(s);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGHUP), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(s.number("alternate_on"), 1);
+  s.send_keys({"a"});
+  EXPECT_TRUE(s.wait_for_text("Teclas: 0061"));
+  s.send_keys({"q"});
+  EXPECT_EQ(s.wait_exit(), 0);
+  expect_terminal_given_back(s);
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(TerminalE2E, SuspendGivesTheTerminalBackAndResumeRepaints) {
