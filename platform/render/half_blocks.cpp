@@ -22,8 +22,9 @@ struct Glyph {
 };
 
 Glyph glyph_for(CellColours c, ColourDepth depth) {
-  if (depth == ColourDepth::k8) {
-    // Eight colours: a bright colour only as a bold foreground.
+  if (depth == ColourDepth::kColour8 || depth == ColourDepth::kMono) {
+    // Eight colours: a bright colour only as a bold foreground. (Pixels are never
+    // shown without colour; a monochrome depth is taken as the least of them.)
     if (c.top == c.bottom) return c.top >= 8 ? Glyph{kFullBlock, c.top, 0} : Glyph{" ", 0, c.top};
     if (c.bottom >= 8 && c.top < 8) return Glyph{kLowerHalf, c.bottom, c.top};
     return Glyph{kUpperHalf, c.top, c.bottom & 7};
@@ -37,25 +38,26 @@ void append_number(std::string& out, int n) { out += std::to_string(n); }
 void append_colours(std::string& out, int fg, int bg, ColourDepth depth) {
   out += "\x1b[";
   switch (depth) {
-    case ColourDepth::k8:
+    case ColourDepth::kMono:
+    case ColourDepth::kColour8:
       out += fg >= 8 ? "0;1;3" : "0;3";
       append_number(out, ansi_colour(fg) & 7);
       out += ";4";
       append_number(out, ansi_colour(bg) & 7);
       break;
-    case ColourDepth::k16:
+    case ColourDepth::kColour16:
       out += fg >= 8 ? "9" : "3";
       append_number(out, ansi_colour(fg) & 7);
       out += bg >= 8 ? ";10" : ";4";
       append_number(out, ansi_colour(bg) & 7);
       break;
-    case ColourDepth::k256:
+    case ColourDepth::kColour256:
       out += "38;5;";
       append_number(out, kVga256[static_cast<std::size_t>(fg)]);
       out += ";48;5;";
       append_number(out, kVga256[static_cast<std::size_t>(bg)]);
       break;
-    case ColourDepth::kTrue: {
+    case ColourDepth::kTrueColour: {
       const Rgb f = kVgaPalette[static_cast<std::size_t>(fg)], b = kVgaPalette[static_cast<std::size_t>(bg)];
       for (auto [prefix, rgb] : {std::pair{"38;2;", f}, std::pair{";48;2;", b}}) {
         out += prefix;

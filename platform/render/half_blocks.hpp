@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen/palette.hpp"
+
 
 namespace platform::graphics {
-
-// How many colours the terminal can be asked for, and how.
-enum class ColourDepth { k8, k16, k256, kTrue };
 
 struct CellColours {
   std::uint8_t top;

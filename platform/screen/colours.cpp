@@ -5,13 +5,8 @@ namespace platform {
 
 namespace {
 
-// Nearest 256-colour entries (cube 16-231, greys 232-255) to the 16 VGA text colours.
-constexpr int kVga256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
-
 // Pairs 1 + fg + 16 * bg cover 16 foregrounds on 8 backgrounds.
 constexpr int kWidePairs = 1 + 16 * 8;
-
-int ansi(int pc) { return (pc & 8) | (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2; }
 
 }  // namespace
 
@@ -27,12 +22,13 @@ ColourDepth choose_colour_depth(int colours, int colour_pairs, std::string_view 
 int terminal_colour(int pc_colour, ColourDepth depth) {
   const int c = pc_colour & 15;
   switch (depth) {
+    case ColourDepth::kTrueColour:
     case ColourDepth::kColour256:
-      return kVga256[c];
+      return kVga256[static_cast<std::size_t>(c)];
     case ColourDepth::kColour16:
-      return ansi(c);
+      return ansi_colour(c);
     case ColourDepth::kColour8:
-      return ansi(c) & 7;
+      return ansi_colour(c) & 7;
     case ColourDepth::kMono:
       break;
   }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform {
+#include "platform/screen/palette.hpp"
 
-enum class ColourDepth { kMono, kColour8, kColour16, kColour256 };
+namespace platform {
 
 // The depth to draw with, from the terminal's colour and pair counts (0 or
 // less: none) and the value of NO_COLOR (empty when it is unset).

@@ -1,10 +1,13 @@
-// The 16 colours of the VGA's default palette and how terminals are asked for them.
+// The PC's colours: the 16 of the VGA's default palette, how terminals are asked for them, and colour depths.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace platform::graphics {
+namespace platform {
+
+// How many colours a terminal can be asked for, and how.
+enum class ColourDepth { kMono, kColour8, kColour16, kColour256, kTrueColour };
 
 struct Rgb {
   std::uint8_t r, g, b;
@@ -26,4 +29,4 @@ inline constexpr std::array<int, 16> kVga256 = {16, 19, 34, 37, 124, 127, 130, 2
 // ANSI numbers red as 1 and blue as 4, the PC the other way round.
 constexpr int ansi_colour(int pc) { return (pc & 8) | (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2; }
 
-}  // namespace platform::graphics
+}  // namespace platform

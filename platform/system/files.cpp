@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
+#include "platform/text/file_text.hpp"
 
 namespace platform {
 
@@ -19,14 +21,6 @@ namespace {
 bool exists(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return ascii_lower(x) == ascii_lower(y);
-         });
 }
 
 // Names in a folder, in byte order.
@@ -43,12 +37,6 @@ std::vector<std::string> folder_names(const std::string& dir) {
   return names;
 }
 
-std::string join(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
 // Matches each component of `path` without regard to case, from `root` ("" or "/").
 std::optional<std::string> match_components(const std::string& root, std::string_view path) {
   std::string result = root;
@@ -59,19 +47,19 @@ std::optional<std::string> match_components(const std::string& root, std::string
     const std::string component(path.substr(start, slash - start));
     start = slash + 1;
     if (component.empty()) continue;
-    const std::string direct = join(result, component);
+    const std::string direct = join_path(result, component);
     if (component == "." || component == ".." || exists(direct)) {
       result = direct;
       continue;
     }
     std::optional<std::string> found;
     for (const std::string& n : folder_names(result))
-      if (equal_ignoring_case(n, component)) {
+      if (ascii::equal_ignoring_case(n, component)) {
         found = n;
         break;
       }
     if (!found) return std::nullopt;
-    result = join(result, *found);
+    result = join_path(result, *found);
   }
   if (result.empty() || result == root) return std::nullopt;
   return result;
@@ -79,12 +67,17 @@ std::optional<std::string> match_components(const std::string& root, std::string
 
 }  // namespace
 
+std::string join_path(const std::string& dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  if (dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
+}
+
 std::string resolve_dos_path(std::string_view name) {
   const std::string given(name);
   if (given.empty() || exists(given)) return given;
   std::string path = given;
-  if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
-    path.erase(0, 2);
+  if (ascii::has_drive_prefix(path)) path.erase(0, 2);
   const bool dos_rooted = !path.empty() && path[0] == '\\';
   std::replace(path.begin(), path.end(), '\\', '/');
   if (exists(path)) return path;
@@ -98,10 +91,10 @@ std::string resolve_dos_path(std::string_view name) {
 
 std::optional<std::string> find_first_lec(const std::string& dir) {
   for (const std::string& n : folder_names(dir)) {
-    if (n[0] == '.' || n.size() < 4 || !equal_ignoring_case(std::string_view(n).substr(n.size() - 4), ".lec"))
+    if (n[0] == '.' || n.size() < 4 || !ascii::equal_ignoring_case(std::string_view(n).substr(n.size() - 4), ".lec"))
       continue;
     struct stat st {};
-    if (::stat(join(dir, n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return n;
+    if (::stat(join_path(dir, n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return n;
   }
   return std::nullopt;
 }
@@ -166,18 +159,13 @@ FileRead read_rest(FileReader& reader, const ReadErrorAnswer& on_read_error) {
 }
 
 std::string text_from_bytes(std::string_view bytes) {
-  const std::size_t end = bytes.find('\x1A');
-  if (end != std::string_view::npos) bytes = bytes.substr(0, end);
-  std::string text;
-  text.reserve(bytes.size());
-  for (char c : bytes)
-    if (c != '\r') text += c;
-  if (cp437::has_non_ascii(text) && cp437::is_valid_utf8(text)) {
-    std::string_view utf8 = text;
-    if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);  // a byte-order mark is no text
-    return cp437::from_utf8(utf8);
-  }
-  return text;
+  cp437::FileText text(bytes);
+  std::string out;
+  out.reserve(bytes.size());
+  char byte = 0;
+  bool converted = false;
+  while (text.next(byte, converted)) out += byte;
+  return out;
 }
 
 }  // namespace platform

@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// `name` inside `dir`; `name` alone when `dir` is empty.
+std::string join_path(const std::string& dir, std::string_view name);
+
 // The name as given when such a file exists; otherwise with a drive prefix
 // dropped, '\' read as '/', and each component matched without regard to case.
 // Returns the name unchanged when nothing matches.

@@ -18,13 +18,9 @@ namespace platform {
 namespace {
 
 std::optional<std::string> find_spooler() {
-  const std::optional<std::string> path = get_env("PATH");
-  if (!path) return std::nullopt;
+  const std::vector<std::string> dirs = path_dirs();
   for (const char* name : {"lp", "lpr"})
-    for (const std::string& dir : split_path_variable(*path)) {
-      const std::string candidate = dir + "/" + name;
-      if (is_executable_file(candidate)) return candidate;
-    }
+    if (auto found = find_executable(name, dirs)) return found;
   return std::nullopt;
 }
 

@@ -17,26 +17,15 @@
 #include "platform/system/files.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/terminal/signals.hpp"
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 
 namespace platform {
 
 namespace {
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
-}
-
 bool ends_with_folded(std::string_view s, std::string_view suffix) {
-  return s.size() > suffix.size() && same_name(s.substr(s.size() - suffix.size()), suffix);
-}
-
-std::string join(const std::string& dir, std::string_view name) {
-  if (dir.empty()) return std::string(name);
-  if (dir.back() == '/') return dir + std::string(name);
-  return dir + "/" + std::string(name);
+  return s.size() > suffix.size() && ascii::equal_ignoring_case(s.substr(s.size() - suffix.size()), suffix);
 }
 
 // The names tried in each place: as written, then without a .COM or .EXE extension.
@@ -50,19 +39,19 @@ std::vector<std::string> candidate_names(std::string_view base) {
 // The executable file `name` in `dir`: the exact name first, else the first in byte
 // order of the names that match without regard to case.
 std::optional<std::string> lookup(const std::string& dir, const std::string& name) {
-  const std::string exact = join(dir, name);
+  const std::string exact = join_path(dir, name);
   if (is_executable_file(exact)) return exact;
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (d == nullptr) return std::nullopt;
   std::optional<std::string> best;
   while (const dirent* e = readdir(d)) {
     const std::string_view entry = e->d_name;
-    if (!same_name(entry, name) || (best && entry >= *best)) continue;
-    if (is_executable_file(join(dir, entry))) best = std::string(entry);
+    if (!ascii::equal_ignoring_case(entry, name) || (best && entry >= *best)) continue;
+    if (is_executable_file(join_path(dir, entry))) best = std::string(entry);
   }
   closedir(d);
   if (!best) return std::nullopt;
-  return join(dir, *best);
+  return join_path(dir, *best);
 }
 
 std::optional<std::string> lookup_candidates(const std::string& dir, std::string_view base) {
@@ -98,9 +87,22 @@ std::vector<std::string> split_path_variable(std::string_view value) {
   return dirs;
 }
 
+std::vector<std::string> path_dirs() {
+  const std::optional<std::string> path = get_env("PATH");
+  return path ? split_path_variable(*path) : std::vector<std::string>{};
+}
+
+std::optional<std::string> find_executable(std::string_view name, const std::vector<std::string>& dirs) {
+  for (const std::string& dir : dirs) {
+    const std::string candidate = join_path(dir, name);
+    if (is_executable_file(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
 SearchPlaces search_places(std::vector<std::string> program_dirs) {
   SearchPlaces places;
-  if (auto path = get_env("PATH")) places.path_dirs = split_path_variable(*path);
+  places.path_dirs = path_dirs();
   places.program_dirs = std::move(program_dirs);
   return places;
 }
@@ -111,7 +113,7 @@ bool is_executable_file(const std::string& path) {
 }
 
 bool holds_any_program(const std::string& dir, const std::vector<std::string>& names) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return is_executable_file(join(dir, name)); });
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return is_executable_file(join_path(dir, name)); });
 }
 
 std::string own_dir() {
@@ -127,8 +129,7 @@ std::optional<std::string> find_program(std::string_view name, const SearchPlace
   if (name.empty()) return std::nullopt;
   std::string written(name);
   bool has_dir = false;
-  if (written.size() >= 2 && written[1] == ':' &&
-      ((written[0] >= 'A' && written[0] <= 'Z') || (written[0] >= 'a' && written[0] <= 'z'))) {
+  if (ascii::has_drive_prefix(written)) {
     written.erase(0, 2);
     has_dir = true;
   }
@@ -140,9 +141,9 @@ std::optional<std::string> find_program(std::string_view name, const SearchPlace
     std::string dir = slash == std::string::npos ? std::string() : written.substr(0, slash);
     const std::string base = slash == std::string::npos ? written : written.substr(slash + 1);
     if (base.empty()) return std::nullopt;
-    if (slash == 0) dir = "/";
-    else if (dir.empty() || dir.front() != '/') dir = join(places.current_dir, dir);
-    if (!is_executable_file(join(dir, base))) dir = resolve_dos_path(dir);
+    if (slash == 0) dir.assign(1, '/');
+    else if (dir.empty() || dir.front() != '/') dir = join_path(places.current_dir, dir);
+    if (!is_executable_file(join_path(dir, base))) dir = resolve_dos_path(dir);
     return lookup_candidates(dir, base);
   }
 

@@ -20,6 +20,10 @@ SearchPlaces search_places(std::vector<std::string> program_dirs);
 
 // Splits a PATH value at ':'; an empty entry stands for the current directory.
 std::vector<std::string> split_path_variable(std::string_view value);
+// The directories of this process's PATH; none when it is unset.
+std::vector<std::string> path_dirs();
+// The first executable file named exactly `name` in one of `dirs`, in their order.
+std::optional<std::string> find_executable(std::string_view name, const std::vector<std::string>& dirs);
 
 // The folder of the running program, or empty when it cannot be told.
 std::string own_dir();

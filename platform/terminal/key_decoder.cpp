@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 
 namespace platform {
@@ -100,7 +101,7 @@ constexpr AltRow kAltRows[] = {
 constexpr std::size_t alt_count() {
   std::size_t n = 0;
   for (const AltRow& r : kAltRows)
-    for (char c : r.keys) n += (c >= 'a' && c <= 'z') ? 2 : 1;  // letters also in capitals
+    for (char c : r.keys) n += ascii::is_lower(c) ? 2 : 1;  // letters also in capitals
   return n;
 }
 
@@ -111,9 +112,9 @@ constexpr auto alt_bytes() {
     for (char c : r.keys) {
       bytes[i++] = kEscChar;
       bytes[i++] = c;
-      if (c >= 'a' && c <= 'z') {
+      if (ascii::is_lower(c)) {
         bytes[i++] = kEscChar;
-        bytes[i++] = static_cast<char>(c - 'a' + 'A');
+        bytes[i++] = ascii::to_upper(c);
       }
     }
   return bytes;
@@ -129,7 +130,7 @@ constexpr auto build_table() {
   for (const AltRow& r : kAltRows)
     for (std::size_t k = 0; k < r.keys.size(); ++k) {
       const auto key = static_cast<KeyCode>((r.first_scan + k) << 8);
-      const int forms = (r.keys[k] >= 'a' && r.keys[k] <= 'z') ? 2 : 1;
+      const int forms = ascii::is_lower(r.keys[k]) ? 2 : 1;
       for (int f = 0; f < forms; ++f, b += 2) table[n++] = {std::string_view(kAltBytes.data() + b, 2), key};
     }
   return table;

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/screen/windows.hpp"
@@ -12,13 +13,7 @@ using namespace cp437::literals;
 
 namespace player {
 
-bool texts_match(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (up(a[i]) != up(b[i])) return false;
-  return true;
-}
+bool texts_match(std::string_view a, std::string_view b) { return ascii::equal_ignoring_case(a, b); }
 
 void PopTrail(Player& p) {
   Trail& t = p.trail;

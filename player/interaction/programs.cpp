@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/ascii.hpp"
 #include "platform/system/environment.hpp"
+#include "platform/system/files.hpp"
 #include "platform/system/process.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
@@ -30,15 +32,10 @@ namespace {
 // programs and the exercise checker.
 const std::vector<std::string> kCoursePrograms = {"m3", "r1", "r2", "practica"};
 
-std::string join(const std::string& dir, const std::string& name) {
-  return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 constexpr std::size_t kMaxArguments = 10;
 constexpr std::size_t kMaxCommandTail = 126;
 constexpr std::size_t kMaxShellText = 123;
 
-bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 struct RunFlags {
   bool clear = false;        // c: a cleared screen for the program
@@ -49,7 +46,7 @@ struct RunFlags {
 RunFlags read_flags(const char*& text) {
   RunFlags flags;
   if (*text != '/') return flags;
-  for (++text; *text != '\0' && !is_white(*text); ++text) {
+  for (++text; *text != '\0' && !ascii::is_blank(*text); ++text) {
     if (*text == 'c') flags.clear = true;
     if (*text == 'r') flags.wait_return = true;
   }
@@ -105,8 +102,8 @@ void wait_return_after_child(platform::Host& host, std::string_view prompt) {
 std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir) {
   if (!exe_dir.empty()) {
     if (platform::holds_any_program(exe_dir, kCoursePrograms)) return exe_dir;
-    if (!from_exe.empty() && platform::holds_any_program(join(exe_dir, from_exe), kCoursePrograms))
-      return join(exe_dir, from_exe);
+    if (!from_exe.empty() && platform::holds_any_program(platform::join_path(exe_dir, from_exe), kCoursePrograms))
+      return platform::join_path(exe_dir, from_exe);
   }
   return installed_dir;
 }

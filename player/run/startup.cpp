@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/run/interpreter.hpp"
@@ -56,10 +57,8 @@ void write_help(const StartupHooks& hooks) {
 
 OptionWord read_option_word(std::string_view word) {
   auto has = [&](char letter) {
-    for (char c : word) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-      if (c == letter) return true;
-    }
+    for (char c : word)
+      if (ascii::to_lower(c) == letter) return true;
     return false;
   };
   OptionWord o;

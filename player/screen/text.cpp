@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
@@ -19,7 +20,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The number of a /c, /b or /r code: blanks, an optional sign, digits; none gives 0.
 int code_number(const char* s) {
-  while (*s == ' ' || *s == '\t') ++s;
+  while (ascii::is_space_or_tab(*s)) ++s;
   bool negative = false;
   if (*s == '+' || *s == '-') negative = *s++ == '-';
   long long value = 0;
@@ -39,9 +40,8 @@ std::uint8_t code_character(const char* s) {
 // Carries out the letter code that starts at `code` (the character after its opening /).
 void apply_markup(Player& p, const char* code) {
   WindowRecord& w = p.win();
-  while (*code == ' ' || *code == '\t') ++code;
-  char letter = *code;
-  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter + 32);
+  while (ascii::is_space_or_tab(*code)) ++code;
+  const char letter = ascii::to_lower(*code);
   switch (letter) {
     case 'h':
       w.current_fg = w.highlight_fg;

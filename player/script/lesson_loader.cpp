@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/text/cp437.hpp"
+#include "platform/text/file_text.hpp"
 
 namespace player {
 
@@ -22,12 +22,8 @@ std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + 4; 
 // false at the 1001st label line.
 bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
   char* const base = lesson.block.data();
-  const char* in = base + raw;
-  const char* text_end = base + raw_end;
-  if (const void* z = std::memchr(in, 0x1A, static_cast<std::size_t>(text_end - in))) text_end = static_cast<const char*>(z);
-  const std::string_view raw_text(in, static_cast<std::size_t>(text_end - in));
-  const bool utf8 = cp437::has_non_ascii(raw_text) && cp437::is_valid_utf8(raw_text);
-  if (utf8 && raw_text.starts_with("\xEF\xBB\xBF")) in += 3;  // a byte-order mark is no text
+  // The bytes are read ahead of the lines written behind them, in the same block.
+  cp437::FileText text(std::string_view(base + raw, raw_end - raw));
 
   std::vector<std::size_t> label_lines;
   char* out = base;
@@ -42,35 +38,17 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
     open = false;
     dropping = false;
   };
-  while (in < text_end) {
-    const char c = *in;
-    if (c == '\r') {
-      ++in;
-      continue;
-    }
-    if (c == '\n') {
-      ++in;
+  char byte = 0;
+  bool converted = false;
+  while (text.next(byte, converted)) {
+    if (!converted && byte == '\n') {
       end_piece();
       continue;
     }
-    if (dropping) {
-      ++in;
-      continue;
-    }
-    if (c == '\0') {
-      ++in;
+    if (dropping) continue;
+    if (!converted && byte == '\0') {
       dropping = open = true;
       continue;
-    }
-    char byte = c;
-    if (utf8 && static_cast<unsigned char>(c) >= 0x80) {
-      std::size_t i = static_cast<std::size_t>(in - raw_text.data());
-      const long u = cp437::next_utf8(raw_text, i);
-      in = raw_text.data() + i;
-      const int b = u < 0 ? -1 : cp437::encode_char_fast(static_cast<char32_t>(u));
-      byte = b < 0 ? '?' : static_cast<char>(b);
-    } else {
-      ++in;
     }
     // A line longer than 239 characters goes on as a line of its own.
     if (length == kMaxLineLength) end_piece();

@@ -1,5 +1,6 @@
 // The operand scanner: sscanf's matching rules without its undefined overflow.
 #include "scan.hpp"
+#include "platform/text/ascii.hpp"
 
 #include <climits>
 
@@ -38,8 +39,8 @@ int Scan::run(const char* pattern, void* const* targets) {
   int converted = 0;
   bool input_failure = false;
   for (const char* f = pattern; *f && !input_failure; ++f) {
-    if (is_blank(*f)) {
-      while (is_blank(*s)) ++s;
+    if (ascii::is_blank(*f)) {
+      while (ascii::is_blank(*s)) ++s;
       continue;
     }
     if (*f != '%') {
@@ -55,7 +56,7 @@ int Scan::run(const char* pattern, void* const* targets) {
       continue;
     }
     if (conv != 'c')
-      while (is_blank(*s)) ++s;
+      while (ascii::is_blank(*s)) ++s;
     if (*s == '\0') {
       input_failure = true;
       break;
@@ -69,7 +70,7 @@ int Scan::run(const char* pattern, void* const* targets) {
     } else if (conv == 's') {
       auto* out = static_cast<std::string*>(*targets++);
       out->clear();
-      while (*s && !is_blank(*s)) *out += *s++;
+      while (*s && !ascii::is_blank(*s)) *out += *s++;
     } else {
       break;
     }

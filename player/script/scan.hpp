@@ -25,6 +25,5 @@ class Scan {
   const char* text_;
 };
 
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace player

@@ -1,4 +1,5 @@
 // The two line walkers over the stored lesson lines.
+#include "platform/text/ascii.hpp"
 #include "player/state/lesson.hpp"
 
 #include <cstring>
@@ -6,7 +7,7 @@
 namespace player {
 
 char SkipBlanks(const char*& p) {
-  while (*p == ' ' || *p == '\t') ++p;
+  while (ascii::is_space_or_tab(*p)) ++p;
   return *p;
 }
 
