@@ -23,7 +23,7 @@ struct Command {
   CommandHandler handler;
 };
 
-constexpr std::array<Command, 29> kCommands{{
+constexpr Command kCommands[] = {
     {'\0', cmd_nothing},
     {'\'', cmd_nothing},
     {'@', cmd_nothing},
@@ -53,12 +53,16 @@ constexpr std::array<Command, 29> kCommands{{
     {'w', cmd_window},
     {'x', cmd_call},
     {'z', cmd_clear},
-}};
+};
 
-// Letters index a 256-entry table built once from the rows above.
-constexpr std::array<CommandHandler, 256> build_index() {
+// Letters index a 256-entry table built once from the rows above; a letter
+// given two rows does not compile.
+consteval std::array<CommandHandler, 256> build_index() {
   std::array<CommandHandler, 256> index{};
-  for (const Command& c : kCommands) index[static_cast<unsigned char>(c.letter)] = c.handler;
+  for (const Command& c : kCommands) {
+    if (index[static_cast<unsigned char>(c.letter)] != nullptr) throw "a command letter has two rows";
+    index[static_cast<unsigned char>(c.letter)] = c.handler;
+  }
   return index;
 }
 

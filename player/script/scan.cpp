@@ -1,8 +1,9 @@
 // The operand scanner: sscanf's matching rules without its undefined overflow.
 #include "scan.hpp"
-#include "platform/text/ascii.hpp"
 
 #include <climits>
+
+#include "platform/text/ascii.hpp"
 
 namespace player {
 
@@ -32,10 +33,21 @@ bool read_number(const char*& s, int base, int& out) {
   return true;
 }
 
+// The next target when it has the type T, else nullptr (the scan then ends).
+template <typename T>
+T* next_target(std::span<const ScanTarget> targets, std::size_t& used) {
+  if (used >= targets.size()) return nullptr;
+  T* const* target = std::get_if<T*>(&targets[used]);
+  if (target == nullptr) return nullptr;
+  ++used;
+  return *target;
+}
+
 }  // namespace
 
-int Scan::run(const char* pattern, void* const* targets) {
+int Scan::run(const char* pattern, std::span<const ScanTarget> targets) {
   const char* s = text_;
+  std::size_t used = 0;
   int converted = 0;
   bool input_failure = false;
   for (const char* f = pattern; *f && !input_failure; ++f) {
@@ -52,7 +64,9 @@ int Scan::run(const char* pattern, void* const* targets) {
     const char conv = *++f;
     if (conv == '\0') break;
     if (conv == 'n') {
-      *static_cast<int*>(*targets++) = static_cast<int>(s - text_);
+      int* const count = next_target<int>(targets, used);
+      if (count == nullptr) break;
+      *count = static_cast<int>(s - text_);
       continue;
     }
     if (conv != 'c')
@@ -64,11 +78,16 @@ int Scan::run(const char* pattern, void* const* targets) {
     if (conv == 'd' || conv == 'x') {
       int value = 0;
       if (!read_number(s, conv == 'd' ? 10 : 16, value)) break;
-      *static_cast<int*>(*targets++) = value;
+      int* const out = next_target<int>(targets, used);
+      if (out == nullptr) break;
+      *out = value;
     } else if (conv == 'c') {
-      *static_cast<char*>(*targets++) = *s++;
+      char* const out = next_target<char>(targets, used);
+      if (out == nullptr) break;
+      *out = *s++;
     } else if (conv == 's') {
-      auto* out = static_cast<std::string*>(*targets++);
+      std::string* const out = next_target<std::string>(targets, used);
+      if (out == nullptr) break;
       out->clear();
       while (*s && !ascii::is_blank(*s)) *out += *s++;
     } else {

@@ -33,6 +33,9 @@ struct DisplayRow {
   std::uint8_t text_attr;   // "presenta:" and the publisher's line
 };
 
+// Printed by its name, so that the test list reads as the rows do.
+void PrintTo(const DisplayRow& row, std::ostream* out) { *out << row.name; }
+
 // What tmux holds for a cell drawn with `attr`. Without colours (NO_COLOR) the
 // terminal's default colours stand for every colour.
 void expect_look(const PaneCell& got, std::uint8_t attr, const DisplayRow& row, const char* what) {

@@ -161,6 +161,9 @@ struct PictureRow {
   bool frame_bold;
 };
 
+// Printed by its name, so that the test list reads as the rows do.
+void PrintTo(const PictureRow& row, std::ostream* out) { *out << row.name; }
+
 class PictureTest : public testing::TestWithParam<PictureRow> {};
 
 TEST_P(PictureTest, PaneShowsTheCellModel) {
@@ -248,6 +251,8 @@ struct EndRow {
   int signal;  // 0: the q key
   int status;
 };
+
+void PrintTo(const EndRow& row, std::ostream* out) { *out << row.name; }
 
 class WayOutTest : public testing::TestWithParam<EndRow> {};
 
