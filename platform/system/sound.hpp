@@ -5,10 +5,12 @@
 
 namespace platform {
 
-// Sounds `frequency_hz` for `duration_ms` (the bell rings once), then stops.
+// Rings the terminal bell once and waits `duration_ms`: the bell has a pitch of
+// its own, so `frequency_hz` is not heard.
 void play_tone(Console& console, int frequency_hz, int duration_ms);
 
-// 500, 1000, 2000 and 4000 Hz for 30 ms each: 120 ms in all, one bell.
+// The player's chirp: one bell, then 120 ms in four waits of 30 ms where the
+// tones of 500, 1000, 2000 and 4000 Hz would sound.
 void beep(Console& console);
 
 }  // namespace platform
