@@ -33,7 +33,7 @@ struct DoubleText {
   void publish(std::string_view s) {
     const int next = 1 - index.load();
     text[next].size = std::min(s.size(), sizeof text[next].data);
-    std::memcpy(text[next].data, s.data(), text[next].size);
+    if (text[next].size > 0) std::memcpy(text[next].data, s.data(), text[next].size);
     index.store(next);
   }
 };
