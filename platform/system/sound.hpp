@@ -5,12 +5,10 @@
 
 namespace platform {
 
-// Rings the terminal bell once and waits `duration_ms`: the bell has a pitch of
-// its own, so `frequency_hz` is not heard.
+// Rings the bell once and waits `duration_ms`; the bell's pitch is its own, not `frequency_hz`.
 void play_tone(Console& console, int frequency_hz, int duration_ms);
 
-// The player's chirp: one bell, then 120 ms in four waits of 30 ms where the
-// tones of 500, 1000, 2000 and 4000 Hz would sound.
+// One bell, then four waits of 30 ms (120 ms) where 500, 1000, 2000 and 4000 Hz would sound.
 void beep(Console& console);
 
 }  // namespace platform
