@@ -11,10 +11,15 @@
 #include <fstream>
 #include <string>
 
-#include "platform/console/headless.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "testing/headless_host.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/title.hpp"
+#include "player/state/fault.hpp"
+#include "player/screen/primitives.hpp"
+#include "player/run/interpreter.hpp"
+#include "player/run/load_lesson.hpp"
+#include "player/run/startup.hpp"
 
 namespace {
 

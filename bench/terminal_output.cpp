@@ -26,8 +26,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/console/console.hpp"
-#include "platform/console/terminal.hpp"
+#include "platform/screen/console.hpp"
+#include "platform/render/terminal_host.hpp"
 #include "platform/text/cp437.hpp"
 
 using namespace cp437::literals;

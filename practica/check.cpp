@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/process/environment.hpp"
-#include "platform/process/process.hpp"
+#include "platform/system/environment.hpp"
+#include "platform/system/process.hpp"
 #include "practica/compare.hpp"
 #include "practica/course.hpp"
 

@@ -13,8 +13,9 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/process/environment.hpp"
-#include "platform/process/process.hpp"
+#include "platform/system/environment.hpp"
+#include "platform/system/process.hpp"
+#include "platform/text/ascii.hpp"
 #include "practica/check.hpp"
 #include "practica/course.hpp"
 #include "practica/exercise.hpp"
@@ -28,13 +29,6 @@ namespace practica {
 namespace {
 
 constexpr int kUsageStatus = 2;
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 // What every command that names an exercise needs: the course, the exercise, the workspace.
 struct Context {
@@ -298,7 +292,8 @@ int command_terminal(std::ostream& out, std::ostream& err) {
   }
   // The learner's programs reachable by name: practica's own folder and the example programs'.
   std::string search = platform::own_dir();
-  const std::string examples = platform::examples_dir();
+  const std::string examples = platform::companion_folder({"m3", "r1", "r2"}, platform::own_dir(), TIZAMAR_EXAMPLES_FROM_BIN,
+                                                          TIZAMAR_EXAMPLES_DIR);
   if (!examples.empty() && examples != search) search += (search.empty() ? "" : ":") + examples;
   if (auto old = platform::get_env("PATH"); old && !old->empty()) search += (search.empty() ? "" : ":") + *old;
   setenv("PATH", search.c_str(), 1);
@@ -348,7 +343,7 @@ int run_command(const std::vector<std::string>& words, std::ostream& out, std::o
       {"solucion", command_solucion},
   }};
   if (!words.empty()) {
-    const std::string command = lower(words[0]);
+    const std::string command = ascii::lowered(words[0]);
     if (words.size() == 1 && command == "lista") return command_lista(out, err);
     if (words.size() == 1 && command == "terminal") return command_terminal(out, err);
     if (words.size() == 2)

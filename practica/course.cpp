@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/process/environment.hpp"
-#include "platform/process/process.hpp"
+#include "platform/system/environment.hpp"
+#include "platform/system/process.hpp"
 
 #ifndef TIZAMAR_COURSE_DIR
 #define TIZAMAR_COURSE_DIR ""

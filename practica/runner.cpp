@@ -14,7 +14,7 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/process/signals.hpp"
+#include "platform/terminal/signals.hpp"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/graphics/raw_terminal.hpp"
+#include "platform/terminal/raw_terminal.hpp"
 #include "platform/text/cp437.hpp"
 
 namespace examples {

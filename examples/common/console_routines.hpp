@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/keyboard/keycode.hpp"
+#include "platform/terminal/keycode.hpp"
 
 namespace examples {
 

@@ -1,25 +1,13 @@
 // Looks a program up in an example table (last row first, ASCII letters in any case).
 #include "dispatcher.hpp"
 
+#include "platform/text/ascii.hpp"
 #include "examples/common/stdio.hpp"
 #include "platform/text/cp437.hpp"
 
 using namespace cp437::literals;
 
 namespace examples {
-
-namespace {
-
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (fold(a[i]) != fold(b[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 std::string usage_listing(const ExampleTable& table) {
   std::string out(2, '\n');
@@ -45,7 +33,7 @@ int dispatch(const ExampleTable& table, int argc, char** argv) {
     // The name comes from the outside world in UTF-8; the table is CP437.
     const std::string wanted = cp437::file_text_to_cp437(argv[1]);
     for (std::size_t i = table.rows.size(); i-- > 0;)
-      if (same_name(table.rows[i].name, wanted)) return table.rows[i].entry(argc - 1, argv + 1);
+      if (ascii::equal_ignoring_case(table.rows[i].name, wanted)) return table.rows[i].entry(argc - 1, argv + 1);
   }
   put(usage_listing(table));
   flush_output();

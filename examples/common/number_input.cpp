@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/text/ascii.hpp"
 #include "examples/common/stdio.hpp"
 #include "platform/text/cp437.hpp"
 
@@ -24,7 +25,6 @@ int next_char() {
 }
 
 // White space as the C locale has it.
-bool is_space(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
@@ -35,7 +35,7 @@ constexpr long long kBeyondInt = 1LL << 40;
 
 std::optional<long long> read_int_line() {
   int c = next_char();
-  while (is_space(c)) c = next_char();
+  while (ascii::is_blank(c)) c = next_char();
   if (c == EOF) end_of_input();
 
   bool negative = false;

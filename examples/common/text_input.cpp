@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/text/ascii.hpp"
 #include "examples/common/stdio.hpp"
 
 namespace examples {
@@ -33,8 +34,7 @@ std::string read_text_line() {
 }
 
 void lower_text(std::string& text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : text) c = ascii::to_lower(c);
 }
 
 }  // namespace examples

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/ascii.hpp"
 #include "examples/common/stdio.hpp"
 #include "examples/common/text_input.hpp"
 #include "platform/text/cp437.hpp"
@@ -32,7 +33,6 @@ constexpr int kRuleWidth = 78;
 
 std::array<Player, 2> players;
 
-bool is_small_letter(char c) { return c >= 'a' && c <= 'z'; }
 
 // Writes the prompt and a blank, then reads a line until its length lies within the
 // limits (an empty line never does).
@@ -75,7 +75,7 @@ char read_letter(Player& p) {
     if (answer == "basta") return kQuitMark;
 
     const char letter = answer[0];
-    if (!is_small_letter(letter)) {
+    if (!ascii::is_lower(letter)) {
       put("- Debes escribir una letra,  no acentuada.\a\n"_cp);
       put("\n");
     } else if (p.tried.find(letter) != std::string::npos) {
@@ -130,7 +130,7 @@ void read_names() {
   for (int n = 0; n < 2; ++n) {
     std::string name = read_sized_line("Nombre del jugador n. " + std::to_string(n + 1) + ":", 3, 20);
     lower_text(name);
-    if (is_small_letter(name[0])) name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    if (ascii::is_lower(name[0])) name[0] = ascii::to_upper(name[0]);
     players[n].name = name;
     put("\n");
   }
@@ -144,7 +144,7 @@ void read_word(const Player& writer, Player& guesser) {
     std::string word = read_sized_line(prompt, 8, 16);
     lower_text(word);
     bool letters_only = true;
-    for (char c : word) letters_only = letters_only && is_small_letter(c);
+    for (char c : word) letters_only = letters_only && ascii::is_lower(c);
     if (letters_only) {
       guesser.word = word;
       break;

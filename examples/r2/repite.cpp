@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/ascii.hpp"
 #include "examples/common/stdio.hpp"
 #include "examples/common/text_input.hpp"
 #include "platform/text/cp437.hpp"
@@ -19,7 +20,6 @@ constexpr int kMost = 500;
 constexpr std::size_t kLineWidth = 78;
 
 // White space as the C library's formatted input knows it in the "C" locale.
-bool is_c_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -36,7 +36,7 @@ struct CountAndWord {
 CountAndWord scan_count_and_word(std::string_view line) {
   CountAndWord result;
   std::size_t i = 0;
-  while (i < line.size() && is_c_space(line[i])) ++i;
+  while (i < line.size() && ascii::is_blank(line[i])) ++i;
   bool negative = false;
   if (i < line.size() && (line[i] == '+' || line[i] == '-')) negative = line[i++] == '-';
   if (i == line.size() || !is_digit(line[i])) return result;
@@ -46,9 +46,9 @@ CountAndWord scan_count_and_word(std::string_view line) {
   result.count = negative ? -magnitude : magnitude;
   result.fields = 1;
 
-  while (i < line.size() && is_c_space(line[i])) ++i;
+  while (i < line.size() && ascii::is_blank(line[i])) ++i;
   const std::size_t start = i;
-  while (i < line.size() && !is_c_space(line[i])) ++i;
+  while (i < line.size() && !ascii::is_blank(line[i])) ++i;
   if (i == start) return result;
   result.word = std::string(line.substr(start, i - start));
   result.fields = 2;

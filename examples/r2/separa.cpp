@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "platform/text/ascii.hpp"
 #include "examples/common/stdio.hpp"
 #include "examples/common/text_input.hpp"
 #include "platform/text/cp437.hpp"
@@ -16,7 +17,7 @@ namespace {
 // Only the unaccented letters and the digits make words: an accented letter or ñ
 // (codes 128 and above) ends one.
 bool is_word_char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  return ascii::is_letter(c) || ascii::is_digit(c);
 }
 
 }  // namespace

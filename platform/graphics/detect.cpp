@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/process/environment.hpp"
-#include "platform/terminal/terminal_info.hpp"
+#include "platform/system/environment.hpp"
+#include "platform/terminal/terminfo.hpp"
 
 namespace platform::graphics {
 
@@ -32,10 +32,10 @@ OutputChoice choose_output(const TerminalFacts& f) {
   if (!f.is_terminal || !f.cursor_addressing || !f.no_color.empty()) return choice;
   const bool true_colour = is_one_of(f.colorterm, {"truecolor", "24bit"});
   if (f.colours < 8) return choice;
-  choice.depth = true_colour ? ColourDepth::kTrue
-                 : f.colours >= 256 ? ColourDepth::k256
-                 : f.colours >= 16  ? ColourDepth::k16
-                                    : ColourDepth::k8;
+  choice.depth = true_colour ? ColourDepth::kTrueColour
+                 : f.colours >= 256 ? ColourDepth::kColour256
+                 : f.colours >= 16  ? ColourDepth::kColour16
+                                    : ColourDepth::kColour8;
 
   if (f.forced == "sixel") choice.output = Output::kSixel;
   else if (f.forced == "kitty") choice.output = Output::kKitty;
@@ -57,7 +57,7 @@ OutputChoice choose_output(const TerminalFacts& f) {
 TerminalFacts gather_facts() {
   TerminalFacts f;
   f.is_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
-  const TerminalStrings strings = look_up_terminal();
+  const TerminalDescription strings = describe_terminal(nullptr, MissingStrings::kAnsiForms);
   f.cursor_addressing = strings.known && strings.cursor_addressing;
   f.colours = strings.colours;
   const auto env = [](const char* name) { return get_env(name).value_or(""); };

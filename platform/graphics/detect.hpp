@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/graphics/half_blocks.hpp"
+#include "platform/render/half_blocks.hpp"
 
 namespace platform::graphics {
 
@@ -26,7 +26,7 @@ struct TerminalFacts {
 
 struct OutputChoice {
   Output output = Output::kNone;
-  ColourDepth depth = ColourDepth::k8;
+  ColourDepth depth = ColourDepth::kColour8;
   friend bool operator==(const OutputChoice&, const OutputChoice&) = default;
 };
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <deque>
 
-#include "platform/clock/clock.hpp"
+#include "platform/system/clock.hpp"
 #include "platform/graphics/framebuffer.hpp"
-#include "platform/keyboard/keycode.hpp"
+#include "platform/terminal/keycode.hpp"
 
 namespace platform::graphics {
 

@@ -63,4 +63,16 @@ Size fit(const Framebuffer& frame, int width, int height) {
   return {static_cast<int>(height * fw / fh), height};
 }
 
+std::vector<CellColours> half_block_cells(const Framebuffer& frame, int cols, int rows) {
+  const std::vector<std::uint8_t> px = resample(frame, cols, rows * 2);
+  std::vector<CellColours> cells(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row)
+    for (int col = 0; col < cols; ++col) {
+      const std::size_t top = static_cast<std::size_t>(2 * row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col);
+      cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col)] =
+          CellColours{px[top], px[top + static_cast<std::size_t>(cols)]};
+    }
+  return cells;
+}
+
 }  // namespace platform::graphics

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/framebuffer.hpp"
+#include "platform/render/half_blocks.hpp"
 
 namespace platform::graphics {
 
@@ -20,5 +21,8 @@ struct Size {
   int height;
 };
 Size fit(const Framebuffer& frame, int width, int height);
+
+// The frame over cols x rows half-block cells, row by row (see resample for the colours).
+std::vector<CellColours> half_block_cells(const Framebuffer& frame, int cols, int rows);
 
 }  // namespace platform::graphics

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/graphics/detect.hpp"
-#include "platform/graphics/half_blocks.hpp"
-#include "platform/graphics/pixel_protocols.hpp"
+#include "platform/render/half_blocks.hpp"
+#include "platform/render/pixel_protocols.hpp"
 #include "platform/graphics/resample.hpp"
 
 namespace platform::graphics {
@@ -98,7 +98,7 @@ std::unique_ptr<GraphicsSession> GraphicsSession::open(int& result) {
   std::unique_ptr<GraphicsSession> s(new GraphicsSession);
   s->terminal_ = RawTerminal::open();
   RawTerminal& t = *s->terminal_;
-  const TerminalStrings& ts = t.strings();
+  const TerminalDescription& ts = t.strings();
   const std::string enter = ts.enter_alternate + ts.hide_cursor + kAutowrapOff + ts.normal_attributes + ts.clear;
   std::string restore = choice.output == Output::kKitty ? kKittyDeleteAll : "";
   restore += ts.normal_attributes + ts.clear + kAutowrapOn + ts.show_cursor + ts.leave_alternate;

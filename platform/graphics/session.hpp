@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "platform/clock/clock.hpp"
+#include "platform/system/clock.hpp"
 #include "platform/graphics/graphics.hpp"
-#include "platform/graphics/raw_terminal.hpp"
+#include "platform/terminal/raw_terminal.hpp"
 
 namespace platform::graphics {
 

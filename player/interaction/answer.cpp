@@ -4,9 +4,10 @@
 #include <string_view>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/lesson.hpp"
-#include "player/core/player.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/interaction/going_back.hpp"
+#include "player/state/lesson.hpp"
+#include "player/state/player.hpp"
 #include "player/interaction/notebox.hpp"
 #include "player/interaction/prompt_keys.hpp"
 #include "player/interaction/prompts.hpp"

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
-#include "player/core/run.hpp"
-#include "player/core/scan.hpp"
-#include "player/core/trail.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
+#include "player/interaction/programs.hpp"
+#include "player/script/scan.hpp"
+#include "player/interaction/going_back.hpp"
 #include "player/interaction/notebox.hpp"
 #include "player/interaction/printing.hpp"
 #include "player/screen/primitives.hpp"
@@ -65,10 +65,12 @@ struct Viewer {
 
 // The whole file as listing lines. A read error asks, as for any disk, whether to retry.
 ListingText read_listing(Player& p, const std::string& name) {
-  const platform::FileRead read = platform::read_file(name, [&p] { return RetryDiskRead(p); });
+  const std::unique_ptr<platform::FileReader> file = p.services.open_file(name);
+  if (!file) StatusError(p, "No puedo leer el fichero "_cp, name);
+  const platform::FileRead read = platform::read_rest(*file, [&p] { return RetryDiskRead(p); });
   if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);
   // The read buffer, then the block of lines.
-  if (platform::allocation_should_fail() || platform::allocation_should_fail())
+  if (p.services.allocation_fails() || p.services.allocation_fails())
     StatusError(p, "No hay suficiente memoria"_cp);
   try {
     return split_listing_lines(platform::text_from_bytes(read.bytes));
@@ -100,6 +102,86 @@ ListingText split_listing_lines(std::string_view text) {
   return lines;
 }
 
+namespace {
+
+// The frame over the work area, with the file's name centred in its top border;
+// a name too long for the screen is cut, not wrapped over the frame.
+void draw_listing_frame(Player& p, const WindowType& type, const std::string& name) {
+  auto& con = p.console;
+  draw_frame(p, FrameStyle::kSingle, 1, kWorkTop, 80, kWorkBottom, type.frame_fg, type.frame_bg);
+  clear_area(p, type.normal_bg, kViewLeft, kViewTop, kViewRight, kViewBottom);
+  const int title_col = std::max(1, (76 - static_cast<int>(name.size())) / 2 + 2);
+  std::string title = " " + name + " ";
+  title.resize(std::min<std::size_t>(title.size(), static_cast<std::size_t>(81 - title_col)));
+  con.set_foreground(type.title_fg);
+  con.set_background(type.title_bg);
+  write_at(p, title_col, kWorkTop, title);
+}
+
+// Carries out a browsing key: scrolling, help, running the program, printing;
+// any other key beeps.
+void take_browsing_key(Viewer& view, KeyCode key, const std::string& name, const char* program) {
+  Player& p = view.p;
+  const bool has_program = *program != '\0';
+  const bool can_go_down = view.top + kListingRows < view.count();
+  const bool can_go_up = view.top > 0;
+  switch (key) {
+    case platform::key::kF1:
+      show_listing_help(p, has_program ? ListingProgram::kRunnable : ListingProgram::kNone);
+      break;
+    case platform::key::kDown:
+      if (can_go_down) view.line_down();
+      break;
+    case platform::key::kPgDn:
+      if (can_go_down) view.scroll_to(std::min(view.last_top(), view.top + kPageLines));
+      break;
+    case platform::key::kCtrlPgDn:
+      if (can_go_down) view.scroll_to(view.last_top());
+      break;
+    case platform::key::kUp:
+      if (can_go_up) view.line_up();
+      break;
+    case platform::key::kPgUp:
+      if (can_go_up) view.scroll_to(std::max(0, view.top - kPageLines));
+      break;
+    case platform::key::kCtrlPgUp:
+      if (can_go_up) view.scroll_to(0);
+      break;
+    case 'r':
+    case 'R':
+      if (has_program) RunProgram(p, program);
+      else beep(p);  // nothing to run: a key like any other the viewer does not take
+      break;
+    case platform::key::kCtrlPrtSc:
+      PrintListing(p, view.lines, name);
+      flush_keys(p);
+      break;
+    default:
+      beep(p);
+  }
+}
+
+// Browses the listing until a key that leaves it (Return, Right, Left or Esc), which it returns.
+KeyCode browse(Viewer& view, const std::string& name, const char* program) {
+  auto& con = view.p.console;
+  show_status(view.p, *program != '\0' ? "↑ ↓desplaza texto, R ejecuta, Return continúa, F1=ayuda: "_cp
+                                         : "↑ ↓ desplaza texto, Return continúa, F1=ayuda: "_cp);
+  const int prompt_col = con.col();
+  const int prompt_row = con.row();
+  flush_keys(view.p);
+  for (;;) {
+    const KeyCode key = read_key(view.p, ShowCursor::kYes);
+    if (key == platform::key::kReturn || key == platform::key::kRight || key == platform::key::kLeft ||
+        key == platform::key::kEsc)
+      return key;
+    flush_keys(view.p);
+    take_browsing_key(view, key, name, program);
+    con.move_to(prompt_col, prompt_row);
+  }
+}
+
+}  // namespace
+
 void cmd_listing(Player& p, const char* operand) {
   auto& con = p.console;
   int type_number = 0;
@@ -107,83 +189,23 @@ void cmd_listing(Player& p, const char* operand) {
   int consumed = 0;
   if (Scan(operand)(" t%d %s%n", &type_number, &name, &consumed) != 2) BadParameters(p);
   const char* const program = operand + consumed;
-  const bool has_program = *program != '\0';
   if (type_number < 1 || type_number > kWindowTypeCount) ScriptError(p, "Número de tipo de ventana no válido"_cp);
   const WindowType& type = p.scheme.type(type_number);
 
-  if (platform::allocation_should_fail()) ScriptError(p, "No hay suficiente memoria"_cp);
+  if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
   const platform::CellBlock saved = con.copy_rect(platform::Rect{1, kWorkTop, 80, kWorkBottom});
   const std::uint8_t attr = con.attr();
   const int col = con.col();
   const int row = con.row();
 
-  draw_frame(p, FrameStyle::kSingle, 1, kWorkTop, 80, kWorkBottom, type.frame_fg, type.frame_bg);
-  clear_area(p, type.normal_bg, kViewLeft, kViewTop, kViewRight, kViewBottom);
-  // Centred over the frame; a name too long for the screen is cut, not wrapped over the frame.
-  const int title_col = std::max(1, (76 - static_cast<int>(name.size())) / 2 + 2);
-  std::string title = " " + name + " ";
-  title.resize(std::min<std::size_t>(title.size(), static_cast<std::size_t>(81 - title_col)));
-  con.set_foreground(type.title_fg);
-  con.set_background(type.title_bg);
-  write_at(p, title_col, kWorkTop, title);
+  draw_listing_frame(p, type, name);
   show_status(p, "Un momento, por favor..."_cp);
-
   const ListingText lines = read_listing(p, name);
   Viewer view{p, lines, type};
   con.set_foreground(type.normal_fg);
   con.set_background(type.normal_bg);
   view.redraw();
-  show_status(p, has_program ? "↑ ↓desplaza texto, R ejecuta, Return continúa, F1=ayuda: "_cp
-                             : "↑ ↓ desplaza texto, Return continúa, F1=ayuda: "_cp);
-  const int prompt_col = con.col();
-  const int prompt_row = con.row();
-  flush_keys(p);
-
-  KeyCode key = 0;
-  for (;;) {
-    key = read_key(p, ShowCursor::kYes);
-    if (key == platform::key::kReturn || key == platform::key::kRight || key == platform::key::kLeft ||
-        key == platform::key::kEsc)
-      break;
-    flush_keys(p);
-    const bool can_go_down = view.top + kListingRows < view.count();
-    const bool can_go_up = view.top > 0;
-    switch (key) {
-      case platform::key::kF1:
-        show_listing_help(p, has_program ? ListingProgram::kRunnable : ListingProgram::kNone);
-        break;
-      case platform::key::kDown:
-        if (can_go_down) view.line_down();
-        break;
-      case platform::key::kPgDn:
-        if (can_go_down) view.scroll_to(std::min(view.last_top(), view.top + kPageLines));
-        break;
-      case platform::key::kCtrlPgDn:
-        if (can_go_down) view.scroll_to(view.last_top());
-        break;
-      case platform::key::kUp:
-        if (can_go_up) view.line_up();
-        break;
-      case platform::key::kPgUp:
-        if (can_go_up) view.scroll_to(std::max(0, view.top - kPageLines));
-        break;
-      case platform::key::kCtrlPgUp:
-        if (can_go_up) view.scroll_to(0);
-        break;
-      case 'r':
-      case 'R':
-        if (has_program) RunProgram(p, program);
-        else beep(p);  // nothing to run: a key like any other the viewer does not take
-        break;
-      case platform::key::kCtrlPrtSc:
-        PrintListing(p, lines, name);
-        flush_keys(p);
-        break;
-      default:
-        beep(p);
-    }
-    con.move_to(prompt_col, prompt_row);
-  }
+  const KeyCode key = browse(view, name, program);
 
   con.paste_rect(saved);
   con.set_attr(attr);

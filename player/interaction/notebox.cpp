@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/player.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/text.hpp"
 #include "player/screen/windows.hpp"

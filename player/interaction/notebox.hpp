@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/keyboard/keycode.hpp"
+#include "platform/terminal/keycode.hpp"
 
 namespace player {
 

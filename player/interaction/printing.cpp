@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/printer/printer.hpp"
+#include "platform/system/printer.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/text.hpp"
 #include "player/screen/windows.hpp"
@@ -71,7 +71,7 @@ void PrintListing(Player& p, const ListingText& text, std::string_view file_name
   con.move_to(after_col, after_row);
 
   p.print_active = true;
-  std::unique_ptr<platform::Printer> printer = platform::Printer::open_lpt1();
+  std::unique_ptr<platform::Printer> printer = p.services.open_printer();
   if (!printer) p.print_active = false;
 
   int on_page = 0;

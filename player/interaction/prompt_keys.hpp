@@ -1,8 +1,8 @@
 // What every prompt does with the keys that leave it: Left goes back, Esc returns to a menu.
 #pragma once
 
-#include "platform/keyboard/keycode.hpp"
-#include "player/core/trail.hpp"
+#include "platform/terminal/keycode.hpp"
+#include "player/interaction/going_back.hpp"
 
 namespace player {
 

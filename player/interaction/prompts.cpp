@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
-#include "player/core/scan.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/interaction/going_back.hpp"
+#include "player/state/player.hpp"
+#include "player/script/scan.hpp"
 #include "player/interaction/notebox.hpp"
 #include "player/interaction/prompt_keys.hpp"
 #include "player/screen/primitives.hpp"
@@ -27,9 +29,6 @@ namespace {
 
 enum class KeyMatch { kFoldLetters, kExact };
 
-// Folds only A to Z onto a to z; every other key stays as it is.
-int fold_to_lower(int k) { return k >= 'A' && k <= 'Z' ? k + ('a' - 'A') : k; }
-
 constexpr int kReturnKey = key::kReturn;
 
 // The key a k/K operand names: one character after a quote, or a KeyCode in
@@ -49,7 +48,7 @@ ExpectedKey parse_expected_key(const char* operand, KeyMatch match) {
     expected = {code, true};
   }
   if (expected.named && match == KeyMatch::kFoldLetters && expected.value <= 255)
-    expected.value = fold_to_lower(expected.value);
+    expected.value = ascii::to_lower(expected.value);
   return expected;
 }
 
@@ -67,7 +66,7 @@ void key_prompt(Player& p, const char* operand, KeyMatch match) {
   for (;;) {
     pressed = read_key(p, ShowCursor::kYes);
     if (pressed == expected.value) break;
-    if (match == KeyMatch::kFoldLetters && fold_to_lower(pressed) == expected.value) break;
+    if (match == KeyMatch::kFoldLetters && ascii::to_lower(pressed) == expected.value) break;
     if (pressed == key::kLeft || pressed == key::kRight || pressed == key::kEsc) break;
     if (pressed == key::kF1) {
       show_prompt_help(p, expected.value == kReturnKey ? HelpVariant::kReturn : HelpVariant::kKey);

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "player/core/errors.hpp"
-#include "player/core/lesson.hpp"
-#include "player/core/player.hpp"
-#include "player/core/scan.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/lesson.hpp"
+#include "player/state/player.hpp"
+#include "player/script/scan.hpp"
 #include "player/screen/primitives.hpp"
 
 namespace player {

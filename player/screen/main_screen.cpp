@@ -1,6 +1,6 @@
 // The main screen on which lessons run: header and footer boxes, the engine line, the defaults.
 #include "platform/text/cp437.hpp"
-#include "player/core/player.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/title.hpp"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/sound/sound.hpp"
-#include "player/core/player.hpp"
+#include "platform/system/sound.hpp"
+#include "player/state/player.hpp"
 
 namespace player {
 
@@ -92,5 +92,18 @@ void show_status(Player& p, std::string_view text) {
 void save_video_state(Player& p) { p.console.save_video_state(); }
 void restore_video_state(Player& p) { p.console.restore_video_state(); }
 void enter_text_mode(Player& p, bool mono) { p.console.enter_text_mode(mono); }
+
+void RestoreConsole(Player& p) {
+  if (!p.console_set_up) return;
+  restore_video_state(p);
+  set_cursor_visible(p, true);
+  p.console.clear_screen();
+  p.console.flush();
+}
+
+void LeavePlayer(Player& p, int code) {
+  RestoreConsole(p);
+  throw PlayerExit{code};
+}
 
 }  // namespace player

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/keyboard/keycode.hpp"
+#include "platform/terminal/keycode.hpp"
 
 namespace player {
 
@@ -38,5 +38,10 @@ void show_status(Player& p, std::string_view text);
 void save_video_state(Player& p);
 void restore_video_state(Player& p);
 void enter_text_mode(Player& p, bool mono);
+
+// The undo of the console set-up, which every way out goes through.
+void RestoreConsole(Player& p);
+// Restores the console and leaves the interpreter with `code` (throws PlayerExit).
+[[noreturn]] void LeavePlayer(Player& p, int code);
 
 }  // namespace player

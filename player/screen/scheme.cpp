@@ -1,5 +1,5 @@
 // Validation and monochrome mapping of window type definitions.
-#include "scheme.hpp"
+#include "player/screen/scheme.hpp"
 
 namespace player {
 

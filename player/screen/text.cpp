@@ -4,10 +4,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
+#include "player/screen/windows.hpp"
 
 using namespace cp437::literals;
 
@@ -19,7 +20,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The number of a /c, /b or /r code: blanks, an optional sign, digits; none gives 0.
 int code_number(const char* s) {
-  while (*s == ' ' || *s == '\t') ++s;
+  while (ascii::is_space_or_tab(*s)) ++s;
   bool negative = false;
   if (*s == '+' || *s == '-') negative = *s++ == '-';
   long long value = 0;
@@ -39,9 +40,8 @@ std::uint8_t code_character(const char* s) {
 // Carries out the letter code that starts at `code` (the character after its opening /).
 void apply_markup(Player& p, const char* code) {
   WindowRecord& w = p.win();
-  while (*code == ' ' || *code == '\t') ++code;
-  char letter = *code;
-  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter + 32);
+  while (ascii::is_space_or_tab(*code)) ++code;
+  const char letter = ascii::to_lower(*code);
   switch (letter) {
     case 'h':
       w.current_fg = w.highlight_fg;
@@ -56,27 +56,27 @@ void apply_markup(Player& p, const char* code) {
       break;
     case 'c': {
       const int n = code_number(code + 1);
-      if (n < 0 || n > 15) BadParameters(p);
+      if (n < 0 || n > 15) fail_parameters();
       w.current_fg = n;
       if (p.scheme.mono) w.current_bg = mono_contrast(n);
       break;
     }
     case 'b': {
       const int n = code_number(code + 1);
-      if (n < 0 || n > 7) BadParameters(p);
+      if (n < 0 || n > 7) fail_parameters();
       w.current_bg = n;
       if (p.scheme.mono) w.current_fg = mono_contrast(n);
       break;
     }
     case 'r': {
       const int n = code_number(code + 1);
-      if (n < 0 || n > 9) BadParameters(p);
+      if (n < 0 || n > 9) fail_parameters();
       w.mark_x[static_cast<std::size_t>(n)] = p.console.col();
       w.mark_y[static_cast<std::size_t>(n)] = p.console.row();
       return;
     }
     default:
-      ScriptError(p, "Comando de impresión no válido"_cp);
+      fail_script("Comando de impresión no válido"_cp);
   }
   apply_window_colours(p);
 }
@@ -126,7 +126,7 @@ int write_text_line(Player& p, const char* text, LineMode mode) {
     }
     const char* close = s + 1;
     while (*close != '\0' && *close != '/') ++close;
-    if (*close == '\0') ScriptError(p, "Número impar de '/'"_cp);
+    if (*close == '\0') fail_script("Número impar de '/'"_cp);
     s = close + 1;
   }
   if (write) {
@@ -183,7 +183,7 @@ void cmd_slash(Player& p, const char* operand) {
     draw_window_title(p, s);
     return;
   }
-  ScriptError(p, "Subcomando no válido"_cp);
+  fail_script("Subcomando no válido"_cp);
 }
 
 }  // namespace player

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/player.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
 
 using namespace cp437::literals;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/process/environment.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
-#include "player/core/scan.hpp"
+#include "player/screen/scheme.hpp"
+#include "player/state/player.hpp"
+#include "player/script/scan.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/text.hpp"
 
@@ -18,7 +18,7 @@ namespace player {
 
 void open_window(Player& p, int number, int left, int top, int right, int bottom, int type) {
   WindowStack& ws = p.windows;
-  if (ws.count() >= kMaxWindows) StatusError(p, "Demasiadas ventanas abiertas"_cp);
+  if (ws.count() >= kMaxWindows) fail_status("Demasiadas ventanas abiertas"_cp);
   WindowRecord& cur = ws.current;
   cur.return_x = p.console.col();
   cur.return_y = p.console.row();
@@ -29,11 +29,11 @@ void open_window(Player& p, int number, int left, int top, int right, int bottom
   cur = ws.saved.back();
   cur.saved_screen.reset();
 
-  if (platform::allocation_should_fail()) StatusError(p, "No queda memoria para otra ventana"_cp);
+  if (p.services.allocation_fails()) fail_status("No queda memoria para otra ventana"_cp);
   try {
     cur.saved_screen = p.console.copy_rect(platform::Rect{left, top, right, bottom});
   } catch (const std::bad_alloc&) {
-    StatusError(p, "No queda memoria para otra ventana"_cp);
+    fail_status("No queda memoria para otra ventana"_cp);
   }
 
   const WindowType& t = p.scheme.type(type);
@@ -65,7 +65,7 @@ void open_window(Player& p, int number, int left, int top, int right, int bottom
 
 void close_window(Player& p) {
   WindowStack& ws = p.windows;
-  if (ws.count() == 0) StatusError(p, "No hay ventanas que cerrar"_cp);
+  if (ws.count() == 0) fail_status("No hay ventanas que cerrar"_cp);
   if (ws.current.saved_screen) p.console.paste_rect(*ws.current.saved_screen);
   ws.current = std::move(ws.saved.back());
   ws.saved.pop_back();
@@ -93,20 +93,20 @@ void cmd_define_type(Player& p, const char* operand) {
   WindowType& c = d.colours;
   if (Scan(operand)(" %d f%d,%d,%d t%d,%d n%d,%d h%d,%d", &d.number, &c.frame_fg, &c.frame_bg, &c.shadow_bg,
                     &c.title_fg, &c.title_bg, &c.normal_fg, &c.normal_bg, &c.highlight_fg, &c.highlight_bg) != 10)
-    BadParameters(p);
+    fail_parameters();
   WindowType stored;
   switch (check_window_type(d, p.scheme.mono, stored)) {
     case TypeCheck::kOk:
       p.scheme.type(d.number) = stored;
       return;
     case TypeCheck::kBadParameters:
-      BadParameters(p);
+      fail_parameters();
     case TypeCheck::kBadTypeNumber:
-      ScriptError(p, "Número de tipo de ventana no válido"_cp);
+      fail_script("Número de tipo de ventana no válido"_cp);
     case TypeCheck::kBadColour:
-      ScriptError(p, "Número de color no válido"_cp);
+      fail_script("Número de color no válido"_cp);
     case TypeCheck::kBadBackground:
-      ScriptError(p, "Número de fondo no válido"_cp);
+      fail_script("Número de fondo no válido"_cp);
   }
 }
 
@@ -122,7 +122,7 @@ struct WindowPlace {
 
 bool in_range(int value, int low, int high) { return value >= low && value <= high; }
 
-WindowPlace read_window_operand(Player& p, const char* operand) {
+WindowPlace read_window_operand(const char* operand) {
   WindowPlace w;
   if (Scan(operand)(" %d h%d v%d t%d", &w.number, &w.h, &w.v, &w.type) == 4 && in_range(w.h, 1, 5) &&
       in_range(w.v, 1, 5) && in_range(w.type, 1, kWindowTypeCount))
@@ -132,7 +132,7 @@ WindowPlace read_window_operand(Player& p, const char* operand) {
   if (Scan(operand)(" %d a h%d v%d t%d", &w.number, &w.h, &w.v, &w.type) == 4 && in_range(w.h, 1, 75) &&
       in_range(w.v, 4, 19) && in_range(w.type, 1, kWindowTypeCount))
     return w;
-  BadParameters(p);
+  fail_parameters();
 }
 
 // Offset of a window in its free space for the place 1 to 5: near one edge, centred, near the other.
@@ -149,7 +149,7 @@ int relative_offset(int place, int free_space, int near_div, int mid_div) {
 }  // namespace
 
 void cmd_window(Player& p, const char* operand) {
-  const WindowPlace place = read_window_operand(p, operand);
+  const WindowPlace place = read_window_operand(operand);
 
   // The text and slash lines right after the w line size the window.
   int width = 0;
@@ -165,7 +165,7 @@ void cmd_window(Player& p, const char* operand) {
     } else if (letter == '/') {
       int reserved = 0;
       if (Scan(line + 1)(" %d", &reserved) == 1) {
-        if (reserved <= 0) BadParameters(p);
+        if (reserved <= 0) fail_parameters();
         rows = std::min(rows, 1 << 20) + std::min(reserved, 1 << 20);
       }
     } else {

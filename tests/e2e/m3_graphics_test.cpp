@@ -122,4 +122,18 @@ TEST(M3GraphicsInATerminal, EndedBySignalTheTerminalIsBackInTextMode) {
   EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "icanon"));
 }
 
+TEST(M3GraphicsInATerminal, AHangUpIgnoredByTheParentStaysIgnored) {
+  TmuxSession t("trap '' HUP; TERM=xterm-256color exec " + m3() + " rebote", SessionOptions::sized(80, 24));
+  ASSERT_TRUE(t.wait_for_text("\u2580"));
+  const int pid = t.command_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGHUP);
+  usleep(200 * 1000);
+  EXPECT_EQ(kill(pid, 0), 0);  // still running
+  EXPECT_EQ(t.format("#{alternate_on}"), "1");
+  t.send_keys({"q"});
+  EXPECT_EQ(t.wait_exit(), 0);
+  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "e2e/tmux_session.hpp"
-#include "platform/console/terminal_colours.hpp"
+#include "platform/screen/colours.hpp"
 #include "support/scratch_dir.hpp"
 
 using e2e::PaneCell;
@@ -32,6 +32,9 @@ struct DisplayRow {
   std::uint8_t frame_attr;  // the frame in its colour on the frame screen's background
   std::uint8_t text_attr;   // "presenta:" and the publisher's line
 };
+
+// Printed by its name, so that the test list reads as the rows do.
+void PrintTo(const DisplayRow& row, std::ostream* out) { *out << row.name; }
 
 // What tmux holds for a cell drawn with `attr`. Without colours (NO_COLOR) the
 // terminal's default colours stand for every colour.

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "e2e/tmux_session.hpp"
-#include "platform/console/headless.hpp"
-#include "platform/console/terminal_colours.hpp"
+#include "testing/headless_host.hpp"
+#include "platform/screen/colours.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/title.hpp"
+#include "player/state/fault.hpp"
+#include "player/run/interpreter.hpp"
+#include "player/run/load_lesson.hpp"
+#include "player/run/startup.hpp"
 #include "support/scratch_dir.hpp"
 
 using e2e::PaneCell;

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "e2e/tmux_session.hpp"
-#include "platform/console/terminal_colours.hpp"
+#include "platform/screen/colours.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/console/terminal_colours.hpp"
+#include "platform/screen/colours.hpp"
 #include "e2e/tmux_session.hpp"
 
 using e2e::PaneCell;
@@ -161,6 +161,9 @@ struct PictureRow {
   bool frame_bold;
 };
 
+// Printed by its name, so that the test list reads as the rows do.
+void PrintTo(const PictureRow& row, std::ostream* out) { *out << row.name; }
+
 class PictureTest : public testing::TestWithParam<PictureRow> {};
 
 TEST_P(PictureTest, PaneShowsTheCellModel) {
@@ -249,6 +252,8 @@ struct EndRow {
   int status;
 };
 
+void PrintTo(const EndRow& row, std::ostream* out) { *out << row.name; }
+
 class WayOutTest : public testing::TestWithParam<EndRow> {};
 
 TEST_P(WayOutTest, TerminalIsGivenBack) {
@@ -276,6 +281,23 @@ INSTANTIATE_TEST_SUITE_P(Ends, WayOutTest,
                                          EndRow{"Sigsegv", SIGSEGV, 128 + SIGSEGV},
                                          EndRow{"Sigabrt", SIGABRT, 128 + SIGABRT}),
                          [](const testing::TestParamInfo<EndRow>& p) { return std::string(p.param.name); });
+
+// Started with hang-ups ignored (as nohup starts a program), it keeps ignoring them.
+TEST(TerminalE2E, AHangUpIgnoredByTheParentStaysIgnored) {
+  TmuxSession s("trap '' HUP; " + demo_command());
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
+  const int pid = demo_pid(s);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGHUP), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(s.number("alternate_on"), 1);
+  s.send_keys({"a"});
+  EXPECT_TRUE(s.wait_for_text("Teclas: 0061"));
+  s.send_keys({"q"});
+  EXPECT_EQ(s.wait_exit(), 0);
+  expect_terminal_given_back(s);
+}
 
 // ---------------------------------------------------------------------------
 

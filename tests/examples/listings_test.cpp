@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "support/run_process.hpp"
 #include "support/scratch_dir.hpp"
@@ -20,13 +21,6 @@ namespace {
 
 const std::string kListings = std::string(TIZAMAR_SOURCE_DIR) + "/curso/fuentes/";
 const std::string kPcHeaders = std::string(TIZAMAR_SOURCE_DIR) + "/tests/support/pc_headers";
-
-// The listings' file names: the program's name in small letters, with the .c that
-// tells a C compiler they are C.
-std::string lower(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
 
 std::string c_compiler() {
   for (const char* cc : {"/usr/bin/cc", "/usr/bin/gcc"})
@@ -44,7 +38,7 @@ std::string compile(const std::string& name) {
   const auto r = run_process(c_compiler(),
                              {"-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-O1",
                               "-finput-charset=UTF-8", "-fexec-charset=IBM437", "-o", exe,
-                              kListings + lower(name) + ".c", "-lm"},
+                              kListings + ascii::lowered(name) + ".c", "-lm"},
                              "", 60000);
   EXPECT_EQ(r.exit_code, 0) << name << ".c does not compile";
   built[name] = exe;
@@ -114,7 +108,7 @@ TEST(CourseListings, ConsoleAndGraphicsProgramsCompileAgainstPcDeclarations) {
   for (const char* name : {"ORDENA", "REBOTE", "ESPIRAL"}) {
     const auto r = run_process(c_compiler(),
                                {"-std=c99", "-Wall", "-Wextra", "-Wpedantic", "-Werror",
-                                "-fsyntax-only", "-finput-charset=UTF-8", "-I", kPcHeaders, kListings + lower(name) + ".c"},
+                                "-fsyntax-only", "-finput-charset=UTF-8", "-I", kPcHeaders, kListings + ascii::lowered(name) + ".c"},
                                "", 60000);
     EXPECT_EQ(r.exit_code, 0) << name << ".c does not compile against the PC declarations";
   }

@@ -9,8 +9,8 @@
 
 #include "examples/common/console_routines.hpp"
 #include "examples/m3/ordena.hpp"
-#include "platform/console/console.hpp"
-#include "platform/console/headless.hpp"
+#include "platform/screen/console.hpp"
+#include "testing/headless_host.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The console's writing rules, rectangles, cursor shape and keyboard buffer on the headless host.
 #include <gtest/gtest.h>
 
-#include "platform/console/console.hpp"
-#include "platform/console/headless.hpp"
+#include "platform/screen/console.hpp"
+#include "testing/headless_host.hpp"
 
 using platform::Cell;
 using platform::Console;

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files/files.hpp"
+#include "platform/system/files.hpp"
+#include "testing/faults.hpp"
 #include "platform/text/cp437.hpp"
 #include "support/headless_player.hpp"
 
@@ -17,7 +18,6 @@ using testing_support::ScratchDir;
 namespace {
 
 struct FilesTest : ::testing::Test {
-  void TearDown() override { platform::set_read_failure_hook({}); }
   ScratchDir dir;
   std::string at(const std::string& name) const { return dir.path() + "/" + name; }
 };
@@ -99,11 +99,12 @@ TEST_F(FilesTest, ReadFileTellsCannotOpenFromReadErrorsAndRetriesWhenAsked) {
   EXPECT_EQ(ok.bytes, "contenido");
 
   int failures = 2;
-  platform::set_read_failure_hook([&](const std::string& p) { return p == path && failures-- > 0; });
-  EXPECT_EQ(platform::read_file(path).status, ReadStatus::kReadError);
+  platform::FaultyFileReader failing([&](const std::string& p) { return p == path && failures-- > 0; });
+  ASSERT_TRUE(failing.open(path));
+  EXPECT_EQ(platform::read_rest(failing).status, ReadStatus::kReadError);
   failures = 2;
   int asked = 0;
-  const auto retried = platform::read_file(path, [&] { return ++asked < 5; });
+  const auto retried = platform::read_rest(failing, [&] { return ++asked < 5; });
   EXPECT_EQ(retried.status, ReadStatus::kOk);
   EXPECT_EQ(retried.bytes, "contenido");
   EXPECT_EQ(asked, 2);
@@ -111,13 +112,13 @@ TEST_F(FilesTest, ReadFileTellsCannotOpenFromReadErrorsAndRetriesWhenAsked) {
 
 TEST_F(FilesTest, AFailedPieceIsReadAgainFromTheSamePlace) {
   const std::string path = dir.write("lec.lec", "0123456789");
-  platform::FileReader reader;
+  bool fail = false;
+  platform::FaultyFileReader reader([&](const std::string&) { return std::exchange(fail, false); });
   ASSERT_TRUE(reader.open(path));
   EXPECT_EQ(reader.length(), 10);
   char buffer[4];
   ASSERT_EQ(reader.read(buffer, 4), 4);
-  bool fail = true;
-  platform::set_read_failure_hook([&](const std::string&) { return std::exchange(fail, false); });
+  fail = true;
   EXPECT_EQ(reader.read(buffer, 4), -1);
   ASSERT_EQ(reader.read(buffer, 4), 4);
   EXPECT_EQ(std::string(buffer, 4), "4567");

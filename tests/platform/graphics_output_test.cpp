@@ -10,14 +10,17 @@
 
 #include "platform/graphics/detect.hpp"
 #include "platform/graphics/framebuffer.hpp"
-#include "platform/graphics/half_blocks.hpp"
-#include "platform/graphics/palette.hpp"
-#include "platform/graphics/pixel_protocols.hpp"
+#include "platform/render/half_blocks.hpp"
+#include "platform/screen/palette.hpp"
+#include "platform/render/pixel_protocols.hpp"
 #include "platform/graphics/resample.hpp"
 
 namespace {
 
 using namespace platform::graphics;
+using platform::ColourDepth;
+using platform::kVgaPalette;
+using platform::Rgb;
 
 TEST(GraphicsResample, AOnePixelLineSurvivesShrinkingInItsOwnColour) {
   Framebuffer f(640, 480, 16);
@@ -90,16 +93,16 @@ TEST(GraphicsHalfBlocks, ColoursAreTheVgaOnesAtEveryDepth) {
     CellColours cell;
     std::string expected;
   } rows[] = {
-      {ColourDepth::kTrue, {6, 9}, "\x1b[1;1H\x1b[38;2;170;85;0;48;2;85;85;255m\u2580"},
-      {ColourDepth::k256, {6, 9}, "\x1b[1;1H\x1b[38;5;130;48;5;63m\u2580"},
-      {ColourDepth::k16, {6, 9}, "\x1b[1;1H\x1b[33;104m\u2580"},
-      {ColourDepth::k16, {12, 1}, "\x1b[1;1H\x1b[91;44m\u2580"},
-      {ColourDepth::k16, {4, 4}, "\x1b[1;1H\x1b[30;41m "},
+      {ColourDepth::kTrueColour, {6, 9}, "\x1b[1;1H\x1b[38;2;170;85;0;48;2;85;85;255m\u2580"},
+      {ColourDepth::kColour256, {6, 9}, "\x1b[1;1H\x1b[38;5;130;48;5;63m\u2580"},
+      {ColourDepth::kColour16, {6, 9}, "\x1b[1;1H\x1b[33;104m\u2580"},
+      {ColourDepth::kColour16, {12, 1}, "\x1b[1;1H\x1b[91;44m\u2580"},
+      {ColourDepth::kColour16, {4, 4}, "\x1b[1;1H\x1b[30;41m "},
       // Eight colours: bright only in the foreground, with bold.
-      {ColourDepth::k8, {6, 9}, "\x1b[1;1H\x1b[0;1;34;43m\u2584"},
-      {ColourDepth::k8, {9, 6}, "\x1b[1;1H\x1b[0;1;34;43m\u2580"},
-      {ColourDepth::k8, {14, 14}, "\x1b[1;1H\x1b[0;1;33;40m\u2588"},
-      {ColourDepth::k8, {2, 5}, "\x1b[1;1H\x1b[0;32;45m\u2580"},
+      {ColourDepth::kColour8, {6, 9}, "\x1b[1;1H\x1b[0;1;34;43m\u2584"},
+      {ColourDepth::kColour8, {9, 6}, "\x1b[1;1H\x1b[0;1;34;43m\u2580"},
+      {ColourDepth::kColour8, {14, 14}, "\x1b[1;1H\x1b[0;1;33;40m\u2588"},
+      {ColourDepth::kColour8, {2, 5}, "\x1b[1;1H\x1b[0;32;45m\u2580"},
   };
   for (const Row& r : rows)
     EXPECT_EQ(half_block_update({}, {r.cell}, 1, 1, r.depth), r.expected)
@@ -109,13 +112,13 @@ TEST(GraphicsHalfBlocks, ColoursAreTheVgaOnesAtEveryDepth) {
 TEST(GraphicsHalfBlocks, AnUpdateSendsOnlyTheCellsThatChanged) {
   const std::vector<CellColours> before(6, CellColours{0, 0});
   std::vector<CellColours> after = before;
-  EXPECT_EQ(half_block_update(before, after, 3, 2, ColourDepth::k256), "");
+  EXPECT_EQ(half_block_update(before, after, 3, 2, ColourDepth::kColour256), "");
   after[4] = {15, 0};
   after[5] = {15, 0};
-  EXPECT_EQ(half_block_update(before, after, 3, 2, ColourDepth::k256),
+  EXPECT_EQ(half_block_update(before, after, 3, 2, ColourDepth::kColour256),
             "\x1b[2;2H\x1b[38;5;231;48;5;16m\u2580\u2580");
   // Everything, when nothing was shown yet: colours only where they change.
-  EXPECT_EQ(half_block_update({}, after, 3, 2, ColourDepth::k16),
+  EXPECT_EQ(half_block_update({}, after, 3, 2, ColourDepth::kColour16),
             "\x1b[1;1H\x1b[30;40m   \x1b[2;1H \x1b[97;40m\u2580\u2580");
 }
 
@@ -254,35 +257,35 @@ TEST(GraphicsDetection, TheOutputFollowsWhatTheTerminalIsKnownToDo) {
     change(f);
     return f;
   };
-  const OutputChoice none{Output::kNone, ColourDepth::k8};
+  const OutputChoice none{Output::kNone, ColourDepth::kColour8};
   struct Row {
     const char* name;
     TerminalFacts facts;
     OutputChoice expected;
   } rows[] = {
-      {"xterm", xterm, {Output::kHalfBlocks, ColourDepth::k256}},
+      {"xterm", xterm, {Output::kHalfBlocks, ColourDepth::kColour256}},
       {"not a terminal", with([](TerminalFacts& f) { f.is_terminal = false; }), none},
       {"no cursor addressing (dumb)", with([](TerminalFacts& f) { f.cursor_addressing = false; }), none},
       {"NO_COLOR", with([](TerminalFacts& f) { f.no_color = "1"; }), none},
       {"two colours", with([](TerminalFacts& f) { f.colours = 2; }), none},
       {"no colours even with COLORTERM", with([](TerminalFacts& f) { f.colours = 0, f.colorterm = "truecolor"; }), none},
-      {"8 colours", with([](TerminalFacts& f) { f.colours = 8; }), {Output::kHalfBlocks, ColourDepth::k8}},
-      {"16 colours", with([](TerminalFacts& f) { f.colours = 16; }), {Output::kHalfBlocks, ColourDepth::k16}},
-      {"true colour", with([](TerminalFacts& f) { f.colorterm = "truecolor"; }), {Output::kHalfBlocks, ColourDepth::kTrue}},
-      {"kitty by window id", with([](TerminalFacts& f) { f.kitty_window_id = "1"; }), {Output::kKitty, ColourDepth::k256}},
-      {"kitty by TERM", with([](TerminalFacts& f) { f.term = "xterm-kitty"; }), {Output::kKitty, ColourDepth::k256}},
-      {"foot", with([](TerminalFacts& f) { f.term = "foot", f.pixel_size_known = true; }), {Output::kSixel, ColourDepth::k256}},
+      {"8 colours", with([](TerminalFacts& f) { f.colours = 8; }), {Output::kHalfBlocks, ColourDepth::kColour8}},
+      {"16 colours", with([](TerminalFacts& f) { f.colours = 16; }), {Output::kHalfBlocks, ColourDepth::kColour16}},
+      {"true colour", with([](TerminalFacts& f) { f.colorterm = "truecolor"; }), {Output::kHalfBlocks, ColourDepth::kTrueColour}},
+      {"kitty by window id", with([](TerminalFacts& f) { f.kitty_window_id = "1"; }), {Output::kKitty, ColourDepth::kColour256}},
+      {"kitty by TERM", with([](TerminalFacts& f) { f.term = "xterm-kitty"; }), {Output::kKitty, ColourDepth::kColour256}},
+      {"foot", with([](TerminalFacts& f) { f.term = "foot", f.pixel_size_known = true; }), {Output::kSixel, ColourDepth::kColour256}},
       {"WezTerm", with([](TerminalFacts& f) { f.term_program = "WezTerm", f.pixel_size_known = true; }),
-       {Output::kSixel, ColourDepth::k256}},
+       {Output::kSixel, ColourDepth::kColour256}},
       {"sixel, size in pixels unknown", with([](TerminalFacts& f) { f.term = "mlterm"; }),
-       {Output::kHalfBlocks, ColourDepth::k256}},
+       {Output::kHalfBlocks, ColourDepth::kColour256}},
       {"kitty inside tmux", with([](TerminalFacts& f) { f.kitty_window_id = "1", f.tmux = "/tmp/x,1,0"; }),
-       {Output::kHalfBlocks, ColourDepth::k256}},
+       {Output::kHalfBlocks, ColourDepth::kColour256}},
       {"foot inside screen", with([](TerminalFacts& f) { f.term = "screen-256color", f.term_program = "WezTerm", f.pixel_size_known = true; }),
-       {Output::kHalfBlocks, ColourDepth::k256}},
-      {"forced sixel", with([](TerminalFacts& f) { f.forced = "sixel"; }), {Output::kSixel, ColourDepth::k256}},
+       {Output::kHalfBlocks, ColourDepth::kColour256}},
+      {"forced sixel", with([](TerminalFacts& f) { f.forced = "sixel"; }), {Output::kSixel, ColourDepth::kColour256}},
       {"forced half blocks in kitty", with([](TerminalFacts& f) { f.forced = "half-blocks", f.kitty_window_id = "1"; }),
-       {Output::kHalfBlocks, ColourDepth::k256}},
+       {Output::kHalfBlocks, ColourDepth::kColour256}},
       {"forcing does not give colour", with([](TerminalFacts& f) { f.forced = "kitty", f.no_color = "1"; }), none},
   };
   for (const Row& r : rows) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard/decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 using platform::KeyCode;
 using platform::KeyDecoder;

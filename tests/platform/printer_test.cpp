@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/printer/printer.hpp"
+#include "platform/system/printer.hpp"
+#include "testing/faults.hpp"
 #include "support/scratch_dir.hpp"
 
 using platform::Printer;
@@ -47,17 +48,20 @@ TEST(PrinterDevice, AFullDeviceIsOutOfPaperUntilTheTextIsDropped) {
 TEST(PrinterDevice, ARetryAfterAFailedWriteSendsTheTextOnce) {
   ScratchDir tmp;
   const std::string file = tmp / "lpt1";
-  auto printer = Printer::open(file);
+  bool failing = false;
+  const Printer::Writer two_failures = platform::failing_writes(2, EIO);
+  auto printer = Printer::open(file, [&](int fd, const char* data, std::size_t size) {
+    return failing ? two_failures(fd, data, size) : static_cast<long>(::write(fd, data, size));
+  });
   ASSERT_NE(printer, nullptr);
   ASSERT_EQ(printer->write("one\n"), PrinterFault::kNone);
-  platform::fail_printer_writes_for_test(2, EIO);
+  failing = true;
   EXPECT_EQ(printer->write("two\n"), PrinterFault::kNotReady);
   EXPECT_EQ(printer->retry(), PrinterFault::kNotReady);
   EXPECT_EQ(printer->retry(), PrinterFault::kNone);  // the device was opened again
   EXPECT_EQ(printer->write("three\n"), PrinterFault::kNone);
   printer->close();
   EXPECT_EQ(ScratchDir::read_file(file), "one\r\ntwo\r\nthree\r\n");
-  platform::fail_printer_writes_for_test(0, 0);
 }
 
 TEST(PrinterSpooler, PipesUtf8WithLineFeedsToLpElseLpr) {

@@ -5,7 +5,8 @@
 
 #include <cerrno>
 
-#include "platform/process/process.hpp"
+#include "platform/system/process.hpp"
+#include "player/interaction/programs.hpp"
 #include "support/scratch_dir.hpp"
 
 using platform::ChildResult;
@@ -32,8 +33,7 @@ struct SearchTest : ::testing::Test {
     tmp.mkdir("cwd/tool");  // a directory is no program
     places.current_dir = tmp / "cwd";
     places.path_dirs = {tmp / "nowhere", tmp / "path"};
-    places.examples_dir = tmp / "examples";
-    places.own_dir = tmp / "own";
+    places.program_dirs = {tmp / "examples", tmp / "own"};
   }
 };
 
@@ -104,20 +104,20 @@ TEST(ExamplesDir, TheRunningProgramsOwnDirectoryThenTheInstalledOne) {
   tmp.script("moved/libexec/tizamar/r1", "exit 0");
   tmp.mkdir("moved/bin");
   const std::string installed = "/opt/x/libexec/tizamar", from_bin = "../libexec/tizamar";
-  EXPECT_EQ(platform::examples_dir(tmp / "build/bin", from_bin, installed), tmp / "build/bin");
-  EXPECT_EQ(platform::examples_dir(tmp / "installed/bin", from_bin, installed), installed);
+  EXPECT_EQ(player::examples_dir(tmp / "build/bin", from_bin, installed), tmp / "build/bin");
+  EXPECT_EQ(player::examples_dir(tmp / "installed/bin", from_bin, installed), installed);
   // A copy installed elsewhere than it was built for finds them beside itself.
-  EXPECT_EQ(std::filesystem::canonical(platform::examples_dir(tmp / "moved/bin", from_bin, installed)),
+  EXPECT_EQ(std::filesystem::canonical(player::examples_dir(tmp / "moved/bin", from_bin, installed)),
             std::filesystem::canonical(tmp / "moved/libexec/tizamar"));
   // The tests run from the build tree, beside m3, r1 and r2.
-  EXPECT_EQ(std::filesystem::canonical(platform::examples_dir()), std::filesystem::canonical(TIZAMAR_BIN_DIR));
+  EXPECT_EQ(std::filesystem::canonical(player::examples_dir()), std::filesystem::canonical(TIZAMAR_BIN_DIR));
 }
 
 TEST(RunProgram, TheExampleProgramsAreFoundWithoutAnyPath) {
   ScratchDir tmp;
   SearchPlaces places;
   places.current_dir = tmp.path();
-  places.examples_dir = platform::examples_dir();
+  places.program_dirs = {player::examples_dir()};
   QuietStdout quiet;
   // m3 with a program name it does not know lists its programs and ends with 1.
   const ChildResult r = platform::run_program("M3", {"NOHAY"}, places);
@@ -175,7 +175,7 @@ TEST(RunFile, StartFailuresCarryTheirRealReason) {
     EXPECT_EQ(r.error, c.error) << c.path;
     EXPECT_EQ(r.error_number, c.error_number) << c.path;
   }
-  EXPECT_EQ(platform::run_program("surely-no-such-program-here", {}).error, StartError::kNotFound);
+  EXPECT_EQ(platform::run_program("surely-no-such-program-here", {}, platform::search_places({})).error, StartError::kNotFound);
 }
 
 TEST(RunFile, TheErrnoOfAFailedStartGivesItsReason) {

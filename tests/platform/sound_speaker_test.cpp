@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/console/console.hpp"
-#include "platform/console/headless.hpp"
-#include "platform/sound/speaker.hpp"
+#include "platform/screen/console.hpp"
+#include "testing/headless_host.hpp"
+#include "platform/system/speaker.hpp"
 
 namespace {
 

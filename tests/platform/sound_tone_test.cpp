@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/sound/tone.hpp"
+#include "platform/system/tone.hpp"
 
 namespace {
 

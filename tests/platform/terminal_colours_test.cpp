@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 
-#include "platform/console/terminal_colours.hpp"
+#include "platform/screen/colours.hpp"
 
 using platform::CellLook;
 using platform::ColourDepth;

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/console/console.hpp"
-#include "platform/console/terminal.hpp"
+#include "platform/screen/console.hpp"
+#include "platform/render/terminal_host.hpp"
 #include "platform/text/cp437.hpp"
 
 using namespace cp437::literals;
@@ -155,6 +155,34 @@ TEST(TerminalHost, PresentSendsNothingWhenNothingChangedAndLittleForOneCell) {
   const std::string leave = pty.output();
   EXPECT_NE(leave.find("\x1b[?25h"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[?1049l"), std::string::npos);
+}
+
+// vt100's entry asks for pauses ("$<5>" after moving the cursor, "$<2>" after
+// attributes); a terminal shown them would print them, so none may go out.
+TEST(TerminalHost, NoPaddingRequestReachesTheTerminal) {
+  Pty pty;
+  ScopedEnv term("TERM", "vt100");
+  std::string error;
+  auto host = platform::open_terminal(pty.slave, pty.slave, error);
+  ASSERT_NE(host, nullptr) << error;
+  platform::Console con(*host);
+  con.set_attr(0x1F);
+  con.clear_screen();
+  for (int row = 1; row <= 25; row += 3) {
+    con.move_to(row, row);
+    con.put_char('X');
+  }
+  con.set_cursor_visible(true);
+  con.flush();
+  std::string sent = pty.output();
+  con.release_for_child();
+  con.reclaim_after_child();
+  con.flush();
+  host->bell();
+  host.reset();
+  sent += pty.output();
+  EXPECT_NE(sent.find('X'), std::string::npos);
+  EXPECT_EQ(sent.find("$<"), std::string::npos) << sent;
 }
 
 // After a child the terminal gets one picture, the one the console holds by then (here

@@ -1,150 +1,202 @@
-// The cell renderer's bytes for screen changes, with readable stand-ins for the control strings.
+// The cell renderer by what a terminal shows after its bytes: each update replayed on a virtual
+// terminal must show what a full redraw shows; a few byte counts where cheapness is the point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 
-#include "platform/console/terminal_renderer.hpp"
+#include "platform/render/cell_renderer.hpp"
+#include "support/virtual_terminal.hpp"
 
 using platform::Cell;
 using platform::CellRenderer;
 using platform::ColourDepth;
 using platform::CursorView;
 using platform::Screen;
+using testing_support::Margins;
+using testing_support::Scrolling;
+using testing_support::stand_in_strings;
+using testing_support::VirtualTerminal;
 
 namespace {
-
-platform::ControlStrings fake_strings() {
-  platform::ControlStrings s;
-  s.move = [](int row, int col) { return "<" + std::to_string(row) + "," + std::to_string(col) + ">"; };
-  s.foreground = [](int c) { return "<f" + std::to_string(c) + ">"; };
-  s.background = [](int c) { return "<b" + std::to_string(c) + ">"; };
-  s.normal = "<0>";
-  s.bold = "<B>";
-  s.blink = "<K>";
-  s.reverse = "<R>";
-  s.clear = "<C>";
-  s.show_cursor = "<S>";
-  s.hide_cursor = "<H>";
-  return s;
-}
 
 constexpr CursorView kHidden{1, 1, false};
 constexpr ColourDepth k256 = ColourDepth::kColour256;
 constexpr ColourDepth k8 = ColourDepth::kColour8;
 constexpr ColourDepth kMono = ColourDepth::kMono;
 
-struct RendererTest : ::testing::Test {
-  CellRenderer r{fake_strings()};
-  Screen screen;
-  // Draws the screen once so that later updates are differences.
-  void settle(ColourDepth depth = k256, ColourDepth terminal = k256) {
-    r.update(screen, kHidden, depth, terminal, true);
+// How the renderer is set up and which terminal it draws on.
+struct RenderSetup {
+  Scrolling scrolling = Scrolling::kNone;
+  int terminal_rows = 25;
+  int terminal_cols = 80;  // columns beyond the screen's are the terminal's own
+  Margins margins = Margins::kWrapOnNextCharacter;
+  ColourDepth depth = k256;     // the picture's
+  ColourDepth terminal = k256;  // the terminal's
+};
+
+CellRenderer renderer_for(const RenderSetup& s) {
+  CellRenderer r{stand_in_strings(s.scrolling)};
+  r.set_terminal_rows(s.terminal_rows);
+  r.set_last_cell_scrolls(s.margins == Margins::kWrapAtOnce && s.terminal_rows == Screen::kRows);
+  return r;
+}
+
+// A renderer drawing on a virtual terminal, and the same picture drawn whole on a fresh one.
+struct Drawing {
+  RenderSetup setup;
+  CellRenderer renderer = renderer_for(setup);
+  VirtualTerminal terminal{setup.terminal_rows, setup.margins, setup.terminal_cols};
+  std::string last;  // the bytes of the last update
+
+  explicit Drawing(RenderSetup s = {}) : setup(s) {}
+
+  void show(const Screen& screen, CursorView cursor = kHidden) {
+    last = renderer.update(screen, cursor, setup.depth, setup.terminal, true);
+    terminal.feed(last);
   }
-  std::string update(ColourDepth depth = k256, ColourDepth terminal = k256, CursorView cursor = kHidden) {
-    return r.update(screen, cursor, depth, terminal, true);
+  // Empty when the terminal shows what a full redraw of `screen` shows, else the first difference.
+  std::string differs_from_full_redraw(const Screen& screen, CursorView cursor = kHidden) const {
+    CellRenderer fresh = renderer_for(setup);
+    VirtualTerminal whole(setup.terminal_rows, setup.margins, setup.terminal_cols);
+    whole.feed(fresh.update(screen, cursor, setup.depth, setup.terminal, true));
+    if (!terminal.error().empty()) return terminal.error();
+    std::string d = VirtualTerminal::first_difference(terminal, whole, setup.terminal_rows);
+    if (d.empty() && cursor.visible &&
+        (terminal.cursor_col() != cursor.col || terminal.cursor_row() != cursor.row || !terminal.cursor_visible()))
+      d = "cursor at " + std::to_string(terminal.cursor_col()) + "," + std::to_string(terminal.cursor_row());
+    if (d.empty() && terminal.cursor_visible() != cursor.visible) d = "cursor visibility";
+    return d;
   }
 };
 
 }  // namespace
 
-TEST_F(RendererTest, FirstUpdateClearsAndDrawsEveryCellThenNothingIsResent) {
-  screen.fill(Cell{'x', 0x1F});
-  const std::string first = update();
-  EXPECT_EQ(first.rfind("<0><C><f231><b19>x", 0), 0u) << first.substr(0, 40);
-  EXPECT_EQ(std::count(first.begin(), first.end(), 'x'), 2000);
-  EXPECT_EQ(update(), "");
+TEST(Renderer, TheFirstUpdateShowsEveryCellAndAnUnchangedScreenCostsNothing) {
+  Drawing d;
+  Screen screen;
+  screen.fill(Cell{0xB1, 0x1F});  // a shaded block, white on blue
+  d.show(screen);
+  EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+  EXPECT_EQ(d.terminal.at(80, 25).glyph, "\u2592");
+  EXPECT_EQ(d.terminal.at(1, 1).pen, (VirtualTerminal::Pen{231, 19}));
+  d.show(screen);
+  EXPECT_EQ(d.last, "");
 }
 
-TEST_F(RendererTest, SingleChangesInTheSameColoursCostTheCharactersOnly) {
+TEST(Renderer, SingleChangesInTheSameColoursCostTheCharactersOnly) {
+  Drawing d;
+  Screen screen;
   screen.fill(Cell{' ', 0x1F});
-  settle();
+  d.show(screen);
   screen.at(40, 12) = Cell{'a', 0x1F};
-  EXPECT_EQ(update(), "<11,39>a");
+  d.show(screen);
+  EXPECT_EQ(d.last, "<11,39>a");
   screen.at(41, 12) = Cell{'b', 0x1F};
-  EXPECT_EQ(update(), "b");  // the cursor stands there already
+  d.show(screen);
+  EXPECT_EQ(d.last, "b");  // typing on: the cursor stands there already
   screen.at(40, 13) = Cell{'c', 0x4E};
-  EXPECT_EQ(update(), "<12,39><f227><b124>c");
+  d.show(screen);
+  EXPECT_EQ(d.differs_from_full_redraw(screen), "");
 }
 
-TEST_F(RendererTest, AttributesThatGoOffResetEverythingFirst) {
-  screen.fill(Cell{' ', 0x07});
-  settle(k8, k8);
-  screen.at(1, 1) = Cell{'A', 0x8F};  // blinking white: bold light grey on 8 colours
-  screen.at(2, 1) = Cell{'B', 0x07};
-  EXPECT_EQ(update(k8, k8), "<0,0><B><K>A<0><f7><b0>B");
-}
-
-TEST_F(RendererTest, ShortGapsInThePensColoursAreRewrittenLongerOnesJumped) {
+TEST(Renderer, ShortGapsAreRewrittenRatherThanJumped) {
+  Drawing d;
+  Screen screen;
   screen.fill(Cell{'.', 0x07});
-  settle();
+  d.show(screen);
   screen.at(10, 5) = Cell{'a', 0x07};
   screen.at(12, 5) = Cell{'b', 0x07};  // one unchanged cell between
   screen.at(30, 5) = Cell{'c', 0x07};  // far away
-  EXPECT_EQ(update(), "<4,9>a.b<4,29>c");
+  d.show(screen);
+  EXPECT_EQ(d.last, "<4,9>a.b<4,29>c");
+  EXPECT_EQ(d.differs_from_full_redraw(screen), "");
 }
 
-TEST_F(RendererTest, CursorIsPlacedAndShownOnlyWhenItChanges) {
-  settle();
-  EXPECT_EQ(update(k256, k256, CursorView{5, 23, true}), "<22,4><S>");
-  EXPECT_EQ(update(k256, k256, CursorView{5, 23, true}), "");
-  EXPECT_EQ(update(k256, k256, CursorView{5, 23, false}), "<H>");
-  EXPECT_EQ(update(k256, k256, CursorView{5, 23, false}), "");
+TEST(Renderer, AttributesGoneOffAreGoneFromTheNextCells) {
+  Drawing d({.depth = k8, .terminal = k8});
+  Screen screen;
+  screen.fill(Cell{' ', 0x07});
+  d.show(screen);
+  screen.at(1, 1) = Cell{'A', 0x8F};  // blinking white: bold light grey on 8 colours
+  screen.at(2, 1) = Cell{'B', 0x07};
+  screen.at(3, 1) = Cell{'C', 0x70};
+  d.show(screen);
+  EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+  EXPECT_TRUE(d.terminal.at(1, 1).pen.bold && d.terminal.at(1, 1).pen.blink);
+  EXPECT_FALSE(d.terminal.at(2, 1).pen.bold || d.terminal.at(2, 1).pen.blink);
 }
 
-TEST_F(RendererTest, AfterTheLastColumnTheCursorPlaceIsNotTrusted) {
-  settle();
-  screen.at(80, 3) = Cell{'z', 0x07};
-  screen.at(1, 4) = Cell{'y', 0x07};
-  EXPECT_EQ(update(), "<2,79>z<3,0>y");
+TEST(Renderer, TheCursorIsShownWhereItStandsAndPlacedOnlyWhenItMoves) {
+  Drawing d;
+  Screen screen;
+  d.show(screen);
+  d.show(screen, CursorView{5, 23, true});
+  EXPECT_EQ(d.differs_from_full_redraw(screen, CursorView{5, 23, true}), "");
+  d.show(screen, CursorView{5, 23, true});
+  EXPECT_EQ(d.last, "");
+  d.show(screen, CursorView{5, 23, false});
+  EXPECT_FALSE(d.terminal.cursor_visible());
 }
 
-TEST_F(RendererTest, TheLastCellIsLeftOutWhereWritingItWouldScroll) {
-  r.set_last_cell_scrolls(true);
-  settle();
+TEST(Renderer, WritingTheLastColumnLeavesNoDoubtWhereTheNextCellGoes) {
+  for (Margins margins : {Margins::kWrapOnNextCharacter, Margins::kWrapAtOnce}) {
+    Drawing d({.terminal_rows = 40, .margins = margins});
+    Screen screen;
+    d.show(screen);
+    screen.at(80, 3) = Cell{'z', 0x07};
+    screen.at(1, 4) = Cell{'y', 0x07};
+    screen.at(80, 25) = Cell{'w', 0x07};
+    d.show(screen);
+    EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+    EXPECT_EQ(d.terminal.at(1, 4).glyph, "y");
+  }
+}
+
+TEST(Renderer, TheLastCellIsLeftOutWhereWritingItWouldScroll) {
+  Drawing d({.margins = Margins::kWrapAtOnce});
+  Screen screen;
+  screen.at(1, 1) = Cell{'t', 0x07};
+  d.show(screen);
   screen.at(80, 25) = Cell{'#', 0x07};
   screen.at(79, 25) = Cell{'-', 0x07};
-  EXPECT_EQ(update(), "<24,78>-");
+  d.show(screen);
+  EXPECT_EQ(d.terminal.at(1, 1).glyph, "t");  // nothing scrolled away
+  EXPECT_EQ(d.terminal.at(79, 25).glyph, "-");
+  EXPECT_EQ(d.terminal.at(80, 25).glyph, " ");
 }
 
-TEST_F(RendererTest, MonochromeIsGreyOnBlackOnAColourTerminalAndPlainWithout) {
-  screen.fill(Cell{' ', 0x07});
-  settle(kMono, k256);
-  screen.at(1, 1) = Cell{'r', 0x70};
-  screen.at(2, 1) = Cell{'i', 0x00};  // black on black: a blank
-  EXPECT_EQ(update(kMono, k256), "<0,0><R>r<0><f248><b16> ");
-  CellRenderer plain{fake_strings()};
-  EXPECT_EQ(plain.update(screen, kHidden, kMono, kMono, true).substr(0, 12), "<0><C><R>r<0");
+TEST(Renderer, MonochromeIsGreyOnBlackOnAColourTerminalAndPlainWithout) {
+  for (ColourDepth terminal : {k256, kMono}) {
+    Drawing d({.depth = kMono, .terminal = terminal});
+    Screen screen;
+    screen.fill(Cell{' ', 0x07});
+    d.show(screen);
+    screen.at(1, 1) = Cell{'r', 0x70};
+    screen.at(2, 1) = Cell{'i', 0x00};  // black on black: a blank
+    d.show(screen);
+    EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+    EXPECT_TRUE(d.terminal.at(1, 1).pen.reverse);
+    EXPECT_EQ(d.terminal.at(2, 1).glyph, " ");
+    EXPECT_EQ(d.terminal.at(2, 1).pen.fg, terminal == k256 ? 248 : -1);
+  }
 }
 
-TEST_F(RendererTest, ForgettingDrawsEverythingAgainAndNormalAttributesResetOnce) {
-  settle();
-  EXPECT_EQ(r.normal_attributes(), "<0>");
-  EXPECT_EQ(r.normal_attributes(), "");
-  r.forget();
-  EXPECT_EQ(update().substr(0, 6), "<0><C>");
+TEST(Renderer, AfterForgettingATerminalShowingAnythingGetsThePictureWhole) {
+  Drawing d;
+  Screen screen;
+  screen.fill(Cell{'o', 0x2A});
+  d.show(screen);
+  d.terminal.feed("<B><f9><3,3>garbage<R><20,70>more garbage");
+  d.renderer.forget();
+  d.show(screen);
+  EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+  EXPECT_EQ(d.renderer.normal_attributes(), "<0>");
+  EXPECT_EQ(d.renderer.normal_attributes(), "");  // once
 }
 
 namespace {
-
-enum class Scrolling { kRegion, kLines, kNone };
-
-// Stand-ins for the row-moving capabilities, as many as the terminal is given.
-platform::ControlStrings scrolling_strings(Scrolling how) {
-  platform::ControlStrings s = fake_strings();
-  auto counted = [](std::string name) { return [name](int n) { return "<" + name + std::to_string(n) + ">"; }; };
-  if (how == Scrolling::kRegion) {
-    s.scroll_region = [](int top, int bottom) {
-      return "<r" + std::to_string(top) + "-" + std::to_string(bottom) + ">";
-    };
-    s.scroll_forward = counted("U");
-    s.scroll_reverse = counted("D");
-  }
-  if (how != Scrolling::kNone) {
-    s.delete_lines = counted("dl");
-    s.insert_lines = counted("il");
-  }
-  return s;
-}
 
 // A row of text padded to the width with the frame's bar in the last column.
 std::string framed(const std::string& text) {
@@ -153,19 +205,16 @@ std::string framed(const std::string& text) {
   return row + "|";
 }
 
+void put_row(Screen& s, int row, const std::string& text, std::uint8_t attr = 0x07) {
+  const std::string r = framed(text);
+  for (int c = 1; c <= Screen::kCols; ++c) s.at(c, row) = Cell{static_cast<std::uint8_t>(r[c - 1]), attr};
+}
+
 // Each row unlike the others in most cells, a bar at column 80 as the listing frame has it.
 Screen numbered_rows() {
   Screen s;
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    const std::string row = framed(std::string(40, static_cast<char>('a' + r)));
-    for (int c = 1; c <= Screen::kCols; ++c) s.at(c, r) = Cell{static_cast<std::uint8_t>(row[c - 1]), 0x07};
-  }
+  for (int r = 1; r <= Screen::kRows; ++r) put_row(s, r, std::string(40, static_cast<char>('a' + r)));
   return s;
-}
-
-void put_row(Screen& s, int row, const std::string& text) {
-  const std::string r = framed(text);
-  for (int c = 1; c <= Screen::kCols; ++c) s.at(c, row) = Cell{static_cast<std::uint8_t>(r[c - 1]), 0x07};
 }
 
 // Rows `top`..`bottom` take the rows `lines` below them (above them when negative).
@@ -177,94 +226,180 @@ void move_rows(Screen& s, int top, int bottom, int lines) {
 
 }  // namespace
 
-TEST(RendererScrollTest, MovedBandsAreScrolledOnTheTerminalAndOnlyTheNewRowsSent) {
-  const std::string pen = "<f7><b0>";
+TEST(RendererScrolling, MovedBandsAreScrolledOnTheTerminalWhereThatIsCheaper) {
   struct Row {
     const char* name;
     Scrolling how;
-    bool last_cell_scrolls;
+    Margins margins;
     std::function<void(Screen&)> change;
-    std::string want;  // empty: sent cell by cell, without any scrolling
+    bool scrolls;  // the update moves rows on the terminal
   } rows[] = {
-      {"a listing one line on: rows 5-21 up one", Scrolling::kRegion, false,
+      {"a listing one line on: rows 5-21 up one", Scrolling::kRegion, Margins::kWrapOnNextCharacter,
        [](Screen& s) {
          move_rows(s, 5, 20, 1);
          put_row(s, 21, "nueva");
        },
-       "<0><r4-20><20,0><U1><r0-39><20,0>" + pen + framed("nueva")},
-      {"one line back: rows 5-21 down two", Scrolling::kRegion, false,
+       true},
+      {"one line back: rows 5-21 down two", Scrolling::kRegion, Margins::kWrapOnNextCharacter,
        [](Screen& s) {
          move_rows(s, 7, 21, -2);
          put_row(s, 5, "arriba");
          put_row(s, 6, "");
        },
-       "<0><r4-20><4,0><D2><r0-39><4,0>" + pen + framed("arriba") + "<5,0>" + framed("")},
-      {"without a scroll region lines are deleted above and inserted below", Scrolling::kLines, false,
+       true},
+      {"without a scroll region, lines deleted and inserted", Scrolling::kLines, Margins::kWrapOnNextCharacter,
        [](Screen& s) {
          move_rows(s, 5, 20, 1);
          put_row(s, 21, "nueva");
        },
-       "<0><4,0><dl1><20,0><il1><20,0>" + pen + framed("nueva")},
-      {"and the other way, deleted below and inserted above", Scrolling::kLines, false,
+       true},
+      {"and the other way", Scrolling::kLines, Margins::kWrapOnNextCharacter,
        [](Screen& s) {
          move_rows(s, 6, 21, -1);
          put_row(s, 5, "arriba");
        },
-       "<0><20,0><dl1><4,0><il1><4,0>" + pen + framed("arriba")},
-      {"the whole screen below the first row up one", Scrolling::kRegion, false,
+       true},
+      {"the whole screen below the first row up one", Scrolling::kRegion, Margins::kWrapOnNextCharacter,
        [](Screen& s) {
          move_rows(s, 2, 24, 1);
          put_row(s, 25, "abajo");
        },
-       "<0><r1-24><24,0><U1><r0-39><24,0>" + pen + framed("abajo")},
-      {"a scroll stops short of a last cell that cannot be written", Scrolling::kRegion, true,
+       true},
+      {"short of a last cell that cannot be written", Scrolling::kRegion, Margins::kWrapAtOnce,
        [](Screen& s) {
          move_rows(s, 2, 24, 1);
          put_row(s, 25, "abajo");
        },
-       "<0><r1-23><23,0><U1><r0-39><23,0>" + pen + framed(std::string(40, 'z')) + "<24,0>abajo" +
-           std::string(35, ' ')},
-      {"a terminal that cannot move rows", Scrolling::kNone, false,
+       true},
+      {"a terminal that cannot move rows", Scrolling::kNone, Margins::kWrapOnNextCharacter,
        [](Screen& s) {
          move_rows(s, 5, 20, 1);
          put_row(s, 21, "nueva");
        },
-       ""},
-      {"two changed rows are cheaper sent", Scrolling::kRegion, false,
+       false},
+      {"two changed rows are cheaper sent", Scrolling::kRegion, Margins::kWrapOnNextCharacter,
        [](Screen& s) {
          move_rows(s, 5, 5, 1);
          put_row(s, 6, "nueva");
        },
-       ""},
+       false},
   };
   for (const Row& row : rows) {
-    CellRenderer r{scrolling_strings(row.how)};
-    r.set_terminal_rows(40);
-    r.set_last_cell_scrolls(row.last_cell_scrolls);
+    SCOPED_TRACE(row.name);
+    // A taller terminal than the screen, except where the last cell must be kept out of.
+    const int terminal_rows = row.margins == Margins::kWrapAtOnce ? 25 : 40;
+    const int terminal_cols = row.margins == Margins::kWrapAtOnce ? 80 : 100;
+    Drawing d({.scrolling = row.how, .terminal_rows = terminal_rows, .terminal_cols = terminal_cols, .margins = row.margins,
+               .depth = k8, .terminal = k8});
+    Drawing cell_by_cell({.scrolling = Scrolling::kNone, .terminal_rows = terminal_rows, .margins = row.margins,
+                          .depth = k8, .terminal = k8});
     Screen screen = numbered_rows();
-    r.update(screen, kHidden, k8, k8, true);
+    d.show(screen);
+    cell_by_cell.show(screen);
     row.change(screen);
-    const std::string got = r.update(screen, kHidden, k8, k8, true);
-    if (!row.want.empty()) {
-      EXPECT_EQ(got, row.want) << row.name;
-    } else {
-      for (const char* op : {"<r", "<U", "<D", "<dl", "<il"}) EXPECT_EQ(got.find(op), std::string::npos) << row.name;
+    d.show(screen);
+    cell_by_cell.show(screen);
+    EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+    const bool scrolled = d.last.find("<U") != std::string::npos || d.last.find("<D") != std::string::npos ||
+                          d.last.find("<dl") != std::string::npos;
+    EXPECT_EQ(scrolled, row.scrolls);
+    if (row.scrolls) {
+      EXPECT_LT(d.last.size() * 3, cell_by_cell.last.size());
     }
-    // Whatever was sent, the renderer now knows the terminal holds the new picture.
-    EXPECT_EQ(r.update(screen, kHidden, k8, k8, true), "") << row.name;
+    // The rows below the screen are the terminal's own: no scroll reaches them.
+    for (int r = Screen::kRows + 1; r <= terminal_rows; ++r) EXPECT_EQ(d.terminal.at(1, r).glyph, " ") << r;
+    d.show(screen);
+    EXPECT_EQ(d.last, "");
   }
 }
 
-TEST(RendererScrollTest, TheCursorIsPlacedAgainAfterAScrollAndThePenSetAgain) {
-  CellRenderer r{scrolling_strings(Scrolling::kRegion)};
-  r.set_terminal_rows(25);
+TEST(RendererScrolling, TheCursorAndThePenAreRightAgainAfterAScroll) {
+  Drawing d({.scrolling = Scrolling::kRegion, .terminal_cols = 100, .depth = k8, .terminal = k8});
   Screen screen = numbered_rows();
   for (int c = 1; c <= Screen::kCols; ++c) screen.at(c, 10).attr = 0x1F;  // rows in two colours
   const CursorView cursor{50, 24, true};
-  r.update(screen, cursor, k8, k8, true);
+  d.show(screen, cursor);
   move_rows(screen, 3, 11, 1);
   put_row(screen, 12, "x");
-  // Row 9 now has row 10's colours; the cursor stands where it stood, so it is moved there again.
-  EXPECT_EQ(r.update(screen, cursor, k8, k8, true),
-            "<0><r2-11><11,0><U1><r0-24><11,0><f7><b0>" + framed("x") + "<23,49>");
+  d.show(screen, cursor);
+  EXPECT_NE(d.last.find("<U1>"), std::string::npos);
+  EXPECT_EQ(d.differs_from_full_redraw(screen, cursor), "");
+}
+
+namespace {
+
+// Random pictures that change as lessons change them: cells typed, boxes drawn
+// and cleared, bands of rows moved, colours changed, the cursor moved.
+class PictureChanges {
+ public:
+  explicit PictureChanges(unsigned seed) : random_(seed) {}
+
+  void change(Screen& s, CursorView& cursor) {
+    switch (pick(0, 4)) {
+      case 0:  // a few cells typed
+        for (int n = pick(1, 12), col = pick(1, 80), row = pick(1, 25); n > 0 && col <= 80; --n, ++col)
+          s.at(col, row) = Cell{glyph(), attr()};
+        break;
+      case 1: {  // a box filled
+        const int left = pick(1, 80), top = pick(1, 25);
+        const Cell fill{glyph(), attr()};
+        for (int row = top; row <= std::min(25, top + pick(0, 8)); ++row)
+          for (int col = left; col <= std::min(80, left + pick(0, 30)); ++col) s.at(col, row) = fill;
+        break;
+      }
+      case 2: {  // a band of rows moved, new rows where it left
+        const int top = pick(1, 20), bottom = std::min(25, top + pick(2, 15)), lines = pick(1, 3);
+        const bool up = pick(0, 1) == 1;
+        if (bottom - top <= lines) break;
+        if (up) {
+          move_rows(s, top, bottom - lines, lines);
+          for (int r = bottom - lines + 1; r <= bottom; ++r) put_row(s, r, std::string(pick(0, 60), 'n'), attr());
+        } else {
+          move_rows(s, top + lines, bottom, -lines);
+          for (int r = top; r < top + lines; ++r) put_row(s, r, std::string(pick(0, 60), 'o'), attr());
+        }
+        break;
+      }
+      case 3:  // a row recoloured
+        for (int col = 1, row = pick(1, 25); col <= 80; ++col) s.at(col, row).attr = attr();
+        break;
+      default:
+        cursor = CursorView{pick(1, 80), pick(1, 25), pick(0, 1) == 1};
+    }
+  }
+
+ private:
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  std::uint8_t glyph() {
+    static constexpr std::uint8_t kGlyphs[] = {' ', 'a', 'Z', '.', 0x00, 0xB0, 0xC4, 0xCD, 0xDB, 0x82, 0x01, 0xFF};
+    return kGlyphs[pick(0, static_cast<int>(std::size(kGlyphs)) - 1)];
+  }
+  std::uint8_t attr() { return static_cast<std::uint8_t>(pick(0, 255)); }
+
+  std::mt19937 random_;
+};
+
+}  // namespace
+
+TEST(Renderer, ASequenceOfChangedPicturesShowsAsEachOneDrawnWhole) {
+  const RenderSetup setups[] = {
+      {.scrolling = Scrolling::kRegion, .terminal_rows = 40, .terminal_cols = 100},
+      {.scrolling = Scrolling::kRegion, .margins = Margins::kWrapAtOnce, .depth = k8, .terminal = k8},
+      {.scrolling = Scrolling::kLines, .depth = ColourDepth::kColour16, .terminal = ColourDepth::kColour16},
+      {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = k256},
+      {.scrolling = Scrolling::kRegion, .terminal_rows = 30, .depth = kMono, .terminal = kMono},
+  };
+  unsigned seed = 2024;
+  for (const RenderSetup& setup : setups) {
+    PictureChanges changes(++seed);
+    Drawing d(setup);
+    Screen screen;
+    CursorView cursor = kHidden;
+    for (int step = 0; step < 150; ++step) {
+      changes.change(screen, cursor);
+      d.show(screen, cursor);
+      const std::string difference = d.differs_from_full_redraw(screen, cursor);
+      ASSERT_EQ(difference, "") << "seed " << seed << ", step " << step;
+    }
+  }
 }

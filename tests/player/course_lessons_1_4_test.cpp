@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/keyboard/keycode.hpp"
+#include "platform/terminal/keycode.hpp"
 #include "support/course_walk.hpp"
 
 namespace key = platform::key;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard/keycode.hpp"
+#include "platform/terminal/keycode.hpp"
 #include "support/course_walk.hpp"
 
 namespace key = platform::key;

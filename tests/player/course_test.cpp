@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard/keycode.hpp"
+#include "platform/terminal/keycode.hpp"
+#include "platform/text/ascii.hpp"
 #include "support/course_walk.hpp"
 
 using platform::KeyCode;
@@ -289,8 +290,7 @@ TEST(Course, EveryListingIsShownWithItsProgramToRun) {
     if (entry.path().extension() == ".LEC") lessons += read_file(entry.path());
   for (const auto& entry : std::filesystem::directory_iterator(kCourse / "fuentes")) {
     // Lessons name a listing the DOS way: FUENTES\ORDENA.C for fuentes/ordena.c.
-    std::string name = entry.path().filename().string();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string name = ascii::uppered(entry.path().filename().string());
     const std::string program = name.substr(0, name.rfind('.'));
     const std::string shown = "FUENTES\\" + name;
     std::size_t at = lessons.find(shown);

@@ -3,11 +3,12 @@
 
 #include <string>
 
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
+#include "player/interaction/errors.hpp"
 #include "player/screen/windows.hpp"
+#include "player/run/load_lesson.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -82,7 +83,7 @@ TEST(ScriptError, FallsBackToTheStatusLineWhenItsWindowCannotOpen) {
   {
     HeadlessPlayer t;
     ASSERT_EQ(t.load("Q\n").exit_code, -1);
-    platform::fail_allocations_for_test(0, 1);
+    t.services.fail_allocations(0, 1);
     t.press_later(13);
     EXPECT_EQ(t.run().exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No queda memoria para otra ventana");
@@ -109,7 +110,7 @@ std::pair<int, int> find(HeadlessPlayer& t, const platform::Screen& s, std::stri
 TEST(CriticalError, TheDiskBoxRetriesTheReadOnReturn) {
   HeadlessPlayer t;
   int failures = 1;
-  platform::set_read_failure_hook([&](const std::string&) { return failures-- > 0; });
+  t.services.read_fails = [&](const std::string&) { return failures-- > 0; };
   const int bells = t.host.bells();
   t.press_later(' ');  // not an answer: a beep, the box stays
   t.press(13);
@@ -121,7 +122,7 @@ TEST(CriticalError, TheDiskBoxRetriesTheReadOnReturn) {
 
 TEST(CriticalError, TheDiskBoxShowsItsLinesAndEscEndsThePlayer) {
   HeadlessPlayer t;
-  platform::set_read_failure_hook([](const std::string&) { return true; });
+  t.services.read_fails = [](const std::string&) { return true; };
   t.press_later(27);
   EXPECT_EQ(t.play("\"never\n").exit_code, 1);
   const platform::Screen& s = t.host.screen_at_last_wait();

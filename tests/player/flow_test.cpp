@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/commands.hpp"
-#include "player/core/trail.hpp"
+#include "player/run/commands.hpp"
+#include "player/interaction/going_back.hpp"
 #include "player/screen/primitives.hpp"
 #include "support/headless_player.hpp"
 
@@ -314,7 +314,7 @@ TEST(GoBack, BWithNothingToFindRestartsAndBadOperandsAreRejected) {
   }
   {
     HeadlessPlayer t;  // no blank is needed; with nothing to find, the lesson starts over and over
-    t.player.step_limit = 100;
+    t.services.step_limit_lines = 100;
     EXPECT_EQ(t.play("bk").end, RunEnd::kStepLimit);
   }
   for (const char* line : {"b", "b x", "b K"}) {

@@ -8,11 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/lesson.hpp"
+#include "player/state/lesson.hpp"
 #include "player/screen/windows.hpp"
+#include "player/script/lesson_loader.hpp"
+#include "player/run/load_lesson.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -146,7 +148,7 @@ TEST(LoadLesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
   for (int after : {0, 1}) {
     SCOPED_TRACE(after == 0 ? "read buffer" : "text block");
     HeadlessPlayer t;
-    platform::fail_allocations_for_test(after, 1);
+    t.services.fail_allocations(after, 1);
     t.press_later(13);
     EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No hay suficiente memoria");
@@ -172,7 +174,7 @@ TEST(LoadLesson, AFileThatCannotBeReadNamesTheFileAsGiven) {
 TEST(LoadLesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
   HeadlessPlayer t;
   t.dir.write("curso/leccion.lec", "\"hola\n");
-  platform::set_read_failure_hook([first = true](const std::string&) mutable { return std::exchange(first, false); });
+  t.services.read_fails = [first = true](const std::string&) mutable { return std::exchange(first, false); };
   t.press_later(13);
   const std::string dos_name = t.dir.path() + "\\CURSO\\LECCION.LEC";
   EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, dos_name); }).exit_code, -1);
@@ -184,7 +186,7 @@ TEST(LoadLesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
 
 TEST(LoadLesson, AReadErrorEndedInTheDiskBoxEndsThePlayer) {
   HeadlessPlayer t;
-  platform::set_read_failure_hook([](const std::string&) { return true; });
+  t.services.read_fails = [](const std::string&) { return true; };
   t.press_later(27);
   EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
 }

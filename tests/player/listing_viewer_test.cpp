@@ -1,10 +1,10 @@
 // The listing viewer: lines as read from the file, the frame and title, scrolling, keys, closing.
 #include <gtest/gtest.h>
 
-#include "platform/process/environment.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/trail.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/interaction/going_back.hpp"
 #include "player/screen/windows.hpp"
 #include "player/interaction/listing.hpp"
 #include "support/scratch_dir.hpp"
@@ -314,9 +314,9 @@ TEST_F(ViewerTest, NoMemoryForTheSaveAreaTheReadBufferOrTheLines) {
   };
   for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
     host.waits.clear();
-    platform::fail_allocations_for_test(c.after, 1);
+    services.fail_allocations(c.after, 1);
     EXPECT_EQ(view(" t5 PROG.C", {}), 1) << c.after;
-    platform::fail_allocations_for_test(0, 0);
+    services.fail_allocations(0, 0);
     if (c.window) {
       EXPECT_EQ(error_message(), " - No hay suficiente memoria:");
     } else {
@@ -328,7 +328,7 @@ TEST_F(ViewerTest, NoMemoryForTheSaveAreaTheReadBufferOrTheLines) {
 TEST_F(ViewerTest, AReadErrorOffersTheDiskBoxAndReturnReadsAgain) {
   numbered_file("PROG.C", 3);
   int failures = 1;
-  platform::set_read_failure_hook([&](const std::string&) { return failures-- > 0; });
+  services.read_fails = [&](const std::string&) { return failures-- > 0; };
   ASSERT_EQ(view(" t5 PROG.C", {kReturn, kReturn}), -1);
   ASSERT_EQ(host.waits.size(), 2u);
   EXPECT_TRUE(holds(0, "- No puedo leer del disquete"));

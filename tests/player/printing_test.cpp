@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "platform/printer/printer.hpp"
+#include "platform/system/printer.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/printing.hpp"
 #include "support/scratch_dir.hpp"
@@ -178,10 +178,10 @@ TEST_F(PrintTest, OutOfPaperAsksAndEscCancelsTheRestOfThePrintout) {
 }
 
 TEST_F(PrintTest, APrinterThatIsNotReadyIsRetriedWithReturn) {
-  platform::fail_printer_writes_for_test(1, EIO);
+  services.printer_failures = 1;
+  services.printer_errno = EIO;
   type_keys({platform::key::kReturn});
   EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
-  platform::fail_printer_writes_for_test(0, 0);
   ASSERT_EQ(host.waits.size(), 1u);
   EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista"));
   EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2", "L3", "", "\f"}));

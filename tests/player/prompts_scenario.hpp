@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/lesson.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/lesson.hpp"
+#include "player/run/interpreter.hpp"
 #include "support/headless_player.hpp"
 
 namespace prompts_test {
@@ -65,7 +66,7 @@ class Play : public testing_support::HeadlessPlayer {
     if (loaded.end != testing_support::RunEnd::kExit || loaded.exit_code != -1)
       ADD_FAILURE() << "the lesson did not load: " << loaded;
     // A lesson that goes back for ever ends the test instead of hanging it.
-    player.step_limit = 10000;
+    services.step_limit_lines = 10000;
   }
 
   // Each key comes long after the one before, as a learner presses keys after

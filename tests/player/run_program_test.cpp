@@ -1,10 +1,10 @@
 // The - command and RunProgram with real child processes: flags, arguments, screen, status, errors.
 #include <gtest/gtest.h>
 
-#include "platform/process/environment.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/run.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/interaction/programs.hpp"
 #include "support/scratch_dir.hpp"
 #include "tests/player/watching_host.hpp"
 
@@ -237,9 +237,9 @@ TEST_F(RunTest, NoMemoryForTheScreenCopyStopsBeforeTheScreenChanges) {
   tmp.script("prog", "exit 0");
   paint_pattern();
   const platform::Screen before = console.screen();
-  platform::fail_allocations_for_test(0, 1);
+  services.fail_allocations(0, 1);
   EXPECT_EQ(exit_code_of(" prog"), 1);
-  platform::fail_allocations_for_test(0, 0);
+  services.fail_allocations(0, 0);
   EXPECT_EQ(error_message(), " - No hay suficiente memoria:");
   EXPECT_TRUE(host.handovers.empty());
   EXPECT_EQ(host.waits.back().screen.row_text(24), before.row_text(24));  // no "Un momento" either

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "player/core/scan.hpp"
+#include "player/script/scan.hpp"
 
 using player::Scan;
 
@@ -36,7 +36,7 @@ TEST(Scan, ReadsNumbersAsSscanfDoes) {
     for (const char* text : in.texts) {
       SCOPED_TRACE(std::string(in.pattern) + " on \"" + text + "\"");
       int a[10] = {}, b[10] = {};
-      const int ours = Scan(text)(in.pattern, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6], &a[7], &a[8], &a[9]);
+      const int ours = Scan(text).with_pattern(in.pattern, &a[0], &a[1], &a[2], &a[3], &a[4], &a[5], &a[6], &a[7], &a[8], &a[9]);
       const int theirs =
           std::sscanf(text, in.pattern, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &b[6], &b[7], &b[8], &b[9]);
       ASSERT_EQ(ours, theirs);
@@ -68,4 +68,16 @@ TEST(Scan, NumbersBeyondTheIntRangeAreClamped) {
   EXPECT_EQ(n, INT_MAX);
   EXPECT_EQ(Scan("-99999999999999999999")(" %d", &n), 1);
   EXPECT_EQ(n, INT_MIN);
+}
+
+TEST(Scan, APatternKnownOnlyAtRunTimeStopsAtATargetOfTheWrongType) {
+  int n = 0;
+  std::string word;
+  char c = 0;
+  EXPECT_EQ(Scan(" 12 13").with_pattern(" %d %d", &n, &word), 1);  // %d into a string: not taken
+  EXPECT_EQ(n, 12);
+  EXPECT_EQ(word, "");
+  EXPECT_EQ(Scan(" x").with_pattern(" %s", &c), 0);
+  EXPECT_EQ(c, 0);
+  EXPECT_EQ(Scan(" 1 2").with_pattern(" %d %d", &n), 1);  // a conversion without a target
 }

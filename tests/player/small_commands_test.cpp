@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/screen/windows.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -251,7 +252,7 @@ TEST_F(SmallCommandsTest, DelayWaitsAnUnsigned16BitNumberOfMilliseconds) {
 // stays as the lesson left it.
 testing_support::RunResult run_to_end(testing_support::HeadlessPlayer& t, const std::string& lesson) {
   const std::string text = lesson + "'fin\n";
-  t.player.step_limit = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  t.services.step_limit_lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
   return t.play(text);
 }
 

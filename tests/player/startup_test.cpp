@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/headless.hpp"
-#include "platform/process/environment.hpp"
+#include "testing/headless_host.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/startup.hpp"
+#include "player/run/startup.hpp"
 #include "support/headless_player.hpp"
+#include "support/test_services.hpp"
 
 using namespace cp437::literals;
 using testing_support::ScratchDir;
@@ -22,6 +23,7 @@ const char* const kShowMode =
 
 struct Startup {
   ScratchDir dir;
+  testing_support::TestServices services;
   platform::HeadlessHost host;
   std::string console;  // what went to the console before the display
   bool display_opened = false;
@@ -30,7 +32,6 @@ struct Startup {
   bool waited = false;  // the run stopped at a key wait with no key queued
 
   Startup() { first_lesson = dir.write("PRIMERA.LEC", kShowMode); }
-  ~Startup() { platform::set_conventional_memory_kb_for_test(0); }
 
   int run(const std::vector<std::string>& words) {
     player::StartupHooks hooks;
@@ -42,6 +43,7 @@ struct Startup {
     };
     hooks.write_console = [&](std::string_view text) { console += text; };
     hooks.find_lesson = [&] { return first_lesson; };
+    hooks.services = &services;
     try {
       return player::PlayerMain(words, hooks);
     } catch (const platform::NoMoreKeys&) {
@@ -147,7 +149,7 @@ TEST(PlayerMain, StartupFailuresWriteOneLineAndEndWithCode1) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Startup s;
-    platform::set_conventional_memory_kb_for_test(c.memory_kb);
+    s.services.memory = c.memory_kb;
     if (!c.lesson_found) s.first_lesson.reset();
     s.have_display = c.display;
     EXPECT_EQ(s.run(c.words), 1);

@@ -69,7 +69,7 @@ const MarkupCase kMarkup[] = {
 
 }  // namespace
 
-TEST_F(TextTest, MarkupCodesWriteAndCountAsSpecified) {
+TEST_F(TextTest, MarkupCodesSetColoursAndCharactersAndCountOnlyWhatIsShown) {
   for (const MarkupCase& c : kMarkup) {
     SCOPED_TRACE(c.text);
     player::open_window(t.player, 1, 1, 4, 80, 10, 1);

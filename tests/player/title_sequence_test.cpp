@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.hpp"
-#include "platform/console/headless.hpp"
+#include "platform/screen/console.hpp"
+#include "testing/headless_host.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/player.hpp"
+#include "player/state/player.hpp"
 
 using namespace cp437::literals;
 using platform::Clock;

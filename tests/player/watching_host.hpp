@@ -6,14 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.hpp"
-#include "platform/console/headless.hpp"
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/screen/console.hpp"
+#include "testing/headless_host.hpp"
+#include "support/test_services.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
 #include "player/screen/title.hpp"
+#include "player/state/fault.hpp"
+#include "player/run/startup.hpp"
 
 namespace testing_support {
 
@@ -70,25 +73,19 @@ class WatchingHost final : public platform::Host {
     handovers.push_back({inner.shown(), cursor});
   }
   void reclaim_after_child() override { ++reclaims; }
-  void wait_return_after_child(std::string_view prompt) override {
-    return_prompts.emplace_back(prompt);
-    Host::wait_return_after_child(prompt);
-  }
+  void begin_prompt_after_child(std::string_view prompt) override { return_prompts.emplace_back(prompt); }
 };
 
 // A player on that host, set up as start-up leaves it (console set up, main screen).
 struct WatchingPlayer {
+  TestServices services;
   WatchingHost host;
   platform::Console console{host};
-  player::Player player{console};
+  player::Player player{console, services};
 
   WatchingPlayer() {
     player::SetUpConsole(player);
     player::set_up_main_screen(player, 'c');
-  }
-  ~WatchingPlayer() {
-    platform::fail_allocations_for_test(0, 0);
-    platform::set_read_failure_hook({});
   }
   WatchingPlayer(const WatchingPlayer&) = delete;
   WatchingPlayer& operator=(const WatchingPlayer&) = delete;
@@ -107,7 +104,11 @@ struct WatchingPlayer {
     host.return_when_out_of_keys = true;
     int code = -1;
     try {
-      step();
+      try {
+        step();
+      } catch (const player::LessonFault& fault) {
+        player::ReportFault(player, fault);
+      }
     } catch (const player::PlayerExit& e) {
       code = e.code;
     }

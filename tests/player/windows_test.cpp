@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/process/environment.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/screen/text.hpp"
 #include "player/screen/windows.hpp"
@@ -114,7 +114,7 @@ TEST(OpenWindow, TheThirtiethOpensAndTheThirtyFirstEndsTheRun) {
 TEST(OpenWindow, NoMemoryForTheSavedScreenEndsTheRun) {
   HeadlessPlayer t;
   ASSERT_EQ(t.load("").exit_code, -1);
-  platform::fail_allocations_for_test(0, 1);
+  t.services.fail_allocations(0, 1);
   t.press_later(13);
   const auto r = t.attempt([&] { open_window(t.player, 1, 1, 4, 40, 12, 1); });
   EXPECT_EQ(r.exit_code, 1);

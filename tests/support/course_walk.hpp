@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/keyboard/keycode.hpp"
+#include "platform/terminal/keycode.hpp"
 #include "support/headless_player.hpp"
 
 namespace testing_support {

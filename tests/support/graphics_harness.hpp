@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/clock/clock.hpp"
-#include "platform/console/headless.hpp"
+#include "platform/system/clock.hpp"
+#include "testing/headless_host.hpp"
 #include "platform/graphics/graphics.hpp"
 
 namespace testing_support {

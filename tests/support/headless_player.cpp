@@ -8,11 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/files/files.hpp"
-#include "platform/process/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/core/lesson.hpp"
+#include "player/state/lesson.hpp"
 #include "player/screen/title.hpp"
+#include "player/screen/primitives.hpp"
+#include "player/run/interpreter.hpp"
+#include "player/run/load_lesson.hpp"
+#include "player/run/startup.hpp"
 
 namespace testing_support {
 
@@ -31,12 +35,6 @@ HeadlessPlayer::HeadlessPlayer(char mode_letter) {
   player.scheme.mono = mode_letter == 'b';
   ::player::SetUpConsole(player);
   ::player::set_up_main_screen(player, mode_letter);
-}
-
-HeadlessPlayer::~HeadlessPlayer() {
-  platform::fail_allocations_for_test(0, 0);
-  platform::set_read_failure_hook({});
-  platform::set_conventional_memory_kb_for_test(0);
 }
 
 RunResult HeadlessPlayer::load(std::string_view lesson_bytes) {

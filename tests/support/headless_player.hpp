@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/console/console.hpp"
-#include "platform/console/headless.hpp"
-#include "player/core/errors.hpp"
-#include "player/core/player.hpp"
+#include "platform/screen/console.hpp"
+#include "testing/headless_host.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
+#include "player/state/fault.hpp"
+#include "player/screen/primitives.hpp"
 #include "support/scratch_dir.hpp"
+#include "support/test_services.hpp"
 
 namespace testing_support {
 
@@ -30,16 +33,16 @@ struct RunResult {
 std::ostream& operator<<(std::ostream& out, const RunResult& r);
 
 // A player set up as start-up leaves it (console set up, main screen drawn, no
-// opening sequence) on the headless console with its fake clock. Every test
-// hook of the platform is reset when it goes.
+// opening sequence) on the headless console with its fake clock, and with
+// services that the test may set to fail.
 struct HeadlessPlayer {
   // mode_letter: 'c' colour, 'b' monochrome, 'g' the third kind.
   explicit HeadlessPlayer(char mode_letter = 'c');
-  ~HeadlessPlayer();
 
+  TestServices services;
   platform::HeadlessHost host;
   platform::Console console{host};
-  ::player::Player player{console};
+  ::player::Player player{console, services};
   ScratchDir dir;
 
   // Writes the lesson's bytes (UTF-8 is converted, as from a file) to LECCION.LEC
@@ -50,11 +53,16 @@ struct HeadlessPlayer {
   RunResult run();
   // load, then run.
   RunResult play(std::string_view lesson_bytes);
-  // Runs any step of the player as a run, catching its exits.
+  // Runs any step of the player as a run, catching its exits; a fault thrown by
+  // the layers below gets its fatal report, as the interpreter gives it.
   template <typename F>
   RunResult attempt(F&& step) {
     try {
-      step();
+      try {
+        step();
+      } catch (const ::player::LessonFault& fault) {
+        ::player::ReportFault(player, fault);
+      }
     } catch (const ::player::PlayerExit& e) {
       return RunResult{RunEnd::kExit, e.code};
     } catch (const platform::NoMoreKeys&) {

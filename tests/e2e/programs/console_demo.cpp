@@ -20,8 +20,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/console/console.hpp"
-#include "platform/console/terminal.hpp"
+#include "platform/screen/console.hpp"
+#include "platform/render/terminal_host.hpp"
 #include "platform/text/cp437.hpp"
 
 using namespace cp437::literals;

@@ -1,0 +1,392 @@
+// The terminal host: the screen model shown through the cell renderer on the one taken terminal,
+// raw input bytes through the key decoder.
+#include "terminal_host.hpp"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+#include <cerrno>
+#include <csignal>
+#include <clocale>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "platform/screen/colours.hpp"
+#include "platform/render/cell_renderer.hpp"
+#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/terminfo.hpp"
+#include "platform/terminal/tty.hpp"
+#include "platform/text/cp437.hpp"
+
+using namespace cp437::literals;
+
+namespace platform {
+
+namespace {
+
+std::string refusal(std::string_view why) {
+  std::string e("Tizamar necesita un terminal de texto: "_cp);
+  e += why;
+  return e;
+}
+
+// Why the terminal on these descriptors cannot be played on; nothing when it can.
+std::optional<std::string> refusal_of(int in_fd, int out_fd, const char* term) {
+  if (tty::taken()) return refusal("el terminal ya está en uso."_cp);
+  if (!isatty(in_fd)) return refusal("la entrada estándar no es un terminal."_cp);
+  if (!isatty(out_fd)) return refusal("la salida estándar no es un terminal."_cp);
+  if (term == nullptr || *term == '\0') return refusal("la variable TERM no está definida."_cp);
+  if (std::string_view(term) == "dumb") return refusal("el terminal \"dumb\" no puede situar el cursor."_cp);
+  termios modes{};
+  if (tcgetattr(in_fd, &modes) != 0) return refusal("no puedo leer el modo del terminal."_cp);
+  return std::nullopt;
+}
+
+// A counted capability or the single one repeated, whichever is shorter; empty when the terminal has neither.
+std::function<std::string(int)> lines_of(const std::string& many, const std::string& one) {
+  if (many.empty() && one.empty()) return {};
+  return [many, one](int n) {
+    std::string repeated;
+    if (!one.empty())
+      for (int i = 0; i < n; ++i) repeated += one;
+    if (many.empty()) return repeated;
+    const std::string counted_form = expand(many, n);
+    return one.empty() || counted_form.size() < repeated.size() ? counted_form : repeated;
+  };
+}
+
+ControlStrings control_strings_of(const TerminalDescription& d) {
+  ControlStrings cs;
+  cs.move = [cup = d.cursor_address](int row, int col) { return expand(cup, row, col); };
+  cs.foreground = [setaf = d.set_foreground](int c) { return expand(setaf, c); };
+  cs.background = [setab = d.set_background](int c) { return expand(setab, c); };
+  cs.normal = d.normal_attributes;
+  cs.bold = d.bold;
+  cs.blink = d.blink;
+  cs.reverse = d.reverse;
+  cs.clear = d.clear;
+  cs.show_cursor = d.show_cursor;
+  cs.hide_cursor = d.hide_cursor;
+  // Scrolling a band of rows: a scroll region and line feeds (ind, ri, or their
+  // counted forms), else deleted and inserted lines. A missing capability leaves its entry empty.
+  if (!d.scroll_region.empty())
+    cs.scroll_region = [csr = d.scroll_region](int top, int bottom) { return expand(csr, top, bottom); };
+  cs.scroll_forward = lines_of(d.scroll_forward_n, d.scroll_forward);
+  cs.scroll_reverse = lines_of(d.scroll_reverse_n, d.scroll_reverse);
+  cs.delete_lines = lines_of(d.delete_lines_n, d.delete_line);
+  cs.insert_lines = lines_of(d.insert_lines_n, d.insert_line);
+  return cs;
+}
+
+// ---------------------------------------------------------------------------
+
+class TerminalHost final : public Host {
+ public:
+  TerminalHost() = default;
+  ~TerminalHost() override;
+
+  bool start(int in_fd, int out_fd, std::string& error);
+
+  void present(const Screen& screen, const CursorView& cursor, VideoMode mode) override;
+  bool wait_input(std::deque<KeyCode>& keys, int timeout_ms) override;
+  void bell() override;
+  Clock& clock() override { return clock_; }
+  bool has_colour() const override { return depth_ != ColourDepth::kMono; }
+  void release_for_child(const CursorView& cursor) override;
+  void reclaim_after_child() override;
+  void begin_prompt_after_child(std::string_view prompt) override;
+  void end_prompt_after_child() override;
+
+ private:
+  bool describe(const char* term, std::string& error);
+  void build_leave_sequence();
+  void handle_events();
+  void update_size();
+  void measure_size();
+  void repaint_all();
+  void draw();
+  void show_notice();
+  void read_input();
+  void send(const std::string& bytes) { tty::write_all(out_fd_, bytes); }
+
+  bool started_ = false;
+  int in_fd_ = -1;
+  int out_fd_ = -1;
+  int rows_ = 24;
+  int cols_ = 80;
+  TerminalDescription desc_;
+  SystemClock clock_;
+  KeyDecoder decoder_;
+  std::deque<KeyCode> ready_;  // decoded, not yet handed over
+  ColourDepth depth_ = ColourDepth::kMono;
+  bool blink_ = false;
+  bool auto_margin_scrolls_ = false;
+  bool confine_ = false;  // a child's scrolling was confined to rows 1-25
+  std::optional<CellRenderer> renderer_;
+
+  Screen model_;
+  CursorView cursor_;
+  VideoMode mode_ = VideoMode::kColour80;
+  bool too_small_ = false;
+};
+
+// The terminal description is checked first, so that a refused terminal sees nothing.
+bool TerminalHost::describe(const char* term, std::string& error) {
+  desc_ = describe_terminal(term, MissingStrings::kEmpty);
+  const std::string term_name = cp437::from_utf8(term);
+  if (!desc_.known) {
+    error = refusal("no conozco el tipo de terminal \""_cp);
+    error.append(term_name).append("\"."_cp);
+    return false;
+  }
+  if (!desc_.cursor_addressing) {
+    error = refusal("el terminal \""_cp);
+    error.append(term_name).append("\" no puede situar el cursor."_cp);
+    return false;
+  }
+  const char* no_color = std::getenv("NO_COLOR");
+  depth_ = choose_colour_depth(desc_.has_colours() ? desc_.colours : 0, desc_.has_colours() ? desc_.pairs : 0,
+                               no_color ? no_color : "");
+  blink_ = !desc_.blink.empty();
+  auto_margin_scrolls_ = desc_.auto_margins && !desc_.eat_newline_glitch;
+  return true;
+}
+
+bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
+  const char* term = std::getenv("TERM");
+  if (auto refused = refusal_of(in_fd, out_fd, term)) {
+    error = *refused;
+    return false;
+  }
+  // Glyphs go out as UTF-8; the character type follows, so that the C library
+  // sees the same. Only LC_CTYPE changes: numbers print as before.
+  std::setlocale(LC_CTYPE, "");
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+  if (!describe(term, error)) return false;
+
+  in_fd_ = in_fd;
+  out_fd_ = out_fd;
+  renderer_.emplace(control_strings_of(desc_));
+  if (const char* delay = std::getenv("ESCDELAY")) {
+    const int ms = std::atoi(delay);
+    if (ms > 0 && ms < 10000) decoder_ = KeyDecoder(ms);
+  }
+  // Raw bytes feed our own decoder: no echo, no signals from keys.
+  tty::take(in_fd, out_fd, tty::KeySignals::kAsKeys);
+  started_ = true;
+  if (const auto size = reported_window_size(out_fd_); size && size->rows > 0 && size->cols > 0) {
+    rows_ = size->rows;
+    cols_ = size->cols;
+  }
+  tty::set_resume_text(desc_.enter_alternate);
+  build_leave_sequence();
+  // The alternate screen, scrolling over all of it, nothing on it; from here on the renderer draws.
+  send(desc_.enter_alternate + expand(desc_.scroll_region, 0, rows_ - 1) + desc_.normal_attributes + desc_.clear);
+  update_size();
+  return true;
+}
+
+TerminalHost::~TerminalHost() {
+  if (!started_) return;
+  if (tty::lent_to_child()) reclaim_after_child();
+  // The screen is left cleared, the cursor shown, the terminal as it was found.
+  tty::give_back();
+}
+
+void TerminalHost::build_leave_sequence() {
+  // Plain attributes, the whole screen for scrolling, the picture cleared, the
+  // cursor shown, the alternate screen left.
+  tty::set_leave_text(desc_.normal_attributes + expand(desc_.scroll_region, 0, rows_ - 1) + desc_.clear +
+                      desc_.show_cursor + desc_.leave_alternate);
+}
+
+void TerminalHost::handle_events() {
+  tty::drain_wake_ups();
+  // The window may have changed while the program was stopped.
+  if (tty::take_resumed()) update_size();
+  if (tty::take_resized()) update_size();
+}
+
+void TerminalHost::update_size() {
+  measure_size();
+  repaint_all();
+}
+
+void TerminalHost::measure_size() {
+  if (const auto size = reported_window_size(out_fd_); size && size->rows > 0 && size->cols > 0) {
+    rows_ = size->rows;
+    cols_ = size->cols;
+  }
+  build_leave_sequence();
+  too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;
+  renderer_->set_last_cell_scrolls(auto_margin_scrolls_ && rows_ == Screen::kRows && cols_ == Screen::kCols);
+  renderer_->set_terminal_rows(rows_);
+}
+
+void TerminalHost::repaint_all() {
+  renderer_->forget();
+  if (too_small_)
+    show_notice();
+  else
+    draw();
+}
+
+void TerminalHost::present(const Screen& screen, const CursorView& cursor, VideoMode mode) {
+  // The new picture first: a resize noticed now repaints it, not the one before.
+  model_ = screen;
+  cursor_ = cursor;
+  mode_ = mode;
+  handle_events();
+  if (!too_small_) draw();
+}
+
+void TerminalHost::draw() {
+  const ColourDepth depth = mode_ == VideoMode::kBw80 ? ColourDepth::kMono : depth_;
+  send(renderer_->update(model_, cursor_, depth, depth_, blink_));
+}
+
+void TerminalHost::show_notice() {
+  std::string out = renderer_->normal_attributes() + desc_.clear + desc_.hide_cursor;
+  std::string text = "La ventana del terminal es demasiado pequeña: necesita 80×25 y tiene ";
+  text += std::to_string(cols_) + "×" + std::to_string(rows_) + ". Agrándela para seguir.";
+  // Word-wrapped to the width the terminal has, counted in characters.
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t j = std::min(text.find(' ', i), text.size());
+    words.push_back(text.substr(i, j - i));
+    i = j + 1;
+  }
+  auto width = [](const std::string& w) {
+    std::size_t n = 0;
+    for (unsigned char c : w) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  std::string line;
+  int row = 0;
+  const auto limit = static_cast<std::size_t>(std::max(cols_, 1));
+  for (std::size_t k = 0; k <= words.size() && row < rows_; ++k) {
+    if (k == words.size() || (!line.empty() && width(line) + 1 + width(words[k]) > limit)) {
+      out += expand(desc_.cursor_address, row++, 0) + line;
+      line.clear();
+      if (k == words.size()) break;
+    }
+    if (!line.empty()) line += ' ';
+    line += words[k];
+  }
+  send(out);
+}
+
+void TerminalHost::read_input() {
+  char buf[4096];
+  const ssize_t n = ::read(in_fd_, buf, sizeof buf);
+  if (n > 0) {
+    decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), clock_.now_ms(), ready_);
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    // The terminal has gone away: end as a hang-up does.
+    std::raise(SIGHUP);
+  }
+}
+
+bool TerminalHost::wait_input(std::deque<KeyCode>& keys, int timeout_ms) {
+  const std::int64_t start = clock_.now_ms();
+  bool first = true;
+  for (;;) {
+    handle_events();
+    const std::int64_t now = clock_.now_ms();
+    decoder_.expire(now, ready_);
+    if (!too_small_ && !ready_.empty()) {
+      keys.insert(keys.end(), ready_.begin(), ready_.end());
+      ready_.clear();
+      return true;
+    }
+    // While the terminal is too small the lesson holds, whatever the time limit.
+    int wait_ms = -1;
+    if (!too_small_ && timeout_ms >= 0) {
+      const std::int64_t left = start + timeout_ms - now;
+      if (left <= 0 && !first) return false;
+      wait_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, 1 << 30));
+    }
+    if (decoder_.pending()) {
+      const int until = static_cast<int>(std::clamp<std::int64_t>(decoder_.deadline_ms() - now, 0, 1 << 30));
+      wait_ms = wait_ms < 0 ? until : std::min(wait_ms, until);
+    }
+    first = false;
+    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {tty::wake_fd(), POLLIN, 0}};
+    const int n = poll(fds, tty::wake_fd() >= 0 ? 2 : 1, wait_ms);
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) read_input();
+  }
+}
+
+void TerminalHost::bell() {
+  send(desc_.bell.empty() ? std::string("\a") : desc_.bell);
+}
+
+void TerminalHost::release_for_child(const CursorView& cursor) {
+  handle_events();
+  // The picture goes out with the cursor shown where the child is to write.
+  std::string seq;
+  if (!too_small_) {
+    CursorView shown = cursor;
+    shown.visible = true;
+    const ColourDepth depth = mode_ == VideoMode::kBw80 ? ColourDepth::kMono : depth_;
+    seq = renderer_->update(model_, shown, depth, depth_, blink_);
+  }
+  confine_ = rows_ > Screen::kRows && !desc_.scroll_region.empty();
+  if (confine_) {
+    // The child scrolls the lesson screen only, as on a PC; setting the region homes the cursor.
+    seq += expand(desc_.scroll_region, 0, Screen::kRows - 1);
+    seq += expand(desc_.cursor_address, cursor.row - 1, cursor.col - 1);
+  }
+  seq += renderer_->normal_attributes();
+  send(seq);
+  // Cooked modes again, without leaving the alternate screen.
+  tty::lend_to_child();
+}
+
+void TerminalHost::reclaim_after_child() {
+  if (!tty::lent_to_child()) return;
+  tty::take_back_from_child();
+  std::string seq;
+  if (confine_) seq += expand(desc_.scroll_region, 0, rows_ - 1);
+  confine_ = false;
+  // A curses child leaves the alternate screen on its way out.
+  seq += desc_.enter_alternate;
+  send(seq);
+  // The window may have changed size meanwhile. What the terminal shows is the
+  // child's: the console's next picture (the screen as it restores it) is drawn
+  // in full then, once, rather than the picture from before the child now.
+  tty::take_resized();
+  measure_size();
+  renderer_->forget();
+  if (too_small_) show_notice();
+}
+
+void TerminalHost::begin_prompt_after_child(std::string_view prompt) {
+  // The prompt follows the child's output, which stays in view: nothing is drawn
+  // until the terminal is taken back. Keys are read raw meanwhile.
+  if (!tty::lent_to_child()) return;
+  send(cp437::to_utf8_stream(prompt));
+  tty::use_raw_modes();
+}
+
+void TerminalHost::end_prompt_after_child() {
+  // The child's cooked modes come back for reclaim_after_child.
+  if (tty::lent_to_child()) tty::use_shell_modes();
+}
+
+}  // namespace
+
+std::unique_ptr<Host> open_terminal(int in_fd, int out_fd, std::string& error) {
+  auto host = std::make_unique<TerminalHost>();
+  if (!host->start(in_fd, out_fd, error)) return nullptr;
+  return host;
+}
+
+std::unique_ptr<Host> open_terminal(std::string& error) { return open_terminal(STDIN_FILENO, STDOUT_FILENO, error); }
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// The environment's variables.
+#include "environment.hpp"
+
+#include <cstdlib>
+
+namespace platform {
+
+std::optional<std::string> get_env(const char* name) {
+  const char* v = std::getenv(name);
+  if (v == nullptr) return std::nullopt;
+  return std::string(v);
+}
+
+}  // namespace platform

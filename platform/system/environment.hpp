@@ -1,0 +1,15 @@
+// Facts about the machine and the process: environment variables and memory.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// An environment variable, or nullopt when it is not set.
+std::optional<std::string> get_env(const char* name);
+
+// Conventional memory in kilobytes, as the BIOS reports it: 640 on this machine.
+inline constexpr int kConventionalMemoryKb = 640;
+
+}  // namespace platform

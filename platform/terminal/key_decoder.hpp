@@ -1,0 +1,56 @@
+// KeyDecoder: terminal input bytes to KeyCode through one table of key sequences.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/terminal/keycode.hpp"
+
+namespace platform {
+
+// One entry of the key table: the bytes a terminal sends, the key they stand for.
+struct KeySequence {
+  std::string_view bytes;
+  KeyCode key;
+};
+
+// Every sequence the decoder knows (xterm and its kin, the Linux console,
+// tmux/screen, rxvt), the single-byte keys and the Alt combinations.
+std::span<const KeySequence> key_table();
+
+// Turns the bytes read from a terminal into keys, in the order they were typed.
+// Bytes that may be the start of a longer sequence (a lone Esc, half a UTF-8
+// character, half an escape sequence) are held back until more bytes arrive or
+// `wait_ms` have passed since the last byte; then they are taken as they stand
+// (a lone Esc is the Esc key). Sequences the table does not know are dropped
+// whole rather than typed as characters; characters that code page 437 lacks
+// are dropped too.
+class KeyDecoder {
+ public:
+  static constexpr int kDefaultWaitMs = 25;
+
+  explicit KeyDecoder(int wait_ms = kDefaultWaitMs) : wait_ms_(wait_ms) {}
+
+  // Decodes `bytes`, which arrived at `now_ms`, appending whole keys to `out`.
+  void feed(std::string_view bytes, std::int64_t now_ms, std::deque<KeyCode>& out);
+
+  // Once the wait for held-back bytes has run out, decodes them as they stand.
+  void expire(std::int64_t now_ms, std::deque<KeyCode>& out);
+
+  // True while bytes are held back; deadline_ms() is then when they expire.
+  bool pending() const { return !held_.empty(); }
+  std::int64_t deadline_ms() const { return last_ms_ + wait_ms_; }
+  int wait_ms() const { return wait_ms_; }
+
+ private:
+  void decode(bool final, std::deque<KeyCode>& out);
+
+  std::string held_;
+  std::int64_t last_ms_ = 0;
+  int wait_ms_;
+};
+
+}  // namespace platform

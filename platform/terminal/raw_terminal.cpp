@@ -1,0 +1,77 @@
+// Raw mode on standard input and untranslated output for the example programs, through the one taken terminal.
+#include "raw_terminal.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/terminal/tty.hpp"
+
+namespace platform {
+
+std::unique_ptr<RawTerminal> RawTerminal::open() {
+  std::unique_ptr<RawTerminal> t(new RawTerminal);
+  t->strings_ = describe_terminal(nullptr, MissingStrings::kAnsiForms);
+  t->terminal_ = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  tty::take(STDIN_FILENO, STDOUT_FILENO, tty::KeySignals::kKept);
+  return t;
+}
+
+RawTerminal::~RawTerminal() {
+  flush();
+  tty::give_back();
+}
+
+void RawTerminal::set_restore_text(std::string_view restore, std::string_view resume) {
+  tty::set_leave_text(restore);
+  tty::set_resume_text(resume);
+}
+
+void RawTerminal::flush() {
+  if (out_.empty()) return;
+  tty::write_all(STDOUT_FILENO, out_);
+  out_.clear();
+}
+
+bool RawTerminal::wait_keys(std::deque<KeyCode>& keys, int timeout_ms) {
+  flush();
+  const std::size_t before = keys.size();
+  const std::int64_t deadline = timeout_ms < 0 ? -1 : tty::monotonic_ms() + timeout_ms;
+  while (!ended_) {
+    const std::int64_t now = tty::monotonic_ms();
+    decoder_.expire(now, keys);
+    if (keys.size() > before) return true;
+    std::int64_t wait = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - now);
+    if (decoder_.pending()) {
+      const std::int64_t hold = std::max<std::int64_t>(0, decoder_.deadline_ms() - now);
+      wait = wait < 0 ? hold : std::min(wait, hold);
+    } else if (deadline >= 0 && now >= deadline) {
+      return true;
+    }
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(wait));
+    if (ready < 0 && errno != EINTR) ended_ = true;
+    if (ready <= 0) continue;
+    char buffer[256];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      ended_ = true;
+      decoder_.expire(decoder_.deadline_ms(), keys);
+      break;
+    }
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), tty::monotonic_ms(), keys);
+  }
+  return keys.size() > before;
+}
+
+WindowSize RawTerminal::size() const {
+  const std::optional<WindowSize> reported = reported_window_size(STDOUT_FILENO);
+  return reported && reported->cols > 0 && reported->rows > 0 ? *reported : WindowSize{};
+}
+
+bool RawTerminal::take_resumed() { return tty::take_resumed(); }
+
+}  // namespace platform

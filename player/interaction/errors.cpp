@@ -1,0 +1,116 @@
+// Fatal reports in the status line or the error window, the critical-error box and the break key.
+#include "player/interaction/errors.hpp"
+
+#include <array>
+#include <string>
+
+#include "platform/text/cp437.hpp"
+#include "player/state/player.hpp"
+#include "player/interaction/notebox.hpp"
+#include "player/screen/primitives.hpp"
+#include "player/screen/text.hpp"
+#include "player/screen/windows.hpp"
+
+using namespace cp437::literals;
+
+namespace player {
+
+namespace {
+
+// Writes at the cursor up to `last_col`: a long report is cut rather than
+// wrapped back over the start of its own row.
+void write_up_to(Player& p, std::string_view text, int last_col) {
+  for (char c : text) {
+    if (p.console.col() > last_col) break;
+    p.console.put_char(static_cast<std::uint8_t>(c));
+  }
+}
+
+[[noreturn]] void wait_and_leave(Player& p) {
+  flush_keys(p);
+  read_key(p, ShowCursor::kYes);
+  LeavePlayer(p, 1);
+}
+
+}  // namespace
+
+void StatusError(Player& p, std::string_view message, std::string_view detail) {
+  show_status(p, {});
+  p.console.set_foreground(p.scheme.screen_fg);
+  p.console.set_background(p.scheme.screen_bg);
+  p.console.move_to(3, kStatusRow);
+  std::string text = "- ";
+  text.append(message).append(detail).append(" ");
+  write_up_to(p, text, 78);
+  p.console.put_char(7);
+  wait_and_leave(p);
+}
+
+void ScriptError(Player& p, std::string_view message) {
+  open_window(p, 1, 1, 12, 80, 16, 2);
+  const int right = p.win().right;
+  std::string text = " - ";
+  text.append(message).append(":");
+  write_up_to(p, text, right);
+  p.console.put_char(7);
+  new_line(p);
+  std::string line = "   ";
+  if (p.script_cursor != nullptr && p.script_cursor < p.lesson.end()) line.append(p.script_cursor);
+  line.append(" ");
+  write_up_to(p, line, right);
+  wait_and_leave(p);
+}
+
+void BadParameters(Player& p) { ScriptError(p, "Parámetros incorrectos"_cp); }
+
+void ReportFault(Player& p, const LessonFault& fault) {
+  try {
+    if (fault.kind == FaultKind::kStatus) StatusError(p, fault.message, fault.detail);
+    if (fault.kind == FaultKind::kBadParameters) BadParameters(p);
+    ScriptError(p, fault.message);
+  } catch (const LessonFault& inner) {
+    // The report itself ran into a fault (no room for the error window): that one is shown.
+    ReportFault(p, inner);
+  }
+}
+
+CriticalAnswer CriticalErrorHandler(Player& p, int error_code, CriticalDevice device) {
+  if (device == CriticalDevice::kDisk) {
+    const std::array<std::string_view, 4> lines{
+        "- No puedo leer del disquete"_cp,
+        "  Compruebe que está correctamente insertado en la unidad."_cp,
+        ""_cp,
+        "Pulse Return para reintentar, Esc para volver al DOS:"_cp,
+    };
+    if (NoteBox(p, lines, 2, "Problema:"_cp) == platform::key::kReturn) return CriticalAnswer::kRetry;
+    RestoreConsole(p);
+    return CriticalAnswer::kAbort;
+  }
+  const std::array<std::string_view, 3> lines{
+      error_code == 9 ? "- La impresora no tiene papel."_cp : "- La impresora no está lista"_cp,
+      ""_cp,
+      "Pulse Return para reintentar, Esc para anular la impresión: "_cp,
+  };
+  if (NoteBox(p, lines, 2, "Problema:"_cp) == platform::key::kReturn) {
+    p.print_active = true;
+    return CriticalAnswer::kRetry;
+  }
+  p.print_active = false;
+  return CriticalAnswer::kFail;
+}
+
+void BreakHandler(Player& p) { p.print_active = false; }
+
+bool RetryDiskRead(Player& p) {
+  switch (CriticalErrorHandler(p, 0, CriticalDevice::kDisk)) {
+    case CriticalAnswer::kRetry:
+      return true;
+    case CriticalAnswer::kAbort:
+      LeavePlayer(p, 1);
+    case CriticalAnswer::kFail:
+      break;
+  }
+  return false;
+}
+
+}  // namespace player

@@ -1,0 +1,29 @@
+// Fatal reports (the status line or the error window), and the exit that follows them.
+#pragma once
+
+#include <string_view>
+
+#include "player/state/fault.hpp"
+
+namespace player {
+
+struct Player;
+
+[[noreturn]] void StatusError(Player& p, std::string_view message, std::string_view detail = {});
+[[noreturn]] void ScriptError(Player& p, std::string_view message);
+[[noreturn]] void BadParameters(Player& p);
+// Shows a fault thrown by the layers below as its fatal report.
+[[noreturn]] void ReportFault(Player& p, const LessonFault& fault);
+
+// Critical errors of the disk and the printer, and the break key.
+enum class CriticalDevice { kDisk, kPrinter };
+enum class CriticalAnswer { kRetry, kAbort, kFail };
+// error_code 9 is the printer out of paper.
+CriticalAnswer CriticalErrorHandler(Player& p, int error_code, CriticalDevice device);
+void BreakHandler(Player& p);
+
+// After a failed read of a lesson or listing file: shows the disk box. True when
+// the learner asks to read again; Esc there ends the player (exit code 1).
+bool RetryDiskRead(Player& p);
+
+}  // namespace player

@@ -1,0 +1,178 @@
+// Running programs over the lesson screen (-, the listing's R key) and the command interpreter (:).
+#include "player/interaction/programs.hpp"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/text/ascii.hpp"
+#include "platform/system/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/process.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/lesson.hpp"
+#include "player/state/player.hpp"
+#include "player/screen/primitives.hpp"
+
+using namespace cp437::literals;
+
+#ifndef TIZAMAR_EXAMPLES_DIR
+#define TIZAMAR_EXAMPLES_DIR ""
+#endif
+#ifndef TIZAMAR_EXAMPLES_FROM_BIN
+#define TIZAMAR_EXAMPLES_FROM_BIN ""
+#endif
+
+namespace player {
+
+namespace {
+
+// The programs the course brings, by which their folder is known: the example
+// programs and the exercise checker.
+const std::vector<std::string> kCoursePrograms = {"m3", "r1", "r2", "practica"};
+
+constexpr std::size_t kMaxArguments = 10;
+constexpr std::size_t kMaxCommandTail = 126;
+constexpr std::size_t kMaxShellText = 123;
+
+
+struct RunFlags {
+  bool clear = false;        // c: a cleared screen for the program
+  bool wait_return = false;  // r: wait for Return after it
+};
+
+// The flag word "/..." up to the next white space; only the lower-case letters count.
+RunFlags read_flags(const char*& text) {
+  RunFlags flags;
+  if (*text != '/') return flags;
+  for (++text; *text != '\0' && !ascii::is_blank(*text); ++text) {
+    if (*text == 'c') flags.clear = true;
+    if (*text == 'r') flags.wait_return = true;
+  }
+  return flags;
+}
+
+// The words of the command, split at spaces only (runs of them count as one).
+std::vector<std::string> split_words(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < text.size() && text[i] != ' ') ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+// The arguments that make the command tail: at most ten, each counted with the blank
+// before it, at most 126 characters in all; from the first that does not fit on, none.
+std::vector<std::string> command_tail(const std::vector<std::string>& words) {
+  std::vector<std::string> args;
+  std::size_t length = 0;
+  for (std::size_t i = 1; i < words.size() && args.size() < kMaxArguments; ++i) {
+    length += 1 + words[i].size();
+    if (length > kMaxCommandTail) break;
+    args.push_back(words[i]);
+  }
+  return args;
+}
+
+// After a child: shows the prompt after its output, drops the keys typed before
+// it, and waits for Return, sounding the bell for 120 ms at any other key.
+void wait_return_after_child(platform::Host& host, std::string_view prompt) {
+  host.begin_prompt_after_child(prompt);
+  std::deque<platform::KeyCode> keys;
+  while (host.wait_input(keys, 0)) keys.clear();
+  for (;;) {
+    while (keys.empty()) host.wait_input(keys, -1);
+    const platform::KeyCode k = keys.front();
+    keys.pop_front();
+    if (k == 13) break;
+    if (k == platform::key::kBreak) continue;
+    host.bell();
+    host.clock().sleep_ms(120);
+  }
+  host.end_prompt_after_child();
+}
+
+}  // namespace
+
+std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir) {
+  return platform::companion_folder(kCoursePrograms, exe_dir, from_exe, installed_dir);
+}
+
+std::string examples_dir() { return examples_dir(platform::own_dir(), TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR); }
+
+platform::SearchPlaces program_places() {
+  const std::string own = platform::own_dir();
+  return platform::search_places({examples_dir(own, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR), own});
+}
+
+int RunProgram(Player& p, const char* text) {
+  auto& con = p.console;
+  SkipBlanks(text);
+  const RunFlags flags = read_flags(text);
+  SkipBlanks(text);
+  if (*text == '\0') BadParameters(p);
+  const std::vector<std::string> words = split_words(std::string_view(text).substr(0, kMaxLineLength));
+  const std::vector<std::string> args = command_tail(words);
+
+  if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
+  const platform::CellBlock saved = con.copy_rect(platform::Rect{});
+
+  show_status(p, "Un momento, por favor..."_cp);
+  const std::uint8_t attr = con.attr();
+  const int col = con.col();
+  const int row = con.row();
+  con.set_foreground(15);
+  con.set_background(0);
+  if (flags.clear) con.clear_screen();
+  set_cursor_visible(p, true);
+
+  // Nothing is shown while the child has the terminal, whichever output path is chosen.
+  const platform::OutputPath path = con.output_path();
+  con.release_for_child();
+  con.set_output_path(platform::OutputPath::kDirect);
+  const platform::ChildResult result = platform::run_program(words[0], args, program_places());
+  if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
+
+  set_cursor_visible(p, false);
+  con.set_attr(attr);
+  con.move_to(col, row);
+  con.paste_rect(saved);
+  con.set_output_path(path);
+  con.reclaim_after_child();
+
+  switch (result.error) {
+    case platform::StartError::kNone:
+      break;
+    case platform::StartError::kNotFound:
+      ScriptError(p, "Fichero no encontrado"_cp);
+    case platform::StartError::kNoMemory:
+      ScriptError(p, "No hay suficiente memoria"_cp);
+    case platform::StartError::kOther:
+      ScriptError(p, "No puedo ejecutar"_cp);
+  }
+  flush_keys(p);
+  return result.status;
+}
+
+void cmd_run(Player& p, const char* operand) {
+  const int status = RunProgram(p, operand);
+  p.win().set_answer(std::to_string(status));
+}
+
+// The command interpreter runs the text as it stands; nothing on the screen changes.
+void RunShellCommand(Player& p, const char* text) {
+  const std::string_view command(text);
+  if (command.size() > kMaxShellText) return;
+  p.console.release_for_child();
+  platform::run_command_interpreter(command);
+  p.console.reclaim_after_child();
+}
+
+void cmd_shell(Player& p, const char* operand) { RunShellCommand(p, operand); }
+
+}  // namespace player

@@ -1,0 +1,32 @@
+// Running programs over the lesson screen (-), and the command interpreter (:).
+#pragma once
+
+#include <string>
+
+#include "platform/system/process.hpp"
+
+namespace player {
+
+struct Player;
+
+// Runs a command text ("/cr" flags, program, arguments); returns the exit status.
+int RunProgram(Player& p, const char* text);
+
+// Hands the text, as it stands, to the command interpreter; an empty text starts
+// it for interactive use. Nothing runs when the text is over 123 characters.
+void RunShellCommand(Player& p, const char* text);
+
+// The folder of the example programs: the running program's own folder when it
+// holds them (played from the build tree); else the install folder as seen from
+// the program's own (`from_exe`, relative), when it holds them; else the folder
+// they are installed in.
+std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir);
+std::string examples_dir();
+// Where a lesson's programs are looked for: ".", PATH, the example programs'
+// folder, and last the player's own folder (so a lesson can run the player itself).
+platform::SearchPlaces program_places();
+
+void cmd_run(Player& p, const char* operand);
+void cmd_shell(Player& p, const char* operand);
+
+}  // namespace player

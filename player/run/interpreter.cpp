@@ -1,0 +1,29 @@
+// RunScript: the interpreter loop over the loaded lesson.
+#include "player/run/interpreter.hpp"
+
+#include "player/run/commands.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/state/player.hpp"
+#include "platform/text/cp437.hpp"
+
+using namespace cp437::literals;
+
+namespace player {
+
+void RunScript(Player& p) {
+  while (p.script_cursor < p.lesson.end()) {
+    if (++p.steps == p.services.step_limit()) throw StepLimitReached{};
+    p.cursor_moved = false;
+    const char letter = SkipBlanks(p.script_cursor);
+    const CommandHandler handler = find_command(letter);
+    if (handler == nullptr) ScriptError(p, "Instrucción no válida"_cp);
+    try {
+      handler(p, p.script_cursor + 1);
+    } catch (const LessonFault& fault) {
+      ReportFault(p, fault);
+    }
+    if (!p.cursor_moved) NextLine(p.script_cursor, 1);
+  }
+}
+
+}  // namespace player

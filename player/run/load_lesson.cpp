@@ -1,0 +1,40 @@
+// LoadLesson: the loader run under the status line, its faults reported as the learner sees them.
+#include "player/run/load_lesson.hpp"
+
+#include "platform/text/cp437.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/screen/primitives.hpp"
+#include "player/script/lesson_loader.hpp"
+#include "player/state/player.hpp"
+
+using namespace cp437::literals;
+
+namespace player {
+
+void LoadLesson(Player& p, const std::string& name) {
+  show_status(p, "Un momento, por favor..."_cp);
+  Lesson lesson;
+  switch (load_lesson_text(p.services, name, lesson, [&p] { return RetryDiskRead(p); })) {
+    case LoadFault::kNone:
+      break;
+    case LoadFault::kCannotRead:
+      // The name comes from the command line or a folder: UTF-8 there, CP437 on the screen.
+      StatusError(p, "No puedo leer el fichero "_cp, cp437::file_text_to_cp437(name));
+    case LoadFault::kNoMemory:
+      StatusError(p, "No hay suficiente memoria"_cp);
+    case LoadFault::kTooManyLabels:
+      StatusError(p, "Demasiadas etiquetas"_cp);
+  }
+  p.lesson = std::move(lesson);
+  p.lesson_name = name;
+
+  p.script_cursor = p.lesson.text();
+  p.windows.saved.clear();
+  p.trail.count = 0;
+  p.menu_preselect = 0;
+
+  clear_area(p, p.scheme.screen_bg, 1, kWorkTop, 80, kWorkBottom);
+  show_status(p, {});
+}
+
+}  // namespace player

@@ -1,0 +1,32 @@
+// tizamar, the lesson player: the command line in, the terminal as the display, the exit code out.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/terminal_host.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/sound.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/run/startup.hpp"
+
+int main(int argc, char** argv) {
+  platform::use_sound_server();  // connected at the first sound, not before
+  std::unique_ptr<platform::Host> terminal;
+  player::StartupHooks hooks;
+  hooks.open_display = [&](std::string& error) {
+    terminal = platform::open_terminal(error);
+    return terminal.get();
+  };
+  hooks.write_console = [](std::string_view cp437_text) {
+    const std::string text = cp437::to_utf8_stream(cp437_text);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  };
+  hooks.find_lesson = [] { return platform::find_first_lec("."); };
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  const int code = player::PlayerMain(words, hooks);
+  platform::close_sound();  // the last tone heard out before the process ends
+  terminal.reset();  // gives the terminal back before the process ends
+  return code;
+}

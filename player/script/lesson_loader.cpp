@@ -1,0 +1,152 @@
+// The lesson loader: a file read into the block of stored lines, with its labels.
+#include "player/script/lesson_loader.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/text/file_text.hpp"
+
+namespace player {
+
+namespace {
+
+constexpr std::size_t kReadBufferSize = 8192;
+
+// Room in front of the file's bytes for the zero bytes that cut lines add; the
+// stored lines are written from the block's start and never overtake the bytes
+// still to be read (each cut takes at least 239 of them).
+std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + 4; }
+
+// Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
+// false at the 1001st label line.
+bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
+  char* const base = lesson.block.data();
+  // The bytes are read ahead of the lines written behind them, in the same block.
+  cp437::FileText text(std::string_view(base + raw, raw_end - raw));
+
+  std::vector<std::size_t> label_lines;
+  char* out = base;
+  char* piece = out;         // start of the stored line being filled
+  std::size_t length = 0;    // characters in it
+  bool open = false;         // a line has been started and not yet ended
+  bool dropping = false;     // a zero byte ended the line: the rest of it is lost
+  auto end_piece = [&] {
+    *out++ = '\0';
+    piece = out;
+    length = 0;
+    open = false;
+    dropping = false;
+  };
+  char byte = 0;
+  bool converted = false;
+  while (text.next(byte, converted)) {
+    if (!converted && byte == '\n') {
+      end_piece();
+      continue;
+    }
+    if (dropping) continue;
+    if (!converted && byte == '\0') {
+      dropping = open = true;
+      continue;
+    }
+    // A line longer than 239 characters goes on as a line of its own.
+    if (length == kMaxLineLength) end_piece();
+    if (length == 0 && byte == '@') {
+      if (label_lines.size() == kMaxLabels) return false;
+      label_lines.push_back(static_cast<std::size_t>(piece - base));
+    }
+    *out++ = byte;
+    ++length;
+    open = true;
+  }
+  if (open) end_piece();
+
+  lesson.stored_size = static_cast<std::size_t>(out - base);
+  // Two zero bytes behind the last line, so walkers that look past it stop at once.
+  lesson.block[lesson.stored_size] = '\0';
+  lesson.block[lesson.stored_size + 1] = '\0';
+  lesson.block.resize(lesson.stored_size + 2);
+  lesson.labels.clear();
+  lesson.labels.reserve(label_lines.size());
+  for (std::size_t at : label_lines) {
+    const char* name = lesson.block.data() + at + 1;
+    SkipBlanks(name);
+    lesson.labels.push_back(name);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool build_lesson_text(std::string_view text, Lesson& lesson) {
+  lesson = Lesson{};
+  const std::size_t slack = slack_for(text.size());
+  lesson.block.assign(slack + text.size() + 2, '\0');
+  std::memcpy(lesson.block.data() + slack, text.data(), text.size());
+  return store_lines(lesson, slack, slack + text.size());
+}
+
+LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& out,
+                           const platform::ReadErrorAnswer& on_read_error) {
+  const std::unique_ptr<platform::FileReader> opened = services.open_file(name);
+  if (!opened) return LoadFault::kCannotRead;
+  platform::FileReader& file = *opened;
+
+  std::vector<char> buffer;
+  if (services.allocation_fails()) return LoadFault::kNoMemory;
+  try {
+    buffer.resize(kReadBufferSize);
+  } catch (const std::bad_alloc&) {
+    return LoadFault::kNoMemory;
+  }
+
+  // A regular file is read into a block of its length; a pipe, which has no
+  // length, is gathered first and then stored in the same way.
+  std::string gathered;
+  if (!file.regular()) {
+    for (;;) {
+      const long n = file.read(buffer.data(), buffer.size());
+      if (n == 0) break;
+      if (n < 0) {
+        if (on_read_error()) continue;
+        return LoadFault::kCannotRead;
+      }
+      gathered.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+  const std::size_t length = file.regular() ? static_cast<std::size_t>(file.length()) : gathered.size();
+  const std::size_t slack = slack_for(length);
+  Lesson lesson;
+  if (services.allocation_fails()) return LoadFault::kNoMemory;
+  try {
+    lesson.block.assign(slack + length + 2, '\0');
+  } catch (const std::bad_alloc&) {
+    return LoadFault::kNoMemory;
+  }
+
+  // The bytes go behind the slack; a read error asks on_read_error whether to read again.
+  std::size_t got = 0;
+  if (!file.regular()) {
+    std::memcpy(lesson.block.data() + slack, gathered.data(), length);
+    got = length;
+    gathered = {};
+  }
+  while (got < length) {
+    const long n = file.read(buffer.data(), std::min(buffer.size(), length - got));
+    if (n == 0) break;
+    if (n < 0) {
+      if (on_read_error()) continue;
+      return LoadFault::kCannotRead;
+    }
+    std::memcpy(lesson.block.data() + slack + got, buffer.data(), static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
+  }
+  buffer = {};
+
+  if (!store_lines(lesson, slack, slack + got)) return LoadFault::kTooManyLabels;
+  out = std::move(lesson);
+  return LoadFault::kNone;
+}
+
+}  // namespace player

@@ -1,0 +1,25 @@
+// Loading a lesson file into stored lines and labels.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/system/files.hpp"
+#include "player/state/lesson.hpp"
+#include "player/state/services.hpp"
+
+namespace player {
+
+enum class LoadFault { kNone, kCannotRead, kNoMemory, kTooManyLabels };
+
+// Reads the file through `services` and stores its lines into `lesson` (left as
+// it was on a fault). A failed read asks `on_read_error` whether to read again.
+LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& lesson,
+                           const platform::ReadErrorAnswer& on_read_error);
+
+// Splits a file's bytes into stored lines as the loader does (CR dropped, Ctrl-Z
+// ends, valid UTF-8 converted to CP437, lines cut at 239 characters); labels are
+// collected into `labels`. Returns false when more than 1000 labels were found.
+bool build_lesson_text(std::string_view text, Lesson& lesson);
+
+}  // namespace player

@@ -1,0 +1,56 @@
+// Player: the whole state of one lesson run, handed to every command handler.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/screen/console.hpp"
+#include "player/state/lesson.hpp"
+#include "player/state/services.hpp"
+#include "player/state/trail.hpp"
+#include "player/state/colour_scheme.hpp"
+#include "player/state/fault.hpp"
+#include "player/state/windows.hpp"
+
+namespace player {
+
+struct Options {
+  bool bios_output = false;  // d
+  bool show_title = true;    // not n
+};
+
+// Thrown when a run has gone through the services' step limit: tests stop lessons that loop for ever.
+struct StepLimitReached {};
+
+struct Player {
+  explicit Player(platform::Console& c, Services& s = system_services()) : console(c), services(s) {}
+
+  platform::Console& console;
+  Services& services;
+  ColourScheme scheme;
+  Options options;
+  std::string lesson_name;
+
+  Lesson lesson;
+  const char* script_cursor = nullptr;  // ScriptCursor
+  bool cursor_moved = false;            // CursorMoved
+
+  WindowStack windows;
+  Trail trail;
+  int menu_preselect = 0;  // MenuPreselect
+
+  // Set while a listing prints; the break key and a cancelled printer error clear it.
+  volatile bool print_active = false;  // PrintActive
+
+  bool console_set_up = false;
+
+  // Lines run so far.
+  std::uint64_t steps = 0;
+
+  // The opening sequence's skip flag: a key found waiting during a pause cuts short every later pause.
+  bool title_skip = false;
+
+  WindowRecord& win() { return windows.current; }
+};
+
+}  // namespace player

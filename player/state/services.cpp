@@ -1,0 +1,23 @@
+// The system's own services: the real memory figure, files and printer, no step limit.
+#include "player/state/services.hpp"
+
+#include "platform/system/environment.hpp"
+
+namespace player {
+
+int Services::memory_kb() { return platform::kConventionalMemoryKb; }
+
+std::unique_ptr<platform::FileReader> Services::open_file(std::string_view name) {
+  auto reader = std::make_unique<platform::FileReader>();
+  if (!reader->open(name)) return nullptr;
+  return reader;
+}
+
+std::unique_ptr<platform::Printer> Services::open_printer() { return platform::Printer::open_lpt1(); }
+
+Services& system_services() {
+  static Services services;
+  return services;
+}
+
+}  // namespace player

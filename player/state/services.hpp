@@ -1,0 +1,36 @@
+// Services: what the player reaches outside itself that a test stands in for.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/system/files.hpp"
+#include "platform/system/printer.hpp"
+
+namespace player {
+
+// The machine as the player sees it: the memory figures, file reads, the
+// printer and the step limit. A Player is given one; the system's own serves
+// unless a test gives another.
+class Services {
+ public:
+  virtual ~Services() = default;
+
+  // Conventional memory in kilobytes, as the BIOS reports it.
+  virtual int memory_kb();
+  // Asked before each allocation whose failure the player reports: true makes it fail.
+  virtual bool allocation_fails() { return false; }
+  // A reader open on the file (the name resolved as DOS names are), or nullptr
+  // when there is no readable regular file of that name.
+  virtual std::unique_ptr<platform::FileReader> open_file(std::string_view name);
+  // The printer lpt1, or nullptr when it cannot be opened.
+  virtual std::unique_ptr<platform::Printer> open_printer();
+  // Lines a run may go through before it stops with StepLimitReached; 0 for no limit.
+  virtual std::uint64_t step_limit() { return 0; }
+};
+
+// The services of the machine the player runs on.
+Services& system_services();
+
+}  // namespace player

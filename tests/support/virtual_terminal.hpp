@@ -1,0 +1,214 @@
+// VirtualTerminal: a small terminal in memory that carries out the readable stand-in control
+// strings of the renderer tests, so a test can check what a terminal would show.
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/render/cell_renderer.hpp"
+
+namespace testing_support {
+
+// The stand-ins: <row,col> moves (0-based), <fN> <bN> colours, <0> normal, <B> bold,
+// <K> blink, <R> reverse, <C> clear, <S> <H> cursor shown or hidden, <rT-B> a scroll
+// region, <UN> <DN> scrolling up or down at the region's edge, <dlN> <ilN> lines
+// deleted or inserted at the cursor's row.
+inline platform::ControlStrings stand_in_strings() {
+  platform::ControlStrings s;
+  s.move = [](int row, int col) { return "<" + std::to_string(row) + "," + std::to_string(col) + ">"; };
+  s.foreground = [](int c) { return "<f" + std::to_string(c) + ">"; };
+  s.background = [](int c) { return "<b" + std::to_string(c) + ">"; };
+  s.normal = "<0>";
+  s.bold = "<B>";
+  s.blink = "<K>";
+  s.reverse = "<R>";
+  s.clear = "<C>";
+  s.show_cursor = "<S>";
+  s.hide_cursor = "<H>";
+  return s;
+}
+
+enum class Scrolling { kRegion, kLines, kNone };
+
+// The stand-ins with as many of the row-moving capabilities as the terminal is given.
+inline platform::ControlStrings stand_in_strings(Scrolling how) {
+  platform::ControlStrings s = stand_in_strings();
+  auto counted = [](std::string name) { return [name](int n) { return "<" + name + std::to_string(n) + ">"; }; };
+  if (how == Scrolling::kRegion) {
+    s.scroll_region = [](int top, int bottom) { return "<r" + std::to_string(top) + "-" + std::to_string(bottom) + ">"; };
+    s.scroll_forward = counted("U");
+    s.scroll_reverse = counted("D");
+  }
+  if (how != Scrolling::kNone) {
+    s.delete_lines = counted("dl");
+    s.insert_lines = counted("il");
+  }
+  return s;
+}
+
+// Automatic margins: writing the last column either leaves the cursor there until
+// the next character (most terminals today) or moves on at once, scrolling at the bottom.
+enum class Margins { kWrapOnNextCharacter, kWrapAtOnce };
+
+class VirtualTerminal {
+ public:
+  struct Pen {
+    int fg = -1;
+    int bg = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+  struct Cell {
+    std::string glyph = " ";
+    Pen pen;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+
+  // A terminal of `cols` columns (80 or more) and `rows` rows.
+  VirtualTerminal(int rows, Margins margins, int cols = 80)
+      : rows_(rows), cols_(cols), margins_(margins), cells_(static_cast<std::size_t>(rows_ * cols_)) {
+    bottom_ = rows_ - 1;
+  }
+
+  // Carries out the bytes; a stand-in it does not know fails the test through `error`.
+  void feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      if (bytes[i] == '<') {
+        const std::size_t end = bytes.find('>', i);
+        if (end == std::string_view::npos) {
+          error_ += "unended control string; ";
+          return;
+        }
+        control(bytes.substr(i + 1, end - i - 1));
+        i = end + 1;
+        continue;
+      }
+      std::size_t n = 1;
+      const auto lead = static_cast<unsigned char>(bytes[i]);
+      if (lead >= 0xF0) n = 4;
+      else if (lead >= 0xE0) n = 3;
+      else if (lead >= 0xC0) n = 2;
+      put(std::string(bytes.substr(i, n)));
+      i += n;
+    }
+  }
+
+  const Cell& at(int col, int row) const { return cells_[static_cast<std::size_t>((row - 1) * cols_ + col - 1)]; }
+  int cols() const { return cols_; }
+  int cursor_col() const { return col_ + 1; }
+  int cursor_row() const { return row_ + 1; }
+  bool cursor_visible() const { return cursor_visible_; }
+  const std::string& error() const { return error_; }
+
+  // The first cell of rows 1..`rows` in which two terminals differ, as "col,row: a / b"; empty when none.
+  static std::string first_difference(const VirtualTerminal& a, const VirtualTerminal& b, int rows) {
+    for (int row = 1; row <= rows; ++row)
+      for (int col = 1; col <= std::min(a.cols(), b.cols()); ++col)
+        if (!(a.at(col, row) == b.at(col, row)))
+          return std::to_string(col) + "," + std::to_string(row) + ": '" + a.at(col, row).glyph + "' " +
+                 describe(a.at(col, row).pen) + " / '" + b.at(col, row).glyph + "' " + describe(b.at(col, row).pen);
+    return {};
+  }
+
+ private:
+  static std::string describe(const Pen& p) {
+    return "fg" + std::to_string(p.fg) + " bg" + std::to_string(p.bg) + (p.bold ? " bold" : "") +
+           (p.blink ? " blink" : "") + (p.reverse ? " reverse" : "");
+  }
+
+  Cell& cell(int row, int col) { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
+  // A cleared cell takes the background in force, as terminals with that habit do.
+  Cell blank() const {
+    Cell c;
+    c.pen.bg = pen_.bg;
+    return c;
+  }
+
+  void scroll_up(int top, int bottom, int n) {
+    for (int k = 0; k < n; ++k) {
+      for (int r = top; r < bottom; ++r)
+        for (int c = 0; c < cols_; ++c) cell(r, c) = cell(r + 1, c);
+      for (int c = 0; c < cols_; ++c) cell(bottom, c) = blank();
+    }
+  }
+  void scroll_down(int top, int bottom, int n) {
+    for (int k = 0; k < n; ++k) {
+      for (int r = bottom; r > top; --r)
+        for (int c = 0; c < cols_; ++c) cell(r, c) = cell(r - 1, c);
+      for (int c = 0; c < cols_; ++c) cell(top, c) = blank();
+    }
+  }
+  void line_feed() {
+    if (row_ == bottom_) scroll_up(top_, bottom_, 1);
+    else if (row_ < rows_ - 1) ++row_;
+  }
+
+  void put(const std::string& glyph) {
+    if (wrap_pending_) {
+      wrap_pending_ = false;
+      col_ = 0;
+      line_feed();
+    }
+    cell(row_, col_) = Cell{glyph, pen_};
+    if (col_ < cols_ - 1) {
+      ++col_;
+    } else if (margins_ == Margins::kWrapOnNextCharacter) {
+      wrap_pending_ = true;
+    } else {
+      col_ = 0;
+      line_feed();
+    }
+  }
+
+  static int number(std::string_view s) { return std::atoi(std::string(s).c_str()); }
+
+  void control(std::string_view c) {
+    wrap_pending_ = false;
+    if (c == "0") pen_ = Pen{};
+    else if (c == "B") pen_.bold = true;
+    else if (c == "K") pen_.blink = true;
+    else if (c == "R") pen_.reverse = true;
+    else if (c == "S") cursor_visible_ = true;
+    else if (c == "H") cursor_visible_ = false;
+    else if (c == "C") {
+      for (Cell& x : cells_) x = blank();
+      row_ = col_ = 0;
+    } else if (c[0] == 'f') pen_.fg = number(c.substr(1));
+    else if (c[0] == 'b') pen_.bg = number(c.substr(1));
+    else if (c[0] == 'r') {
+      const std::size_t dash = c.find('-');
+      top_ = number(c.substr(1, dash - 1));
+      bottom_ = number(c.substr(dash + 1));
+      row_ = col_ = 0;  // setting a region homes the cursor
+    } else if (c[0] == 'U') scroll_up(top_, bottom_, number(c.substr(1)));
+    else if (c[0] == 'D') scroll_down(top_, bottom_, number(c.substr(1)));
+    else if (c.starts_with("dl")) scroll_up(row_, bottom_, number(c.substr(2)));
+    else if (c.starts_with("il")) scroll_down(row_, bottom_, number(c.substr(2)));
+    else if (const std::size_t comma = c.find(','); comma != std::string_view::npos) {
+      row_ = number(c.substr(0, comma));
+      col_ = number(c.substr(comma + 1));
+    } else {
+      error_ += "unknown control string <" + std::string(c) + ">; ";
+    }
+  }
+
+  int rows_;
+  int cols_;
+  Margins margins_;
+  std::vector<Cell> cells_;
+  int row_ = 0;
+  int col_ = 0;
+  bool wrap_pending_ = false;
+  int top_ = 0;
+  int bottom_ = 0;
+  Pen pen_;
+  bool cursor_visible_ = true;
+  std::string error_;
+};
+
+}  // namespace testing_support
