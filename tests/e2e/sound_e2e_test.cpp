@@ -179,6 +179,9 @@ TEST(SoundE2eTest, ConnectsAtTheFirstSoundAndNotBefore) {
 // What happens to the server after the first tone has connected the player to it.
 enum class Trouble { kGoesAway, kStopsAnswering };
 
+const char* name_of(Trouble t) { return t == Trouble::kGoesAway ? "GoesAway" : "StopsAnswering"; }
+void PrintTo(Trouble t, std::ostream* out) { *out << name_of(t); }
+
 class SoundTroubleTest : public ::testing::TestWithParam<Trouble> {};
 
 TEST_P(SoundTroubleTest, TonesKeepTheirTimeAndNothingIsPrintedOverTheScreen) {
@@ -212,6 +215,6 @@ TEST_P(SoundTroubleTest, TonesKeepTheirTimeAndNothingIsPrintedOverTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, SoundTroubleTest, ::testing::Values(Trouble::kGoesAway, Trouble::kStopsAnswering),
-                         [](const auto& param_info) { return param_info.param == Trouble::kGoesAway ? "GoesAway" : "StopsAnswering"; });
+                         [](const auto& param_info) { return std::string(name_of(param_info.param)); });
 
 }  // namespace
