@@ -3,6 +3,8 @@
 // back with Left and Esc, and the exercises edited and tested through practica.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,7 +13,10 @@
 #include <vector>
 
 #include "platform/terminal/keycode.hpp"
+#include "player/state/lesson.hpp"
+#include "player/screen/text.hpp"
 #include "support/course_walk.hpp"
+#include "support/headless_player.hpp"
 
 namespace key = platform::key;
 using testing_support::answer;
@@ -330,6 +335,42 @@ TEST(CourseLessons1To4, EachExerciseWindowShowsTheStatementAndTheFileOfItsExerci
       while (!shown.empty() && shown.back().empty()) shown.pop_back();
       EXPECT_EQ(shown, statement_of(name));
       EXPECT_EQ(file_line, "  Su programa es /h/" + header_value(name, "fichero") + "/n/, en su carpeta de trabajo.");
+    }
+  }
+}
+
+// The window command sizes a window from the lines that follow it but makes it at most 16
+// rows by 76 columns, margins included: a screen with more rows scrolls its first lines out
+// of sight before the learner reads them, and a wider line loses its end. Every window of
+// the beginner's lessons, from the first to the eighth, holds its text.
+TEST(CourseLessons1To8, EveryWindowHoldsItsText) {
+  for (const char* name : {"L01PRIM.LEC", "L02DATOS.LEC", "L03DECIS.LEC", "L04BUCLE.LEC", "L05FUNC.LEC",
+                           "L06TABLA.LEC", "L07CADEN.LEC", "L08PUNT.LEC"}) {
+    testing_support::HeadlessPlayer t;
+    ASSERT_EQ(t.load(read_whole_file(kCourse / name)).exit_code, -1) << name;
+    std::vector<const char*> lines;
+    for (const char* line = t.player.lesson.text(); line < t.player.lesson.end(); player::NextLine(line))
+      lines.push_back(line);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      const char* command = lines[at];
+      if (player::SkipBlanks(command) != 'w') continue;
+      int rows = 0;
+      int width = 0;
+      for (std::size_t i = at + 1; i < lines.size(); ++i) {
+        const char* text = lines[i];
+        const char letter = player::SkipBlanks(text);
+        if (letter == '"') {
+          ++rows;
+          width = std::max(width, player::write_text_line(t.player, text + 1, player::LineMode::kMeasure));
+        } else if (letter == '/') {
+          rows += std::atoi(text + 1);  // a title reads as 0 rows
+        } else {
+          break;
+        }
+      }
+      SCOPED_TRACE(std::string(name) + ", the window of line " + std::to_string(at + 1));
+      EXPECT_LE(rows, 16);
+      EXPECT_LE(width + 2, 76);
     }
   }
 }
