@@ -123,8 +123,10 @@ void append_report(std::ostringstream& out, const std::vector<std::string>& line
   for (const std::string& l : lines) out << "      " << shown_line(spanish_report_line(l)) << '\n';
 }
 
+// `past_end` is what the marked line says when the listing ends before it: on the
+// expected side nothing more was expected, on the program's side a line is missing.
 void append_listing(std::ostringstream& out, const std::vector<std::string>& lines, std::optional<std::size_t> marked,
-                    const std::string& indent) {
+                    const std::string& indent, std::string_view past_end = "(falta esta línea)") {
   if (lines.empty()) {
     out << indent << "    (nada)\n";
     return;
@@ -143,9 +145,28 @@ void append_listing(std::ostringstream& out, const std::vector<std::string>& lin
   if (marked && *marked >= lines.size()) {
     std::string number = std::to_string(*marked + 1);
     number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
-    out << indent << "> " << number << " | (falta esta línea)\n";
+    out << indent << "> " << number << " | " << past_end << '\n';
   }
   if (last < lines.size()) out << indent << "      | … (" << lines.size() - last << " líneas más)\n";
+}
+
+// The two texts side by side from around their first difference, with what the
+// difference is: a line that differs, a line too many or a line missing.
+void append_difference(std::ostringstream& out, const std::string& headline, const std::string& expected_title,
+                       const std::vector<std::string>& expected, const std::vector<std::string>& actual,
+                       std::size_t differing_line) {
+  const std::string number = std::to_string(differing_line + 1);
+  out << "  " << headline;
+  if (differing_line >= expected.size())
+    out << ": sobra la línea " << number << ".\n";
+  else if (differing_line >= actual.size())
+    out << ": falta la línea " << number << ".\n";
+  else
+    out << ". La primera diferencia está en la línea " << number << ".\n";
+  out << expected_title;
+  append_listing(out, expected, differing_line, "  ", "(no se esperaba nada más)");
+  out << "  Lo que escribió su programa:\n";
+  append_listing(out, actual, differing_line, "  ");
 }
 
 void append_text_block(std::ostringstream& out, const std::string& title, const std::string& text) {
@@ -185,12 +206,8 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
   out << '\n';
   switch (r.verdict) {
     case Verdict::kWrongOutput:
-      out << "  Su programa no escribe lo esperado. La primera diferencia está en la línea " << r.differing_line + 1
-          << ".\n";
-      out << "  Salida esperada:\n";
-      append_listing(out, comparable_lines(*c.output), r.differing_line, "  ");
-      out << "  Lo que escribió su programa:\n";
-      append_listing(out, comparable_lines(r.outcome.output), r.differing_line, "  ");
+      append_difference(out, "Su programa no escribe lo esperado", "  Salida esperada:\n", comparable_lines(*c.output),
+                        comparable_lines(r.outcome.output), r.differing_line);
       append_errors(out, r.outcome.errors);
       break;
     case Verdict::kWrongFile: {
@@ -200,12 +217,8 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
       if (!r.file_found) {
         out << "  Su programa debía escribir el fichero " << r.file_name << ", y no lo escribió.\n";
       } else {
-        out << "  El fichero " << r.file_name << " no tiene lo esperado. La primera diferencia está en la línea "
-            << r.differing_line + 1 << ".\n";
-        out << "  Contenido esperado:\n";
-        append_listing(out, comparable_lines(expected), r.differing_line, "  ");
-        out << "  Lo que escribió su programa:\n";
-        append_listing(out, comparable_lines(*r.file_found), r.differing_line, "  ");
+        append_difference(out, "El fichero " + r.file_name + " no tiene lo esperado", "  Contenido esperado:\n",
+                          comparable_lines(expected), comparable_lines(*r.file_found), r.differing_line);
       }
       append_errors(out, r.outcome.errors);
       break;

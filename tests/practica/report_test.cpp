@@ -62,7 +62,17 @@ TEST(Report, AMissingLineAndALongOutputAreShownAroundTheDifference) {
   failing.differing_line = 2;
   failing.outcome.output = "1\n2\n";
   std::string text = practica::check_report("SUMA", exercise_with("1\n2\n3\n"), second_case_fails(failing), 1);
-  EXPECT_TRUE(has(text, "  >   3 | (falta esta línea)\n")) << text;
+  EXPECT_TRUE(has(text, "lo esperado: falta la línea 3.\n")) << text;
+  EXPECT_TRUE(has(text, "  Lo que escribió su programa:\n      1 | 1\n      2 | 2\n  >   3 | (falta esta línea)\n")) << text;
+
+  // A line too many is the program's, and the expected side says it ends there.
+  failing.outcome.output = "1\n2\n3\n4\n";
+  failing.differing_line = 3;
+  text = practica::check_report("SUMA", exercise_with("1\n2\n3\n"), second_case_fails(failing), 1);
+  EXPECT_TRUE(has(text, "lo esperado: sobra la línea 4.\n")) << text;
+  EXPECT_TRUE(has(text, "      3 | 3\n  >   4 | (no se esperaba nada más)\n  Lo que escribió")) << text;
+  EXPECT_TRUE(has(text, "  >   4 | 4\n")) << text;
+  EXPECT_FALSE(has(text, "falta esta línea")) << text;
 
   std::string expected, actual;
   for (int i = 1; i <= 30; ++i) {
