@@ -228,6 +228,8 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
       std::string_view text = line.substr(line.find(" is located ") + 1);
       text = text.substr(0, text.find(" ["));
       keep(text);
+      // A local variable's report names its function in the frame that follows.
+      if (starts_with(text, "is located in stack")) frames_left = 1;
     } else if (line.find("<== Memory access") != std::string_view::npos || starts_with(line, "The signal is caused") ||
                starts_with(line, "Hint: ")) {
       keep(line);

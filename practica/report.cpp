@@ -69,29 +69,118 @@ long leading_number(std::string_view s) {
   return n;
 }
 
-// The lines of a sanitizer's report that a beginner needs most, said in Spanish;
-// the rest as the checker wrote them.
+// "16 bytes", "1 bloque": a count with its noun, singular or plural.
+std::string counted(long n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// The text between the first pair of `quote` after `from`, or empty.
+std::string quoted_after(std::string_view line, std::size_t from, char quote = '\'') {
+  const std::size_t open = line.find(quote, from);
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = line.find(quote, open + 1);
+  if (close == std::string_view::npos) return {};
+  return std::string(line.substr(open + 1, close - open - 1));
+}
+
+// "g.c:2:5" as "g.c:2".
+std::string without_column(std::string place) {
+  const std::size_t last = place.rfind(':');
+  if (last != std::string::npos && last > 0 && place.find(':') != last) place.erase(last);
+  return place;
+}
+
+}  // namespace
+
 std::string spanish_report_line(const std::string& line) {
+  const std::string_view text(line);
   for (const auto& [english, spanish] : {std::pair<std::string_view, std::string_view>{"READ of size ", "lectura de "},
                                         {"WRITE of size ", "escritura de "}})
     if (line.rfind(english, 0) == 0) {
-      const long n = leading_number(std::string_view(line).substr(english.size()));
-      if (n >= 0) return std::string(spanish) + std::to_string(n) + (n == 1 ? " byte" : " bytes");
+      const long n = leading_number(text.substr(english.size()));
+      if (n >= 0) return std::string(spanish) + counted(n, "byte", "bytes");
     }
+  if (line.rfind("is located in stack of thread", 0) == 0) return "es una variable local de la función:";
   static const std::pair<std::string_view, std::string_view> kPlaces[] = {
-      {" bytes to the right of ", " bytes después del final de un bloque de "},
-      {" bytes to the left of ", " bytes antes del principio de un bloque de "},
-      {" bytes inside of ", " bytes dentro de un bloque de "},
+      {" bytes to the right of ", " después del final de "},
+      {" bytes after ", " después del final de "},
+      {" bytes to the left of ", " antes del principio de "},
+      {" bytes before ", " antes del principio de "},
+      {" bytes inside of ", " dentro de "},
   };
   if (line.rfind("is located ", 0) == 0) {
     for (const auto& [english, spanish] : kPlaces) {
       const std::size_t at = line.find(english);
       if (at == std::string::npos) continue;
-      const long offset = leading_number(std::string_view(line).substr(11));
-      const long size = leading_number(std::string_view(line).substr(at + english.size()));
-      if (offset >= 0 && size >= 0)
-        return "está " + std::to_string(offset) + std::string(spanish) + std::to_string(size) + " bytes";
+      const long offset = leading_number(text.substr(11));
+      const std::string_view what = text.substr(at + english.size());
+      if (offset < 0) break;
+      const std::string where =
+          offset == 0 ? "está justo" + std::string(spanish) : "está a " + counted(offset, "byte", "bytes") + std::string(spanish);
+      // "global variable 'tabla' defined in 'g.c:2:5' (0x55...) of size 40"
+      if (what.rfind("global variable ", 0) == 0) {
+        const std::string name = quoted_after(what, 0);
+        const std::size_t defined = what.find(" defined in ");
+        const std::size_t size_at = what.rfind(" of size ");
+        std::string out = where + "la variable global " + name;
+        if (defined != std::string_view::npos) out += " (" + without_column(quoted_after(what, defined)) + ")";
+        if (size_at != std::string_view::npos) out += ", de " + counted(leading_number(what.substr(size_at + 9)), "byte", "bytes");
+        return out;
+      }
+      // "8-byte region"
+      const long size = leading_number(what);
+      if (size >= 0) return where + "un bloque de " + counted(size, "byte", "bytes");
     }
+  }
+  // "[32, 48) 't' (line 1) <== Memory access at offset 48 overflows this variable"
+  if (const std::size_t arrow = line.find("<== Memory access"); arrow != std::string::npos) {
+    static const std::pair<std::string_view, std::string_view> kAccesses[] = {
+        {"partially overflows", "se sale en parte por el final de"},
+        {"partially underflows", "se sale en parte por el principio de"},
+        {"overflows", "se sale por el final de"},
+        {"underflows", "queda antes del principio de"},
+        {"is inside", "es dentro de"},
+    };
+    const std::string name = quoted_after(text, 0);
+    std::string source_line;
+    if (const std::size_t l = line.find("(line "); l != std::string::npos && l < arrow)
+      source_line = " (línea " + std::to_string(leading_number(text.substr(l + 6))) + ")";
+    for (const auto& [english, spanish] : kAccesses)
+      if (line.find(english, arrow) != std::string::npos)
+        return "el acceso " + std::string(spanish) + " la variable " + name + source_line;
+  }
+  static const std::pair<std::string_view, std::string_view> kSignalCauses[] = {
+      {"The signal is caused by a READ memory access.", "La señal la causó una lectura de memoria."},
+      {"The signal is caused by a WRITE memory access.", "La señal la causó una escritura en memoria."},
+      {"The signal is caused by a UNKNOWN memory access.", "La señal la causó un acceso a memoria."},
+      {"Hint: address points to the zero page.",
+       "La dirección está cerca de 0: ¿un puntero nulo, o un número usado como dirección?"},
+      {"Hint: this fault was caused by a dereference of a high value address",
+       "La dirección es muy alta: ¿un puntero sin valor?"},
+      {"Hint: PC is at a non-executable region.", "El programa saltó a una dirección que no es código."},
+  };
+  for (const auto& [english, spanish] : kSignalCauses)
+    if (line.rfind(english, 0) == 0) return std::string(spanish);
+  // "Direct leak of 16 byte(s) in 1 object(s) allocated from:"
+  // An indirect leak is memory reached only from other lost memory: it goes when that is freed.
+  for (const auto& [english, spanish] : {std::pair<std::string_view, std::string_view>{"Direct leak of ", "fuga de "},
+                                        {"Indirect leak of ", "fuga indirecta de "}})
+    if (line.rfind(english, 0) == 0) {
+      const long bytes = leading_number(text.substr(english.size()));
+      const std::size_t in = line.find(" in ");
+      const long blocks = in == std::string::npos ? -1 : leading_number(text.substr(in + 4));
+      if (bytes >= 0 && blocks >= 0)
+        return std::string(spanish) + counted(bytes, "byte", "bytes") + " en " + counted(blocks, "bloque", "bloques") +
+               (blocks == 1 ? ", pedido con malloc aquí:" : ", pedidos con malloc aquí:");
+    }
+  // "SUMMARY: AddressSanitizer: 48 byte(s) leaked in 3 allocation(s)."
+  if (const std::size_t leaked = line.find(" byte(s) leaked in "); leaked != std::string::npos) {
+    std::size_t digits = leaked;
+    while (digits > 0 && line[digits - 1] >= '0' && line[digits - 1] <= '9') --digits;
+    const long bytes = leading_number(text.substr(digits));
+    const long blocks = leading_number(text.substr(leaked + 19));
+    if (bytes >= 0 && blocks >= 0)
+      return "En total, " + counted(bytes, "byte", "bytes") + " sin liberar en " + counted(blocks, "bloque.", "bloques.");
   }
   static const std::pair<std::string_view, std::string_view> kWhere[] = {
       {"previously allocated by thread", "pedido antes con malloc aquí:"},
@@ -102,6 +191,8 @@ std::string spanish_report_line(const std::string& line) {
     if (line.rfind(english, 0) == 0) return std::string(spanish);
   return line;
 }
+
+namespace {
 
 // "suma.c:17" as the report names the learner's file first, or empty.
 std::string first_place(const std::vector<std::string>& lines, const std::string& source_name) {

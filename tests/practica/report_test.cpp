@@ -164,3 +164,31 @@ TEST(Report, OutputIsMadeSafeToShow) {
   EXPECT_EQ(practica::shown_line("\xC3(x"), "\\xC3(x");                              // not UTF-8
   EXPECT_EQ(practica::shown_line(std::string(200, 'x')), std::string(120, 'x') + "…");
 }
+
+TEST(Report, TheSanitizersLinesInSpanish) {
+  struct Row {
+    const char* english;
+    const char* spanish;
+  };
+  const Row rows[] = {
+      {"WRITE of size 1", "escritura de 1 byte"},
+      {"is located 0 bytes to the right of 3-byte region", "está justo después del final de un bloque de 3 bytes"},
+      {"is located 4 bytes inside of 8-byte region", "está a 4 bytes dentro de un bloque de 8 bytes"},
+      {"is located 0 bytes to the right of global variable 'tabla' defined in 'g.c:2:5' (0x55c81162d4c0) of size 40",
+       "está justo después del final de la variable global tabla (g.c:2), de 40 bytes"},
+      {"is located in stack of thread T0 at offset 48 in frame", "es una variable local de la función:"},
+      {"[32, 48) 'numeros' (line 8) <== Memory access at offset 48 overflows this variable",
+       "el acceso se sale por el final de la variable numeros (línea 8)"},
+      {"[32, 48) 't' (line 3) <== Memory access at offset 30 partially underflows this variable",
+       "el acceso se sale en parte por el principio de la variable t (línea 3)"},
+      {"The signal is caused by a WRITE memory access.", "La señal la causó una escritura en memoria."},
+      {"Hint: address points to the zero page.",
+       "La dirección está cerca de 0: ¿un puntero nulo, o un número usado como dirección?"},
+      {"Direct leak of 16 byte(s) in 1 object(s) allocated from:", "fuga de 16 bytes en 1 bloque, pedido con malloc aquí:"},
+      {"Indirect leak of 32 byte(s) in 2 object(s) allocated from:",
+       "fuga indirecta de 32 bytes en 2 bloques, pedidos con malloc aquí:"},
+      {"SUMMARY: AddressSanitizer: 48 byte(s) leaked in 3 allocation(s).", "En total, 48 bytes sin liberar en 3 bloques."},
+      {"AddressSanitizer: heap-buffer-overflow", "AddressSanitizer: heap-buffer-overflow"},  // named above in Spanish
+  };
+  for (const Row& row : rows) EXPECT_EQ(practica::spanish_report_line(row.english), row.spanish) << row.english;
+}
