@@ -1,6 +1,7 @@
 // Each command: finding the course and the exercise, the workspace, and what the command shows or starts.
 #include "practica/commands.hpp"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,13 @@ std::optional<Context> open_exercise(const std::string& wanted, bool with_file, 
   return ctx;
 }
 
+// The terminal's width when the output goes to one; else the 80 columns of a usual terminal.
+int terminal_columns() {
+  winsize size{};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 20) return size.ws_col;
+  return 80;
+}
+
 std::string progress_path(const std::string& workspace) { return (fs::path(workspace) / kProgressFileName).string(); }
 
 // The progress of the workspace; a damaged file is reported and written anew.
@@ -205,7 +213,7 @@ int command_probar(const std::string& name, std::ostream& out, std::ostream& err
   else failures = progress.record_failure(ctx->name);
   if (!progress.save(progress_path(ctx->workspace)))
     err << "practica: no se puede guardar el progreso en " << progress_path(ctx->workspace) << ".\n";
-  out << check_report(ctx->name, ctx->exercise, result, failures);
+  out << check_report(ctx->name, ctx->exercise, result, failures, terminal_columns());
   return result.all_passed() ? 0 : 1;
 }
 

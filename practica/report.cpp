@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/text/cp437.hpp"
 #include "practica/compare.hpp"
@@ -355,6 +356,41 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
   }
 }
 
+// The compiler's messages up to its first `keep` errors and warnings (with their notes
+// and the lines they show); `left_out` gets how many more it gave.
+std::string first_diagnostics(const std::string& messages, std::size_t keep, std::size_t& left_out) {
+  static const std::string_view kKinds[] = {": error: ", ": error fatal: ", ": fatal error: ", ": aviso: ", ": warning: "};
+  std::string kept, pending;  // pending: "suma.c: En la función ‘main’:", which belongs to what follows
+  std::size_t seen = 0;
+  left_out = 0;
+  std::istringstream in(messages);
+  for (std::string line; std::getline(in, line);) {
+    const bool starts_new = !line.empty() && line.front() != ' ';
+    bool diagnostic = false;
+    for (std::string_view kind : kKinds)
+      if (starts_new && line.find(kind) != std::string::npos) diagnostic = true;
+    if (diagnostic && ++seen > keep) ++left_out;
+    if (seen > keep) continue;
+    if (starts_new && !diagnostic && line.find(": nota: ") == std::string::npos &&
+        line.find(": note: ") == std::string::npos) {
+      pending += line + '\n';
+      continue;
+    }
+    kept += pending + line + '\n';
+    pending.clear();
+  }
+  return kept + (seen <= keep ? pending : std::string());
+}
+
+void append_compiler_messages(std::ostringstream& out, const std::string& messages, const std::string& fichero) {
+  constexpr std::size_t kDiagnosticsShown = 2;
+  std::size_t left_out = 0;
+  out << first_diagnostics(messages, kDiagnosticsShown, left_out);
+  if (left_out > 0)
+    out << "(y " << left_out << (left_out == 1 ? " mensaje más" : " mensajes más")
+        << "; todos salen con «cc -Wall " << fichero << "» en «practica terminal»)\n";
+}
+
 }  // namespace
 
 std::string signal_name(int sig) {
@@ -421,18 +457,67 @@ std::string shown_line(const std::string& line) {
   return out;
 }
 
-std::string check_report(const std::string& name, const Exercise& exercise, const CheckResult& result, int failures) {
+std::string fit_to_width(const std::string& text, int columns) {
+  std::string out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    // Where each character of the line starts, so that the line is cut between characters.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < line.size();) {
+      starts.push_back(i);
+      if (cp437::next_utf8(line, i) < 0) i = starts.back() + 1;
+    }
+    const std::size_t limit = static_cast<std::size_t>(std::max(columns, 20));
+    if (starts.size() <= limit) {
+      out += line + '\n';
+      continue;
+    }
+    // A continuation starts where the line's text starts: after the bar of a listing's
+    // "  >  12 | ", else after the indentation.
+    std::size_t indent = line.find_first_not_of(' ');
+    if (const std::size_t bar = line.find(" | "); bar != std::string::npos && bar < 12 &&
+                                                 line.find_first_not_of(" >0123456789") == bar + 1)
+      indent = bar + 3;
+    if (indent == std::string::npos || indent > limit / 2) indent = 0;
+    const std::string prefix = indent >= 3 && line.compare(indent - 3, 3, " | ") == 0
+                                   ? std::string(indent - 2, ' ') + "| "
+                                   : std::string(indent, ' ');
+    std::size_t first = 0;  // the character the piece starts at
+    bool continued = false;
+    while (first < starts.size()) {
+      const std::size_t room = limit - (continued ? prefix.size() : 0);
+      std::size_t end = std::min(starts.size(), first + room);
+      if (end < starts.size()) {
+        // Cut after the last blank that leaves at least half the room used.
+        for (std::size_t k = end; k > first + room / 2; --k)
+          if (line[starts[k - 1]] == ' ') {
+            end = k;
+            break;
+          }
+      }
+      const std::size_t from = starts[first];
+      const std::size_t to = end < starts.size() ? starts[end] : line.size();
+      out += (continued ? prefix : std::string()) + line.substr(from, to - from) + '\n';
+      first = end;
+      continued = true;
+    }
+  }
+  return out;
+}
+
+std::string check_report(const std::string& name, const Exercise& exercise, const CheckResult& result, int failures,
+                         int columns) {
   std::ostringstream out;
   if (result.stage == CheckStage::kCompileError) {
     out << "Su programa " << exercise.fichero << " no se puede compilar.";
     if (!result.problem.empty()) out << " " << result.problem << ".";
-    out << " Esto dice el compilador:\n\n" << result.compiler_messages;
-    if (!result.compiler_messages.empty() && result.compiler_messages.back() != '\n') out << '\n';
+    out << " Esto dice el compilador:\n\n";
+    append_compiler_messages(out, result.compiler_messages, exercise.fichero);
     out << "\nCorrija el primer error (los demás suelen venir de él) y pruebe otra vez.\n";
   } else if (result.stage == CheckStage::kRan) {
     if (!result.compiler_messages.empty()) {
-      out << "El compilador avisa de algo que conviene revisar:\n\n" << result.compiler_messages;
-      if (result.compiler_messages.back() != '\n') out << '\n';
+      out << "El compilador avisa de algo que conviene revisar:\n\n";
+      append_compiler_messages(out, result.compiler_messages, exercise.fichero);
       out << '\n';
     }
     const std::size_t total = result.cases.size();
@@ -450,7 +535,7 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
     out << "\nUse «practica pista " << name << "» si necesita una pista.\n";
     if (failures >= 2) out << "Use «practica solucion " << name << "» para ver una solución.\n";
   }
-  return out.str();
+  return fit_to_width(out.str(), columns);
 }
 
 }  // namespace practica

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <sstream>
 #include <string>
 
 #include "practica/report.hpp"
@@ -114,7 +115,8 @@ TEST(Report, SaysEachFindingPlainly) {
     failing.report_kind = "heap-buffer-overflow";
     failing.report_lines = {"WRITE of size 4", "  en main, suma.c:7"};
     failing.file_name = "fuera.txt";
-    const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1);
+    // Wide enough that no phrase is cut to fit.
+    const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1, 200);
     EXPECT_TRUE(has(text, row.phrase)) << row.what << "\n" << text;
     if (row.verdict == Verdict::kSanitizer) {
       EXPECT_TRUE(has(text,
@@ -155,6 +157,30 @@ TEST(Report, ACompileErrorShowsTheCompilersMessages) {
   EXPECT_TRUE(has(text, "suma.c:3:5: error: se esperaba «;»\n")) << text;
   EXPECT_TRUE(has(text, "Use «practica pista SUMA»")) << text;
   EXPECT_FALSE(has(text, "Pasó"));
+
+  // The first two errors or warnings, each with its notes and the lines it shows; the rest counted.
+  r.compiler_messages =
+      "suma.c: En la función ‘main’:\n"
+      "suma.c:3:5: error: ‘x’ no se declaró aquí\n"
+      "    3 |     x = 1;\n"
+      "      |     ^\n"
+      "suma.c:3:5: nota: cada identificador sin declarar se reporta sólo una vez\n"
+      "suma.c:4:5: aviso: declaración implícita de la función ‘Printf’\n"
+      "suma.c: En la función ‘otra’:\n"
+      "suma.c:9:1: error: se esperaba ‘;’\n"
+      "suma.c:9:2: error: se esperaba ‘}’\n";
+  const std::string many = practica::check_report("SUMA", exercise_with("7\n"), r, 1);
+  EXPECT_TRUE(has(many,
+                  "Esto dice el compilador:\n\n"
+                  "suma.c: En la función ‘main’:\n"
+                  "suma.c:3:5: error: ‘x’ no se declaró aquí\n"
+                  "    3 |     x = 1;\n"
+                  "      |     ^\n"
+                  "suma.c:3:5: nota: cada identificador sin declarar se reporta sólo una vez\n"
+                  "suma.c:4:5: aviso: declaración implícita de la función ‘Printf’\n"
+                  "(y 2 mensajes más;"))
+      << many;
+  EXPECT_FALSE(has(many, "‘otra’")) << many;
 }
 
 TEST(Report, OutputIsMadeSafeToShow) {
@@ -191,4 +217,40 @@ TEST(Report, TheSanitizersLinesInSpanish) {
       {"AddressSanitizer: heap-buffer-overflow", "AddressSanitizer: heap-buffer-overflow"},  // named above in Spanish
   };
   for (const Row& row : rows) EXPECT_EQ(practica::spanish_report_line(row.english), row.spanish) << row.english;
+}
+
+TEST(Report, FitsTheTerminalsWidth) {
+  struct Row {
+    const char* what;
+    std::string line;
+    std::string fitted;
+  };
+  const std::string letters(100, 'x');
+  const Row rows[] = {
+      {"short lines stay", "  corto\n", "  corto\n"},
+      {"prose cut at a blank, with its indentation",
+       "  una violación de segmento: un acceso a una dirección no válida (¿un puntero nulo o sin valor?).\n",
+       "  una violación de segmento: un acceso a una dirección no válida (¿un puntero \n"
+       "  nulo o sin valor?).\n"},
+      {"a listing's line goes on after its bar", "  >   1 | " + letters + "\n",
+       "  >   1 | " + std::string(70, 'x') + "\n        | " + std::string(30, 'x') + "\n"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(practica::fit_to_width(row.line, 80), row.fitted) << row.what;
+  }
+  // No blank: cut between characters, never inside an accented letter's bytes.
+  std::string accented;
+  for (int i = 0; i < 100; ++i) accented += "ñ";
+  const std::string fitted = practica::fit_to_width("      " + accented + "\n", 80);
+  EXPECT_EQ(fitted, "      " + accented.substr(0, 2 * 74) + "\n      " + accented.substr(2 * 74) + "\n");
+
+  // The whole report: an input line too long for the terminal is shown on two.
+  CaseResult failing;
+  failing.verdict = Verdict::kTimedOut;
+  auto e = exercise_with("7\n");
+  e.cases[1].input = letters + "\n";
+  const std::string text = practica::check_report("SUMA", e, second_case_fails(failing), 1, 60);
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 60u + 10) << l;  // a few accents are 2 bytes
+  EXPECT_TRUE(has(text, "      " + std::string(54, 'x') + "\n      " + std::string(46, 'x') + "\n")) << text;
 }
