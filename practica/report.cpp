@@ -531,6 +531,10 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
       append_failure(out, exercise, first, result.cases[first]);
     }
   }
+  if (result.stage == CheckStage::kRan && exercise.fugas && result.sanitizers && !result.leaks_checked)
+    out << "\nNo se han podido buscar fugas de memoria: el comprobador de fugas no funciona\n"
+           "aquí (pasa bajo un depurador, con strace o en algunos contenedores).\n"
+           "Lo demás está comprobado.\n";
   if (failures > 0) {
     out << "\nUse «practica pista " << name << "» si necesita una pista.\n";
     if (failures >= 2) out << "Use «practica solucion " << name << "» para ver una solución.\n";

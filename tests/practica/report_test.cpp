@@ -254,3 +254,16 @@ TEST(Report, FitsTheTerminalsWidth) {
   for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 60u + 10) << l;  // a few accents are 2 bytes
   EXPECT_TRUE(has(text, "      " + std::string(54, 'x') + "\n      " + std::string(46, 'x') + "\n")) << text;
 }
+
+TEST(Report, SaysWhenLeaksCouldNotBeLookedFor) {
+  auto e = exercise_with("7\n");
+  CheckResult passed;
+  passed.cases = {CaseResult{}, CaseResult{}};
+  passed.sanitizers = true;
+  const std::string note = "No se han podido buscar fugas de memoria";
+  EXPECT_FALSE(has(practica::check_report("SUMA", e, passed, 0), note));  // leaks do not count here
+  e.fugas = true;
+  EXPECT_TRUE(has(practica::check_report("SUMA", e, passed, 0), note));
+  passed.leaks_checked = true;
+  EXPECT_FALSE(has(practica::check_report("SUMA", e, passed, 0), note));
+}
