@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -122,6 +123,13 @@ int terminal_columns() {
   return 80;
 }
 
+// The terminal's height when the output goes to one, else 0.
+int terminal_rows() {
+  winsize size{};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) return size.ws_row;
+  return 0;
+}
+
 std::string progress_path(const std::string& workspace) { return (fs::path(workspace) / kProgressFileName).string(); }
 
 // The progress of the workspace; a damaged file is reported and written anew.
@@ -149,6 +157,7 @@ int command_lista(std::ostream& out, std::ostream& err) {
   const Progress progress = fs::is_directory(workspace, ec) ? load_progress(workspace, err) : Progress();
   std::size_t width = 0;
   for (const std::string& n : names) width = std::max(width, n.size());
+  std::vector<std::string> lines;
   for (const std::string& n : names) {
     const auto folder = find_exercise(*course, n);
     if (!folder) {
@@ -157,8 +166,24 @@ int command_lista(std::ostream& out, std::ostream& err) {
     }
     const auto exercise = load_exercise(exercise_dir(*course, *folder), *folder, err);
     if (!exercise) continue;
-    out << *folder << std::string(width - folder->size(), ' ') << (progress.of(*folder).passed ? " ✓ " : "   ")
-        << exercise->titulo << '\n';
+    lines.push_back(*folder + std::string(width - folder->size(), ' ') + (progress.of(*folder).passed ? " ✓ " : "   ") +
+                    exercise->titulo);
+  }
+  // On a terminal too short for the list and the two lines that follow it (the
+  // course's "pulse Return", or the shell's prompt), the first exercises would scroll
+  // away unseen: the list stops after a screenful until Return is pressed.
+  std::size_t page = lines.size();
+  if (const int rows = terminal_rows(); rows > 0 && isatty(STDIN_FILENO) && lines.size() + 2 > static_cast<std::size_t>(rows))
+    page = static_cast<std::size_t>(std::max(rows - 2, 1));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i == page) {
+      const std::size_t left = lines.size() - page;
+      out << "(" << (left == 1 ? "queda 1 más" : "quedan " + std::to_string(left) + " más")
+          << ": pulse Return para verlos)" << std::flush;
+      std::string ignored;
+      std::getline(std::cin, ignored);
+    }
+    out << lines[i] << '\n';
   }
   return 0;
 }
@@ -332,7 +357,7 @@ int command_terminal(std::ostream& out, std::ostream& err) {
 
 std::string usage_listing() {
   std::string out(2, '\n');
-  out += "          +++  Tizamar, curso de programación en C, por el equipo de Tizamar  +++\n";
+  out += "          +++  Tizamar, curso de programación en C, del equipo Tizamar  +++\n";
   out += "          +++  Ediciones Tizamar, 1991  +++\n";
   out += "\n";
   out += "- Debe indicar una de estas órdenes de practica:\n\n";

@@ -1,7 +1,15 @@
 // The practica program as the learner uses it: its commands, the workspace, the progress, the exit statuses.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "practica/progress.hpp"
@@ -41,6 +49,11 @@ TEST_F(PracticaTest, BadOrMissingWordsGiveTheUsageListing) {
     EXPECT_EQ(r.status, 2) << testing::PrintToString(words);
     EXPECT_TRUE(has(r.out, "+++  Tizamar, curso de programación en C")) << r.out;
     EXPECT_TRUE(has(r.out, "  practica probar <nombre>")) << r.out;
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);) {  // within 80 columns: characters, not UTF-8 bytes
+      const auto columns = std::count_if(l.begin(), l.end(), [](char c) { return (c & 0xC0) != 0x80; });
+      EXPECT_LE(columns, 80) << l;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(workspace));  // nothing written for a usage error
 }
@@ -175,4 +188,50 @@ TEST_F(PracticaTest, TerminalOpensAShellInTheWorkspaceWithTheListingsAndPrograms
   for (const char* left : {"ordena.c", "rebote.c", "espiral.c"}) EXPECT_FALSE(has(seen, left)) << left;
   EXPECT_EQ(dir.read("casa/tizamar/heron.c"), "/* mío */\n");  // never overwritten
   EXPECT_EQ(dir.read("casa/tizamar/primos.c"), ScratchDir::read_file(course + "/fuentes/primos.c"));
+}
+
+// What a terminal shows from `fd` until `wanted` appears (empty: until the terminal
+// closes), at most 20 s.
+static std::string read_terminal_until(int fd, const std::string& wanted) {
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((wanted.empty() || seen.find(wanted) == std::string::npos) && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 200) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;  // EIO: the program has ended
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
+  return seen;
+}
+
+// On a terminal too short for the list (as the course's 25 rows are for all its
+// exercises), the first ones would scroll away: the list waits after a screenful.
+TEST_F(PracticaTest, TheListWaitsAfterAScreenfulOnAShortTerminal) {
+  const std::string program = testing_support::bin_path("practica");
+  const std::string course = "TIZAMAR_CURSO=" + fixture_course(), space = "TIZAMAR_WORKSPACE=" + workspace;
+  winsize size{};
+  size.ws_row = 4;  // two exercises, then the pause; the list has three
+  size.ws_col = 80;
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    char* const env[] = {const_cast<char*>(course.c_str()), const_cast<char*>(space.c_str()), nullptr};
+    execle(program.c_str(), "practica", "lista", static_cast<char*>(nullptr), env);
+    _exit(127);
+  }
+  const std::string first = read_terminal_until(terminal, "pulse Return");
+  EXPECT_TRUE(has(first, "SUMA")) << first;
+  EXPECT_TRUE(has(first, "COPIA")) << first;
+  EXPECT_TRUE(has(first, "(queda 1 más: pulse Return para verlos)")) << first;
+  EXPECT_FALSE(has(first, "LISTA")) << first;
+  ASSERT_EQ(write(terminal, "\n", 1), 1);
+  const std::string rest = read_terminal_until(terminal, "");
+  EXPECT_TRUE(has(rest, "LISTA")) << rest;
+  close(terminal);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
