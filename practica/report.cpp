@@ -259,6 +259,12 @@ void append_difference(std::ostringstream& out, const std::string& headline, con
   append_listing(out, expected, differing_line, "  ", "(no se esperaba nada más)");
   out << "  Lo que escribió su programa:\n";
   append_listing(out, actual, differing_line, "  ");
+  const bool escaped = std::any_of(actual.begin(), actual.end(), [](const std::string& l) {
+    return l.find("\\x") == std::string::npos && shown_line(l).find("\\x") != std::string::npos;
+  });
+  if (escaped)
+    out << "  (\\xNN es un byte que no se puede mostrar: un carácter de control, o un trozo\n"
+           "  de una letra de UTF-8 partida, como los dos bytes de la ó por separado)\n";
 }
 
 void append_text_block(std::ostringstream& out, const std::string& title, const std::string& text) {

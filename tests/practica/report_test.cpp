@@ -55,6 +55,13 @@ TEST(Report, ShowsTheFirstFailureLineByLineWithTheDifferenceMarked) {
   EXPECT_TRUE(has(text, "  Salida esperada:\n      1 | 1\n  >   2 | 2\n      3 | 3\n")) << text;
   EXPECT_TRUE(has(text, "  Lo que escribió su programa:\n      1 | 1\n  >   2 | 9\n      3 | 3\n")) << text;
   EXPECT_FALSE(has(text, "Primero"));  // only the first failure is shown
+  EXPECT_FALSE(has(text, "\\xNN")) << text;
+
+  // Bytes that are not characters are shown as \xNN, and said what they are.
+  failing.outcome.output = "1\n\xB3\xC3\n3\n";
+  const std::string broken = practica::check_report("SUMA", exercise_with("1\nó\n3\n"), second_case_fails(failing), 1);
+  EXPECT_TRUE(has(broken, "  >   2 | \\xB3\\xC3\n")) << broken;
+  EXPECT_TRUE(has(broken, "(\\xNN es un byte que no se puede mostrar")) << broken;
 }
 
 TEST(Report, AMissingLineAndALongOutputAreShownAroundTheDifference) {
