@@ -130,6 +130,42 @@ int terminal_rows() {
   return 0;
 }
 
+// Writes `lines`. On a terminal too short for them and the two lines that follow (the
+// course's "pulse Return", or the shell's prompt), the first would scroll away unseen:
+// they stop after each screenful, `used` rows of the first being taken already, with
+// the prompt that `waiting` gives for the lines left, until Return is pressed.
+void write_paged(std::ostream& out, const std::vector<std::string>& lines, std::size_t used,
+                 const std::function<std::string(std::size_t)>& waiting) {
+  std::vector<std::size_t> breaks;  // the lines before which to wait
+  const int rows = terminal_rows();
+  if (rows > 3 && isatty(STDIN_FILENO) && used + lines.size() + 2 > static_cast<std::size_t>(rows)) {
+    const std::size_t page = static_cast<std::size_t>(rows - 2);
+    std::size_t from = 0, room = page > used ? page - used : 1;
+    while (lines.size() - from > room) {
+      // A page ends after a blank line where one is near its end, so a block stays whole.
+      std::size_t at = from + room;
+      for (std::size_t k = at; k > from + room * 2 / 3; --k)
+        if (lines[k - 1].empty()) {
+          at = k;
+          break;
+        }
+      breaks.push_back(at);
+      from = at;
+      room = page;
+    }
+  }
+  std::size_t next_break = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (next_break < breaks.size() && breaks[next_break] == i) {
+      ++next_break;
+      out << waiting(lines.size() - i) << std::flush;
+      std::string ignored;
+      std::getline(std::cin, ignored);
+    }
+    out << lines[i] << '\n';
+  }
+}
+
 std::string progress_path(const std::string& workspace) { return (fs::path(workspace) / kProgressFileName).string(); }
 
 // The progress of the workspace; a damaged file is reported and written anew.
@@ -169,22 +205,10 @@ int command_lista(std::ostream& out, std::ostream& err) {
     lines.push_back(*folder + std::string(width - folder->size(), ' ') + (progress.of(*folder).passed ? " ✓ " : "   ") +
                     exercise->titulo);
   }
-  // On a terminal too short for the list and the two lines that follow it (the
-  // course's "pulse Return", or the shell's prompt), the first exercises would scroll
-  // away unseen: the list stops after a screenful until Return is pressed.
-  std::size_t page = lines.size();
-  if (const int rows = terminal_rows(); rows > 0 && isatty(STDIN_FILENO) && lines.size() + 2 > static_cast<std::size_t>(rows))
-    page = static_cast<std::size_t>(std::max(rows - 2, 1));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i == page) {
-      const std::size_t left = lines.size() - page;
-      out << "(" << (left == 1 ? "queda 1 más" : "quedan " + std::to_string(left) + " más")
-          << ": pulse Return para verlos)" << std::flush;
-      std::string ignored;
-      std::getline(std::cin, ignored);
-    }
-    out << lines[i] << '\n';
-  }
+  write_paged(out, lines, 0, [](std::size_t left) {
+    return "(" + (left == 1 ? std::string("queda 1 más") : "quedan " + std::to_string(left) + " más") +
+           ": pulse Return para verlos)";
+  });
   return 0;
 }
 
@@ -238,7 +262,11 @@ int command_probar(const std::string& name, std::ostream& out, std::ostream& err
   else failures = progress.record_failure(ctx->name);
   if (!progress.save(progress_path(ctx->workspace)))
     err << "practica: no se puede guardar el progreso en " << progress_path(ctx->workspace) << ".\n";
-  out << check_report(ctx->name, ctx->exercise, result, failures, terminal_columns());
+  std::vector<std::string> report;
+  std::istringstream report_lines(check_report(ctx->name, ctx->exercise, result, failures, terminal_columns()));
+  for (std::string line; std::getline(report_lines, line);) report.push_back(line);
+  // The two lines of "Probando …" are on the screen already.
+  write_paged(out, report, 2, [](std::size_t) { return std::string("(el informe sigue: pulse Return)"); });
   return result.all_passed() ? 0 : 1;
 }
 

@@ -206,32 +206,66 @@ static std::string read_terminal_until(int fd, const std::string& wanted) {
   return seen;
 }
 
+// practica on a terminal of `rows` rows, with the fixture course and `workspace`.
+struct OnATerminal {
+  int terminal = -1;
+  pid_t pid = -1;
+  OnATerminal(const std::vector<std::string>& words, const std::string& workspace, unsigned short rows) {
+    const std::string program = testing_support::bin_path("practica");
+    std::vector<std::string> env = {"TIZAMAR_CURSO=" + fixture_course(), "TIZAMAR_WORKSPACE=" + workspace,
+                                    "PATH=/usr/local/bin:/usr/bin:/bin"};
+    std::vector<std::string> argv = {"practica"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    std::vector<char*> argv_p, env_p;
+    for (std::string& a : argv) argv_p.push_back(a.data());
+    for (std::string& e : env) env_p.push_back(e.data());
+    argv_p.push_back(nullptr);
+    env_p.push_back(nullptr);
+    winsize size{};
+    size.ws_row = rows;
+    size.ws_col = 80;
+    pid = forkpty(&terminal, nullptr, nullptr, &size);
+    if (pid == 0) {
+      execve(program.c_str(), argv_p.data(), env_p.data());
+      _exit(127);
+    }
+  }
+  // The exit status, once the terminal is closed.
+  int status() {
+    close(terminal);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+};
+
 // On a terminal too short for the list (as the course's 25 rows are for all its
 // exercises), the first ones would scroll away: the list waits after a screenful.
 TEST_F(PracticaTest, TheListWaitsAfterAScreenfulOnAShortTerminal) {
-  const std::string program = testing_support::bin_path("practica");
-  const std::string course = "TIZAMAR_CURSO=" + fixture_course(), space = "TIZAMAR_WORKSPACE=" + workspace;
-  winsize size{};
-  size.ws_row = 4;  // two exercises, then the pause; the list has three
-  size.ws_col = 80;
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    char* const env[] = {const_cast<char*>(course.c_str()), const_cast<char*>(space.c_str()), nullptr};
-    execle(program.c_str(), "practica", "lista", static_cast<char*>(nullptr), env);
-    _exit(127);
-  }
-  const std::string first = read_terminal_until(terminal, "pulse Return");
+  OnATerminal t({"lista"}, workspace, 4);  // two exercises, then the pause; the list has three
+  ASSERT_GE(t.pid, 0);
+  const std::string first = read_terminal_until(t.terminal, "pulse Return");
   EXPECT_TRUE(has(first, "SUMA")) << first;
   EXPECT_TRUE(has(first, "COPIA")) << first;
   EXPECT_TRUE(has(first, "(queda 1 más: pulse Return para verlos)")) << first;
   EXPECT_FALSE(has(first, "LISTA")) << first;
-  ASSERT_EQ(write(terminal, "\n", 1), 1);
-  const std::string rest = read_terminal_until(terminal, "");
+  ASSERT_EQ(write(t.terminal, "\n", 1), 1);
+  const std::string rest = read_terminal_until(t.terminal, "");
   EXPECT_TRUE(has(rest, "LISTA")) << rest;
-  close(terminal);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(t.status(), 0);
+}
+
+// So does a report taller than the terminal, and it ends a page after a blank line.
+TEST_F(PracticaTest, AReportTallerThanTheTerminalWaitsAfterAScreenful) {
+  learner_writes("suma.c", "#include <stdio.h>\nint main(void) { puts(\"1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\"); return 0; }\n");
+  OnATerminal t({"probar", "SUMA"}, workspace, 12);
+  ASSERT_GE(t.pid, 0);
+  const std::string first = read_terminal_until(t.terminal, "(el informe sigue: pulse Return)");
+  EXPECT_TRUE(has(first, "Pasó 0 de")) << first;
+  EXPECT_FALSE(has(first, "Use «practica pista SUMA»")) << first;
+  EXPECT_TRUE(has(first, "\r\n\r\n(el informe sigue")) << first;  // after a blank line
+  ASSERT_EQ(write(t.terminal, "\n\n\n\n", 4), 4);  // as many pages as there are
+  const std::string rest = read_terminal_until(t.terminal, "");
+  EXPECT_TRUE(has(rest, "Use «practica pista SUMA»")) << rest;
+  EXPECT_EQ(t.status(), 1);
 }
