@@ -114,21 +114,36 @@ RunOutcome compile(const std::string& compiler, const std::vector<std::string>& 
   return run_limited(r);
 }
 
-// True when the compiler builds and runs a program with the sanitizers on this machine.
-bool sanitizers_work(const std::string& compiler, const std::vector<std::string>& flags, const std::string& temp_dir) {
+struct SanitizersHere {
+  bool work = false;        // a program builds and runs with them
+  bool leaks_work = false;  // and the leak checker can run at its end
+};
+
+// Whether the compiler builds and runs a program with the sanitizers on this machine,
+// and whether the leak checker works here: it stops the program's threads at the end
+// with ptrace, which fails under a debugger or tracer and in some containers, and
+// then writes a fatal error instead of a report, losing what the program wrote.
+SanitizersHere sanitizers_here(const std::string& compiler, const std::vector<std::string>& flags,
+                               const std::string& temp_dir, bool leaks_wanted) {
+  SanitizersHere here;
   const std::string dir = temp_dir + "/sonda";
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec || !write_file(dir + "/sonda.c", "int main(void) { return 0; }\n")) return false;
+  if (ec || !write_file(dir + "/sonda.c", "int main(void) { return 0; }\n")) return here;
   const RunOutcome built = compile(compiler, flags, "sonda.c", dir + "/sonda", dir, temp_dir);
-  if (built.end != RunEnd::kExited || built.exit_code != 0) return false;
+  if (built.end != RunEnd::kExited || built.exit_code != 0) return here;
   RunRequest r;
   r.program = dir + "/sonda";
   r.work_dir = dir;
-  r.environment = run_environment(dir, false);
   r.time_limit_ms = 10000;
-  const RunOutcome ran = run_limited(r);
-  return ran.end == RunEnd::kExited && ran.exit_code == 0 && ran.errors.empty();
+  auto runs_clean = [&](bool leaks) {
+    r.environment = run_environment(dir, leaks);
+    const RunOutcome ran = run_limited(r);
+    return ran.end == RunEnd::kExited && ran.exit_code == 0 && ran.errors.empty();
+  };
+  here.work = runs_clean(false);
+  here.leaks_work = here.work && leaks_wanted && runs_clean(true);
+  return here;
 }
 
 }  // namespace
@@ -228,6 +243,8 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
       std::string_view text = line.substr(line.find(" is located ") + 1);
       text = text.substr(0, text.find(" ["));
       keep(text);
+      // A local variable's report names its function in the frame that follows.
+      if (starts_with(text, "is located in stack")) frames_left = 1;
     } else if (line.find("<== Memory access") != std::string_view::npos || starts_with(line, "The signal is caused") ||
                starts_with(line, "Hint: ")) {
       keep(line);
@@ -343,7 +360,9 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
   }
   result.compiler = *compiler;
   std::vector<std::string> flags{"-fsanitize=address,undefined"};
-  result.sanitizers = sanitizers_work(*compiler, flags, temp.path());
+  const SanitizersHere here = sanitizers_here(*compiler, flags, temp.path(), exercise.fugas);
+  result.sanitizers = here.work;
+  result.leaks_checked = exercise.fugas && here.leaks_work;
   if (!result.sanitizers) flags.clear();
 
   const std::string program = temp.path() + "/programa";
@@ -376,7 +395,7 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
       r.arguments = c.arguments;
       r.work_dir = run_dir;
       r.input_path = input;
-      r.environment = run_environment(run_dir, exercise.fugas);
+      r.environment = run_environment(run_dir, result.leaks_checked);
       r.time_limit_ms = kCaseTimeLimitMs;
       r.output_limit_bytes = kOutputLimitBytes;
       r.file_size_limit_bytes = kFileSizeLimitBytes;
@@ -384,7 +403,7 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
     } else {
       outcome.start_errno = errno ? errno : EIO;
     }
-    result.cases.push_back(judge_case(c, outcome, run_dir, exercise.fichero, exercise.fugas));
+    result.cases.push_back(judge_case(c, outcome, run_dir, exercise.fichero, result.leaks_checked));
   }
   return result;
 }

@@ -67,6 +67,7 @@ struct CheckResult {
   std::string compiler;           // the compiler's path
   std::string compiler_messages;  // errors and warnings
   bool sanitizers = false;
+  bool leaks_checked = false;     // an exercise with leak detection, and a leak checker that works here
   std::string problem;            // kNoTempFolder, a failed compiler start: why
   std::vector<CaseResult> cases;
 

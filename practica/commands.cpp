@@ -1,6 +1,7 @@
 // Each command: finding the course and the exercise, the workspace, and what the command shows or starts.
 #include "practica/commands.hpp"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -108,6 +110,56 @@ std::optional<Context> open_exercise(const std::string& wanted, bool with_file, 
   return ctx;
 }
 
+// The terminal's width when the output goes to one; else the 80 columns of a usual terminal.
+int terminal_columns() {
+  winsize size{};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 20) return size.ws_col;
+  return 80;
+}
+
+// The terminal's height when the output goes to one, else 0.
+int terminal_rows() {
+  winsize size{};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) return size.ws_row;
+  return 0;
+}
+
+// Writes `lines`. On a terminal too short for them and the two lines that follow (the
+// course's "pulse Return", or the shell's prompt), the first would scroll away unseen:
+// they stop after each screenful, `used` rows of the first being taken already, with
+// the prompt that `waiting` gives for the lines left, until Return is pressed.
+void write_paged(std::ostream& out, const std::vector<std::string>& lines, std::size_t used,
+                 const std::function<std::string(std::size_t)>& waiting) {
+  std::vector<std::size_t> breaks;  // the lines before which to wait
+  const int rows = terminal_rows();
+  if (rows > 3 && isatty(STDIN_FILENO) && used + lines.size() + 2 > static_cast<std::size_t>(rows)) {
+    const std::size_t page = static_cast<std::size_t>(rows - 2);
+    std::size_t from = 0, room = page > used ? page - used : 1;
+    while (lines.size() - from > room) {
+      // A page ends after a blank line where one is near its end, so a block stays whole.
+      std::size_t at = from + room;
+      for (std::size_t k = at; k > from + room * 2 / 3; --k)
+        if (lines[k - 1].empty()) {
+          at = k;
+          break;
+        }
+      breaks.push_back(at);
+      from = at;
+      room = page;
+    }
+  }
+  std::size_t next_break = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (next_break < breaks.size() && breaks[next_break] == i) {
+      ++next_break;
+      out << waiting(lines.size() - i) << std::flush;
+      std::string ignored;
+      std::getline(std::cin, ignored);
+    }
+    out << lines[i] << '\n';
+  }
+}
+
 std::string progress_path(const std::string& workspace) { return (fs::path(workspace) / kProgressFileName).string(); }
 
 // The progress of the workspace; a damaged file is reported and written anew.
@@ -135,6 +187,7 @@ int command_lista(std::ostream& out, std::ostream& err) {
   const Progress progress = fs::is_directory(workspace, ec) ? load_progress(workspace, err) : Progress();
   std::size_t width = 0;
   for (const std::string& n : names) width = std::max(width, n.size());
+  std::vector<std::string> lines;
   for (const std::string& n : names) {
     const auto folder = find_exercise(*course, n);
     if (!folder) {
@@ -143,9 +196,13 @@ int command_lista(std::ostream& out, std::ostream& err) {
     }
     const auto exercise = load_exercise(exercise_dir(*course, *folder), *folder, err);
     if (!exercise) continue;
-    out << *folder << std::string(width - folder->size(), ' ') << (progress.of(*folder).passed ? " ✓ " : "   ")
-        << exercise->titulo << '\n';
+    lines.push_back(*folder + std::string(width - folder->size(), ' ') + (progress.of(*folder).passed ? " ✓ " : "   ") +
+                    exercise->titulo);
   }
+  write_paged(out, lines, 0, [](std::size_t left) {
+    return "(" + (left == 1 ? std::string("queda 1 más") : "quedan " + std::to_string(left) + " más") +
+           ": pulse Return para verlos)";
+  });
   return 0;
 }
 
@@ -199,7 +256,11 @@ int command_probar(const std::string& name, std::ostream& out, std::ostream& err
   else failures = progress.record_failure(ctx->name);
   if (!progress.save(progress_path(ctx->workspace)))
     err << "practica: no se puede guardar el progreso en " << progress_path(ctx->workspace) << ".\n";
-  out << check_report(ctx->name, ctx->exercise, result, failures);
+  std::vector<std::string> report;
+  std::istringstream report_lines(check_report(ctx->name, ctx->exercise, result, failures, terminal_columns()));
+  for (std::string line; std::getline(report_lines, line);) report.push_back(line);
+  // The two lines of "Probando …" are on the screen already.
+  write_paged(out, report, 2, [](std::size_t) { return std::string("(el informe sigue: pulse Return)"); });
   return result.all_passed() ? 0 : 1;
 }
 
@@ -319,7 +380,7 @@ int command_terminal(std::ostream& out, std::ostream& err) {
 
 std::string usage_listing() {
   std::string out(2, '\n');
-  out += "          +++  Tizamar, curso de programación en C, por el equipo de Tizamar  +++\n";
+  out += "          +++  Tizamar, curso de programación en C, del equipo Tizamar  +++\n";
   out += "          +++  Ediciones Tizamar, 1991  +++\n";
   out += "\n";
   out += "- Debe indicar una de estas órdenes de practica:\n\n";

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/text/cp437.hpp"
 #include "practica/compare.hpp"
@@ -69,29 +70,118 @@ long leading_number(std::string_view s) {
   return n;
 }
 
-// The lines of a sanitizer's report that a beginner needs most, said in Spanish;
-// the rest as the checker wrote them.
+// "16 bytes", "1 bloque": a count with its noun, singular or plural.
+std::string counted(long n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// The text between the first pair of `quote` after `from`, or empty.
+std::string quoted_after(std::string_view line, std::size_t from, char quote = '\'') {
+  const std::size_t open = line.find(quote, from);
+  if (open == std::string_view::npos) return {};
+  const std::size_t close = line.find(quote, open + 1);
+  if (close == std::string_view::npos) return {};
+  return std::string(line.substr(open + 1, close - open - 1));
+}
+
+// "g.c:2:5" as "g.c:2".
+std::string without_column(std::string place) {
+  const std::size_t last = place.rfind(':');
+  if (last != std::string::npos && last > 0 && place.find(':') != last) place.erase(last);
+  return place;
+}
+
+}  // namespace
+
 std::string spanish_report_line(const std::string& line) {
+  const std::string_view text(line);
   for (const auto& [english, spanish] : {std::pair<std::string_view, std::string_view>{"READ of size ", "lectura de "},
                                         {"WRITE of size ", "escritura de "}})
     if (line.rfind(english, 0) == 0) {
-      const long n = leading_number(std::string_view(line).substr(english.size()));
-      if (n >= 0) return std::string(spanish) + std::to_string(n) + (n == 1 ? " byte" : " bytes");
+      const long n = leading_number(text.substr(english.size()));
+      if (n >= 0) return std::string(spanish) + counted(n, "byte", "bytes");
     }
+  if (line.rfind("is located in stack of thread", 0) == 0) return "es una variable local de la función:";
   static const std::pair<std::string_view, std::string_view> kPlaces[] = {
-      {" bytes to the right of ", " bytes después del final de un bloque de "},
-      {" bytes to the left of ", " bytes antes del principio de un bloque de "},
-      {" bytes inside of ", " bytes dentro de un bloque de "},
+      {" bytes to the right of ", " después del final de "},
+      {" bytes after ", " después del final de "},
+      {" bytes to the left of ", " antes del principio de "},
+      {" bytes before ", " antes del principio de "},
+      {" bytes inside of ", " dentro de "},
   };
   if (line.rfind("is located ", 0) == 0) {
     for (const auto& [english, spanish] : kPlaces) {
       const std::size_t at = line.find(english);
       if (at == std::string::npos) continue;
-      const long offset = leading_number(std::string_view(line).substr(11));
-      const long size = leading_number(std::string_view(line).substr(at + english.size()));
-      if (offset >= 0 && size >= 0)
-        return "está " + std::to_string(offset) + std::string(spanish) + std::to_string(size) + " bytes";
+      const long offset = leading_number(text.substr(11));
+      const std::string_view what = text.substr(at + english.size());
+      if (offset < 0) break;
+      const std::string where =
+          offset == 0 ? "está justo" + std::string(spanish) : "está a " + counted(offset, "byte", "bytes") + std::string(spanish);
+      // "global variable 'tabla' defined in 'g.c:2:5' (0x55...) of size 40"
+      if (what.rfind("global variable ", 0) == 0) {
+        const std::string name = quoted_after(what, 0);
+        const std::size_t defined = what.find(" defined in ");
+        const std::size_t size_at = what.rfind(" of size ");
+        std::string out = where + "la variable global " + name;
+        if (defined != std::string_view::npos) out += " (" + without_column(quoted_after(what, defined)) + ")";
+        if (size_at != std::string_view::npos) out += ", de " + counted(leading_number(what.substr(size_at + 9)), "byte", "bytes");
+        return out;
+      }
+      // "8-byte region"
+      const long size = leading_number(what);
+      if (size >= 0) return where + "un bloque de " + counted(size, "byte", "bytes");
     }
+  }
+  // "[32, 48) 't' (line 1) <== Memory access at offset 48 overflows this variable"
+  if (const std::size_t arrow = line.find("<== Memory access"); arrow != std::string::npos) {
+    static const std::pair<std::string_view, std::string_view> kAccesses[] = {
+        {"partially overflows", "se sale en parte por el final de"},
+        {"partially underflows", "se sale en parte por el principio de"},
+        {"overflows", "se sale por el final de"},
+        {"underflows", "queda antes del principio de"},
+        {"is inside", "es dentro de"},
+    };
+    const std::string name = quoted_after(text, 0);
+    std::string source_line;
+    if (const std::size_t l = line.find("(line "); l != std::string::npos && l < arrow)
+      source_line = " (línea " + std::to_string(leading_number(text.substr(l + 6))) + ")";
+    for (const auto& [english, spanish] : kAccesses)
+      if (line.find(english, arrow) != std::string::npos)
+        return "el acceso " + std::string(spanish) + " la variable " + name + source_line;
+  }
+  static const std::pair<std::string_view, std::string_view> kSignalCauses[] = {
+      {"The signal is caused by a READ memory access.", "La señal la causó una lectura de memoria."},
+      {"The signal is caused by a WRITE memory access.", "La señal la causó una escritura en memoria."},
+      {"The signal is caused by a UNKNOWN memory access.", "La señal la causó un acceso a memoria."},
+      {"Hint: address points to the zero page.",
+       "La dirección está cerca de 0: ¿un puntero nulo, o un número usado como dirección?"},
+      {"Hint: this fault was caused by a dereference of a high value address",
+       "La dirección es muy alta: ¿un puntero sin valor?"},
+      {"Hint: PC is at a non-executable region.", "El programa saltó a una dirección que no es código."},
+  };
+  for (const auto& [english, spanish] : kSignalCauses)
+    if (line.rfind(english, 0) == 0) return std::string(spanish);
+  // "Direct leak of 16 byte(s) in 1 object(s) allocated from:"
+  // An indirect leak is memory reached only from other lost memory: it goes when that is freed.
+  for (const auto& [english, spanish] : {std::pair<std::string_view, std::string_view>{"Direct leak of ", "fuga de "},
+                                        {"Indirect leak of ", "fuga indirecta de "}})
+    if (line.rfind(english, 0) == 0) {
+      const long bytes = leading_number(text.substr(english.size()));
+      const std::size_t in = line.find(" in ");
+      const long blocks = in == std::string::npos ? -1 : leading_number(text.substr(in + 4));
+      if (bytes >= 0 && blocks >= 0)
+        return std::string(spanish) + counted(bytes, "byte", "bytes") + " en " + counted(blocks, "bloque", "bloques") +
+               (blocks == 1 ? ", pedido con malloc aquí:" : ", pedidos con malloc aquí:");
+    }
+  // "SUMMARY: AddressSanitizer: 48 byte(s) leaked in 3 allocation(s)."
+  if (const std::size_t leaked = line.find(" byte(s) leaked in "); leaked != std::string::npos) {
+    std::size_t digits = leaked;
+    while (digits > 0 && line[digits - 1] >= '0' && line[digits - 1] <= '9') --digits;
+    const long bytes = leading_number(text.substr(digits));
+    const long blocks = leading_number(text.substr(leaked + 19));
+    if (bytes >= 0 && blocks >= 0)
+      return "En total, " + counted(bytes, "byte", "bytes") + " sin liberar en " + counted(blocks, "bloque.", "bloques.");
   }
   static const std::pair<std::string_view, std::string_view> kWhere[] = {
       {"previously allocated by thread", "pedido antes con malloc aquí:"},
@@ -102,6 +192,8 @@ std::string spanish_report_line(const std::string& line) {
     if (line.rfind(english, 0) == 0) return std::string(spanish);
   return line;
 }
+
+namespace {
 
 // "suma.c:17" as the report names the learner's file first, or empty.
 std::string first_place(const std::vector<std::string>& lines, const std::string& source_name) {
@@ -123,8 +215,10 @@ void append_report(std::ostringstream& out, const std::vector<std::string>& line
   for (const std::string& l : lines) out << "      " << shown_line(spanish_report_line(l)) << '\n';
 }
 
+// `past_end` is what the marked line says when the listing ends before it: on the
+// expected side nothing more was expected, on the program's side a line is missing.
 void append_listing(std::ostringstream& out, const std::vector<std::string>& lines, std::optional<std::size_t> marked,
-                    const std::string& indent) {
+                    const std::string& indent, std::string_view past_end = "(falta esta línea)") {
   if (lines.empty()) {
     out << indent << "    (nada)\n";
     return;
@@ -143,9 +237,34 @@ void append_listing(std::ostringstream& out, const std::vector<std::string>& lin
   if (marked && *marked >= lines.size()) {
     std::string number = std::to_string(*marked + 1);
     number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
-    out << indent << "> " << number << " | (falta esta línea)\n";
+    out << indent << "> " << number << " | " << past_end << '\n';
   }
   if (last < lines.size()) out << indent << "      | … (" << lines.size() - last << " líneas más)\n";
+}
+
+// The two texts side by side from around their first difference, with what the
+// difference is: a line that differs, a line too many or a line missing.
+void append_difference(std::ostringstream& out, const std::string& headline, const std::string& expected_title,
+                       const std::vector<std::string>& expected, const std::vector<std::string>& actual,
+                       std::size_t differing_line) {
+  const std::string number = std::to_string(differing_line + 1);
+  out << "  " << headline;
+  if (differing_line >= expected.size())
+    out << ": sobra la línea " << number << ".\n";
+  else if (differing_line >= actual.size())
+    out << ": falta la línea " << number << ".\n";
+  else
+    out << ". La primera diferencia está en la línea " << number << ".\n";
+  out << expected_title;
+  append_listing(out, expected, differing_line, "  ", "(no se esperaba nada más)");
+  out << "  Lo que escribió su programa:\n";
+  append_listing(out, actual, differing_line, "  ");
+  const bool escaped = std::any_of(actual.begin(), actual.end(), [](const std::string& l) {
+    return l.find("\\x") == std::string::npos && shown_line(l).find("\\x") != std::string::npos;
+  });
+  if (escaped)
+    out << "  (\\xNN es un byte que no se puede mostrar: un carácter de control, o un trozo\n"
+           "  de una letra de UTF-8 partida, como los dos bytes de la ó por separado)\n";
 }
 
 void append_text_block(std::ostringstream& out, const std::string& title, const std::string& text) {
@@ -185,12 +304,8 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
   out << '\n';
   switch (r.verdict) {
     case Verdict::kWrongOutput:
-      out << "  Su programa no escribe lo esperado. La primera diferencia está en la línea " << r.differing_line + 1
-          << ".\n";
-      out << "  Salida esperada:\n";
-      append_listing(out, comparable_lines(*c.output), r.differing_line, "  ");
-      out << "  Lo que escribió su programa:\n";
-      append_listing(out, comparable_lines(r.outcome.output), r.differing_line, "  ");
+      append_difference(out, "Su programa no escribe lo esperado", "  Salida esperada:\n", comparable_lines(*c.output),
+                        comparable_lines(r.outcome.output), r.differing_line);
       append_errors(out, r.outcome.errors);
       break;
     case Verdict::kWrongFile: {
@@ -200,12 +315,8 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
       if (!r.file_found) {
         out << "  Su programa debía escribir el fichero " << r.file_name << ", y no lo escribió.\n";
       } else {
-        out << "  El fichero " << r.file_name << " no tiene lo esperado. La primera diferencia está en la línea "
-            << r.differing_line + 1 << ".\n";
-        out << "  Contenido esperado:\n";
-        append_listing(out, comparable_lines(expected), r.differing_line, "  ");
-        out << "  Lo que escribió su programa:\n";
-        append_listing(out, comparable_lines(*r.file_found), r.differing_line, "  ");
+        append_difference(out, "El fichero " + r.file_name + " no tiene lo esperado", "  Contenido esperado:\n",
+                          comparable_lines(expected), comparable_lines(*r.file_found), r.differing_line);
       }
       append_errors(out, r.outcome.errors);
       break;
@@ -249,6 +360,41 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
     case Verdict::kPassed:
       break;
   }
+}
+
+// The compiler's messages up to its first `keep` errors and warnings (with their notes
+// and the lines they show); `left_out` gets how many more it gave.
+std::string first_diagnostics(const std::string& messages, std::size_t keep, std::size_t& left_out) {
+  static const std::string_view kKinds[] = {": error: ", ": error fatal: ", ": fatal error: ", ": aviso: ", ": warning: "};
+  std::string kept, pending;  // pending: "suma.c: En la función ‘main’:", which belongs to what follows
+  std::size_t seen = 0;
+  left_out = 0;
+  std::istringstream in(messages);
+  for (std::string line; std::getline(in, line);) {
+    const bool starts_new = !line.empty() && line.front() != ' ';
+    bool diagnostic = false;
+    for (std::string_view kind : kKinds)
+      if (starts_new && line.find(kind) != std::string::npos) diagnostic = true;
+    if (diagnostic && ++seen > keep) ++left_out;
+    if (seen > keep) continue;
+    if (starts_new && !diagnostic && line.find(": nota: ") == std::string::npos &&
+        line.find(": note: ") == std::string::npos) {
+      pending += line + '\n';
+      continue;
+    }
+    kept += pending + line + '\n';
+    pending.clear();
+  }
+  return kept + (seen <= keep ? pending : std::string());
+}
+
+void append_compiler_messages(std::ostringstream& out, const std::string& messages, const std::string& fichero) {
+  constexpr std::size_t kDiagnosticsShown = 2;
+  std::size_t left_out = 0;
+  out << first_diagnostics(messages, kDiagnosticsShown, left_out);
+  if (left_out > 0)
+    out << "(y " << left_out << (left_out == 1 ? " mensaje más" : " mensajes más")
+        << "; todos salen con «cc -Wall " << fichero << "» en «practica terminal»)\n";
 }
 
 }  // namespace
@@ -317,18 +463,67 @@ std::string shown_line(const std::string& line) {
   return out;
 }
 
-std::string check_report(const std::string& name, const Exercise& exercise, const CheckResult& result, int failures) {
+std::string fit_to_width(const std::string& text, int columns) {
+  std::string out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    // Where each character of the line starts, so that the line is cut between characters.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < line.size();) {
+      starts.push_back(i);
+      if (cp437::next_utf8(line, i) < 0) i = starts.back() + 1;
+    }
+    const std::size_t limit = static_cast<std::size_t>(std::max(columns, 20));
+    if (starts.size() <= limit) {
+      out += line + '\n';
+      continue;
+    }
+    // A continuation starts where the line's text starts: after the bar of a listing's
+    // "  >  12 | ", else after the indentation.
+    std::size_t indent = line.find_first_not_of(' ');
+    if (const std::size_t bar = line.find(" | "); bar != std::string::npos && bar < 12 &&
+                                                 line.find_first_not_of(" >0123456789") == bar + 1)
+      indent = bar + 3;
+    if (indent == std::string::npos || indent > limit / 2) indent = 0;
+    const std::string prefix = indent >= 3 && line.compare(indent - 3, 3, " | ") == 0
+                                   ? std::string(indent - 2, ' ') + "| "
+                                   : std::string(indent, ' ');
+    std::size_t first = 0;  // the character the piece starts at
+    bool continued = false;
+    while (first < starts.size()) {
+      const std::size_t room = limit - (continued ? prefix.size() : 0);
+      std::size_t end = std::min(starts.size(), first + room);
+      if (end < starts.size()) {
+        // Cut after the last blank that leaves at least half the room used.
+        for (std::size_t k = end; k > first + room / 2; --k)
+          if (line[starts[k - 1]] == ' ') {
+            end = k;
+            break;
+          }
+      }
+      const std::size_t from = starts[first];
+      const std::size_t to = end < starts.size() ? starts[end] : line.size();
+      out += (continued ? prefix : std::string()) + line.substr(from, to - from) + '\n';
+      first = end;
+      continued = true;
+    }
+  }
+  return out;
+}
+
+std::string check_report(const std::string& name, const Exercise& exercise, const CheckResult& result, int failures,
+                         int columns) {
   std::ostringstream out;
   if (result.stage == CheckStage::kCompileError) {
     out << "Su programa " << exercise.fichero << " no se puede compilar.";
     if (!result.problem.empty()) out << " " << result.problem << ".";
-    out << " Esto dice el compilador:\n\n" << result.compiler_messages;
-    if (!result.compiler_messages.empty() && result.compiler_messages.back() != '\n') out << '\n';
+    out << " Esto dice el compilador:\n\n";
+    append_compiler_messages(out, result.compiler_messages, exercise.fichero);
     out << "\nCorrija el primer error (los demás suelen venir de él) y pruebe otra vez.\n";
   } else if (result.stage == CheckStage::kRan) {
     if (!result.compiler_messages.empty()) {
-      out << "El compilador avisa de algo que conviene revisar:\n\n" << result.compiler_messages;
-      if (result.compiler_messages.back() != '\n') out << '\n';
+      out << "El compilador avisa de algo que conviene revisar:\n\n";
+      append_compiler_messages(out, result.compiler_messages, exercise.fichero);
       out << '\n';
     }
     const std::size_t total = result.cases.size();
@@ -342,11 +537,15 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
       append_failure(out, exercise, first, result.cases[first]);
     }
   }
+  if (result.stage == CheckStage::kRan && exercise.fugas && result.sanitizers && !result.leaks_checked)
+    out << "\nNo se han podido buscar fugas de memoria: el comprobador de fugas no funciona\n"
+           "aquí (pasa bajo un depurador, con strace o en algunos contenedores).\n"
+           "Lo demás está comprobado.\n";
   if (failures > 0) {
     out << "\nUse «practica pista " << name << "» si necesita una pista.\n";
     if (failures >= 2) out << "Use «practica solucion " << name << "» para ver una solución.\n";
   }
-  return out.str();
+  return fit_to_width(out.str(), columns);
 }
 
 }  // namespace practica

@@ -1,7 +1,15 @@
 // The practica program as the learner uses it: its commands, the workspace, the progress, the exit statuses.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "practica/progress.hpp"
@@ -41,6 +49,11 @@ TEST_F(PracticaTest, BadOrMissingWordsGiveTheUsageListing) {
     EXPECT_EQ(r.status, 2) << testing::PrintToString(words);
     EXPECT_TRUE(has(r.out, "+++  Tizamar, curso de programación en C")) << r.out;
     EXPECT_TRUE(has(r.out, "  practica probar <nombre>")) << r.out;
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);) {  // within 80 columns: characters, not UTF-8 bytes
+      const auto columns = std::count_if(l.begin(), l.end(), [](char c) { return (c & 0xC0) != 0x80; });
+      EXPECT_LE(columns, 80) << l;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(workspace));  // nothing written for a usage error
 }
@@ -175,4 +188,84 @@ TEST_F(PracticaTest, TerminalOpensAShellInTheWorkspaceWithTheListingsAndPrograms
   for (const char* left : {"ordena.c", "rebote.c", "espiral.c"}) EXPECT_FALSE(has(seen, left)) << left;
   EXPECT_EQ(dir.read("casa/tizamar/heron.c"), "/* mío */\n");  // never overwritten
   EXPECT_EQ(dir.read("casa/tizamar/primos.c"), ScratchDir::read_file(course + "/fuentes/primos.c"));
+}
+
+// What a terminal shows from `fd` until `wanted` appears (empty: until the terminal
+// closes), at most 20 s.
+static std::string read_terminal_until(int fd, const std::string& wanted) {
+  std::string seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while ((wanted.empty() || seen.find(wanted) == std::string::npos) && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 200) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) break;  // EIO: the program has ended
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
+  return seen;
+}
+
+// practica on a terminal of `rows` rows, with the fixture course and `workspace`.
+struct OnATerminal {
+  int terminal = -1;
+  pid_t pid = -1;
+  OnATerminal(const std::vector<std::string>& words, const std::string& workspace, unsigned short rows) {
+    const std::string program = testing_support::bin_path("practica");
+    std::vector<std::string> env = {"TIZAMAR_CURSO=" + fixture_course(), "TIZAMAR_WORKSPACE=" + workspace,
+                                    "PATH=/usr/local/bin:/usr/bin:/bin"};
+    std::vector<std::string> argv = {"practica"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    std::vector<char*> argv_p, env_p;
+    for (std::string& a : argv) argv_p.push_back(a.data());
+    for (std::string& e : env) env_p.push_back(e.data());
+    argv_p.push_back(nullptr);
+    env_p.push_back(nullptr);
+    winsize size{};
+    size.ws_row = rows;
+    size.ws_col = 80;
+    pid = forkpty(&terminal, nullptr, nullptr, &size);
+    if (pid == 0) {
+      execve(program.c_str(), argv_p.data(), env_p.data());
+      _exit(127);
+    }
+  }
+  // The exit status, once the terminal is closed.
+  int status() {
+    close(terminal);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+};
+
+// On a terminal too short for the list (as the course's 25 rows are for all its
+// exercises), the first ones would scroll away: the list waits after a screenful.
+TEST_F(PracticaTest, TheListWaitsAfterAScreenfulOnAShortTerminal) {
+  OnATerminal t({"lista"}, workspace, 4);  // two exercises, then the pause; the list has three
+  ASSERT_GE(t.pid, 0);
+  const std::string first = read_terminal_until(t.terminal, "pulse Return");
+  EXPECT_TRUE(has(first, "SUMA")) << first;
+  EXPECT_TRUE(has(first, "COPIA")) << first;
+  EXPECT_TRUE(has(first, "(queda 1 más: pulse Return para verlos)")) << first;
+  EXPECT_FALSE(has(first, "LISTA")) << first;
+  ASSERT_EQ(write(t.terminal, "\n", 1), 1);
+  const std::string rest = read_terminal_until(t.terminal, "");
+  EXPECT_TRUE(has(rest, "LISTA")) << rest;
+  EXPECT_EQ(t.status(), 0);
+}
+
+// So does a report taller than the terminal, and it ends a page after a blank line.
+TEST_F(PracticaTest, AReportTallerThanTheTerminalWaitsAfterAScreenful) {
+  learner_writes("suma.c", "#include <stdio.h>\nint main(void) { puts(\"1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\"); return 0; }\n");
+  OnATerminal t({"probar", "SUMA"}, workspace, 12);
+  ASSERT_GE(t.pid, 0);
+  const std::string first = read_terminal_until(t.terminal, "(el informe sigue: pulse Return)");
+  EXPECT_TRUE(has(first, "Pasó 0 de")) << first;
+  EXPECT_FALSE(has(first, "Use «practica pista SUMA»")) << first;
+  EXPECT_TRUE(has(first, "\r\n\r\n(el informe sigue")) << first;  // after a blank line
+  ASSERT_EQ(write(t.terminal, "\n\n\n\n", 4), 4);  // as many pages as there are
+  const std::string rest = read_terminal_until(t.terminal, "");
+  EXPECT_TRUE(has(rest, "Use «practica pista SUMA»")) << rest;
+  EXPECT_EQ(t.status(), 1);
 }

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <sstream>
 #include <string>
 
 #include "practica/report.hpp"
@@ -54,6 +55,13 @@ TEST(Report, ShowsTheFirstFailureLineByLineWithTheDifferenceMarked) {
   EXPECT_TRUE(has(text, "  Salida esperada:\n      1 | 1\n  >   2 | 2\n      3 | 3\n")) << text;
   EXPECT_TRUE(has(text, "  Lo que escribió su programa:\n      1 | 1\n  >   2 | 9\n      3 | 3\n")) << text;
   EXPECT_FALSE(has(text, "Primero"));  // only the first failure is shown
+  EXPECT_FALSE(has(text, "\\xNN")) << text;
+
+  // Bytes that are not characters are shown as \xNN, and said what they are.
+  failing.outcome.output = "1\n\xB3\xC3\n3\n";
+  const std::string broken = practica::check_report("SUMA", exercise_with("1\nó\n3\n"), second_case_fails(failing), 1);
+  EXPECT_TRUE(has(broken, "  >   2 | \\xB3\\xC3\n")) << broken;
+  EXPECT_TRUE(has(broken, "(\\xNN es un byte que no se puede mostrar")) << broken;
 }
 
 TEST(Report, AMissingLineAndALongOutputAreShownAroundTheDifference) {
@@ -62,7 +70,17 @@ TEST(Report, AMissingLineAndALongOutputAreShownAroundTheDifference) {
   failing.differing_line = 2;
   failing.outcome.output = "1\n2\n";
   std::string text = practica::check_report("SUMA", exercise_with("1\n2\n3\n"), second_case_fails(failing), 1);
-  EXPECT_TRUE(has(text, "  >   3 | (falta esta línea)\n")) << text;
+  EXPECT_TRUE(has(text, "lo esperado: falta la línea 3.\n")) << text;
+  EXPECT_TRUE(has(text, "  Lo que escribió su programa:\n      1 | 1\n      2 | 2\n  >   3 | (falta esta línea)\n")) << text;
+
+  // A line too many is the program's, and the expected side says it ends there.
+  failing.outcome.output = "1\n2\n3\n4\n";
+  failing.differing_line = 3;
+  text = practica::check_report("SUMA", exercise_with("1\n2\n3\n"), second_case_fails(failing), 1);
+  EXPECT_TRUE(has(text, "lo esperado: sobra la línea 4.\n")) << text;
+  EXPECT_TRUE(has(text, "      3 | 3\n  >   4 | (no se esperaba nada más)\n  Lo que escribió")) << text;
+  EXPECT_TRUE(has(text, "  >   4 | 4\n")) << text;
+  EXPECT_FALSE(has(text, "falta esta línea")) << text;
 
   std::string expected, actual;
   for (int i = 1; i <= 30; ++i) {
@@ -104,7 +122,8 @@ TEST(Report, SaysEachFindingPlainly) {
     failing.report_kind = "heap-buffer-overflow";
     failing.report_lines = {"WRITE of size 4", "  en main, suma.c:7"};
     failing.file_name = "fuera.txt";
-    const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1);
+    // Wide enough that no phrase is cut to fit.
+    const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1, 200);
     EXPECT_TRUE(has(text, row.phrase)) << row.what << "\n" << text;
     if (row.verdict == Verdict::kSanitizer) {
       EXPECT_TRUE(has(text,
@@ -145,6 +164,30 @@ TEST(Report, ACompileErrorShowsTheCompilersMessages) {
   EXPECT_TRUE(has(text, "suma.c:3:5: error: se esperaba «;»\n")) << text;
   EXPECT_TRUE(has(text, "Use «practica pista SUMA»")) << text;
   EXPECT_FALSE(has(text, "Pasó"));
+
+  // The first two errors or warnings, each with its notes and the lines it shows; the rest counted.
+  r.compiler_messages =
+      "suma.c: En la función ‘main’:\n"
+      "suma.c:3:5: error: ‘x’ no se declaró aquí\n"
+      "    3 |     x = 1;\n"
+      "      |     ^\n"
+      "suma.c:3:5: nota: cada identificador sin declarar se reporta sólo una vez\n"
+      "suma.c:4:5: aviso: declaración implícita de la función ‘Printf’\n"
+      "suma.c: En la función ‘otra’:\n"
+      "suma.c:9:1: error: se esperaba ‘;’\n"
+      "suma.c:9:2: error: se esperaba ‘}’\n";
+  const std::string many = practica::check_report("SUMA", exercise_with("7\n"), r, 1);
+  EXPECT_TRUE(has(many,
+                  "Esto dice el compilador:\n\n"
+                  "suma.c: En la función ‘main’:\n"
+                  "suma.c:3:5: error: ‘x’ no se declaró aquí\n"
+                  "    3 |     x = 1;\n"
+                  "      |     ^\n"
+                  "suma.c:3:5: nota: cada identificador sin declarar se reporta sólo una vez\n"
+                  "suma.c:4:5: aviso: declaración implícita de la función ‘Printf’\n"
+                  "(y 2 mensajes más;"))
+      << many;
+  EXPECT_FALSE(has(many, "‘otra’")) << many;
 }
 
 TEST(Report, OutputIsMadeSafeToShow) {
@@ -153,4 +196,81 @@ TEST(Report, OutputIsMadeSafeToShow) {
   EXPECT_EQ(practica::shown_line(std::string("a\x1b[2Jb\x01", 7)), "a\\x1B[2Jb\\x01");  // no terminal control
   EXPECT_EQ(practica::shown_line("\xC3(x"), "\\xC3(x");                              // not UTF-8
   EXPECT_EQ(practica::shown_line(std::string(200, 'x')), std::string(120, 'x') + "…");
+}
+
+TEST(Report, TheSanitizersLinesInSpanish) {
+  struct Row {
+    const char* english;
+    const char* spanish;
+  };
+  const Row rows[] = {
+      {"WRITE of size 1", "escritura de 1 byte"},
+      {"is located 0 bytes to the right of 3-byte region", "está justo después del final de un bloque de 3 bytes"},
+      {"is located 4 bytes inside of 8-byte region", "está a 4 bytes dentro de un bloque de 8 bytes"},
+      {"is located 0 bytes to the right of global variable 'tabla' defined in 'g.c:2:5' (0x55c81162d4c0) of size 40",
+       "está justo después del final de la variable global tabla (g.c:2), de 40 bytes"},
+      {"is located in stack of thread T0 at offset 48 in frame", "es una variable local de la función:"},
+      {"[32, 48) 'numeros' (line 8) <== Memory access at offset 48 overflows this variable",
+       "el acceso se sale por el final de la variable numeros (línea 8)"},
+      {"[32, 48) 't' (line 3) <== Memory access at offset 30 partially underflows this variable",
+       "el acceso se sale en parte por el principio de la variable t (línea 3)"},
+      {"The signal is caused by a WRITE memory access.", "La señal la causó una escritura en memoria."},
+      {"Hint: address points to the zero page.",
+       "La dirección está cerca de 0: ¿un puntero nulo, o un número usado como dirección?"},
+      {"Direct leak of 16 byte(s) in 1 object(s) allocated from:", "fuga de 16 bytes en 1 bloque, pedido con malloc aquí:"},
+      {"Indirect leak of 32 byte(s) in 2 object(s) allocated from:",
+       "fuga indirecta de 32 bytes en 2 bloques, pedidos con malloc aquí:"},
+      {"SUMMARY: AddressSanitizer: 48 byte(s) leaked in 3 allocation(s).", "En total, 48 bytes sin liberar en 3 bloques."},
+      {"AddressSanitizer: heap-buffer-overflow", "AddressSanitizer: heap-buffer-overflow"},  // named above in Spanish
+  };
+  for (const Row& row : rows) EXPECT_EQ(practica::spanish_report_line(row.english), row.spanish) << row.english;
+}
+
+TEST(Report, FitsTheTerminalsWidth) {
+  struct Row {
+    const char* what;
+    std::string line;
+    std::string fitted;
+  };
+  const std::string letters(100, 'x');
+  const Row rows[] = {
+      {"short lines stay", "  corto\n", "  corto\n"},
+      {"prose cut at a blank, with its indentation",
+       "  una violación de segmento: un acceso a una dirección no válida (¿un puntero nulo o sin valor?).\n",
+       "  una violación de segmento: un acceso a una dirección no válida (¿un puntero \n"
+       "  nulo o sin valor?).\n"},
+      {"a listing's line goes on after its bar", "  >   1 | " + letters + "\n",
+       "  >   1 | " + std::string(70, 'x') + "\n        | " + std::string(30, 'x') + "\n"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(practica::fit_to_width(row.line, 80), row.fitted) << row.what;
+  }
+  // No blank: cut between characters, never inside an accented letter's bytes.
+  std::string accented;
+  for (int i = 0; i < 100; ++i) accented += "ñ";
+  const std::string fitted = practica::fit_to_width("      " + accented + "\n", 80);
+  EXPECT_EQ(fitted, "      " + accented.substr(0, 2 * 74) + "\n      " + accented.substr(2 * 74) + "\n");
+
+  // The whole report: an input line too long for the terminal is shown on two.
+  CaseResult failing;
+  failing.verdict = Verdict::kTimedOut;
+  auto e = exercise_with("7\n");
+  e.cases[1].input = letters + "\n";
+  const std::string text = practica::check_report("SUMA", e, second_case_fails(failing), 1, 60);
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 60u + 10) << l;  // a few accents are 2 bytes
+  EXPECT_TRUE(has(text, "      " + std::string(54, 'x') + "\n      " + std::string(46, 'x') + "\n")) << text;
+}
+
+TEST(Report, SaysWhenLeaksCouldNotBeLookedFor) {
+  auto e = exercise_with("7\n");
+  CheckResult passed;
+  passed.cases = {CaseResult{}, CaseResult{}};
+  passed.sanitizers = true;
+  const std::string note = "No se han podido buscar fugas de memoria";
+  EXPECT_FALSE(has(practica::check_report("SUMA", e, passed, 0), note));  // leaks do not count here
+  e.fugas = true;
+  EXPECT_TRUE(has(practica::check_report("SUMA", e, passed, 0), note));
+  passed.leaks_checked = true;
+  EXPECT_FALSE(has(practica::check_report("SUMA", e, passed, 0), note));
 }
