@@ -26,9 +26,10 @@ const char* const kLesson =
     "\"Una campana:/7/ y una palabra que /f/parpadea/n/.\n"
     "k\n";
 
-// The bytes the terminal got while the player played kLesson, a wrong key then Return
-// ending it, with the environment given.
-std::string terminal_bytes(const std::vector<std::pair<std::string, std::string>>& env) {
+// The bytes the terminal got while `command` ran in the lesson's folder, with the
+// environment given: once `ready` shows, `keys` are typed and the command must end.
+std::string terminal_bytes(const std::string& command, const std::string& ready, const std::vector<std::string>& keys,
+                           const std::vector<std::pair<std::string, std::string>>& env) {
   ScratchDir dir;
   dir.write("LECCION.LEC", kLesson);
   SessionOptions o = SessionOptions::sized(80, 25);
@@ -36,14 +37,11 @@ std::string terminal_bytes(const std::vector<std::pair<std::string, std::string>
   o.env = env;
   o.env.push_back({"PULSE_SERVER", "unix:" + dir / "no-server"});  // the bell, not the sound server
   // script(1) keeps a copy of everything written to its terminal.
-  TmuxSession s("script -q -e -c " + e2e::shell_quote(e2e::shell_quote(kBin + "/tizamar") + " n LECCION.LEC") + " " +
-                    e2e::shell_quote(dir / "typescript"),
-                o);
+  TmuxSession s("script -q -e -c " + e2e::shell_quote(command) + " " + e2e::shell_quote(dir / "typescript"), o);
   EXPECT_TRUE(s.started()) << s.error();
-  EXPECT_TRUE(s.wait_for_text("parpadea")) << s.row_text(5);
-  s.send_keys({"x"});
-  s.send_keys({"Enter"});
-  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(s.wait_for_text(ready)) << command;
+  for (const std::string& k : keys) s.send_keys({k});
+  EXPECT_EQ(s.wait_exit(), 0) << command;
   return dir.read("typescript");
 }
 
@@ -83,24 +81,26 @@ TEST(UnixConventions, CtrlZAtAShellStopsThePlayerAndFgBringsItBackDrawnAgain) {
   EXPECT_TRUE(s.wait_for([&] { return s.text() != before; }));
 }
 
-TEST(UnixConventions, SilentAndNoBlinkKeepBellsAndBlinkingFromThePlayersTerminal) {
+TEST(UnixConventions, SilentAndNoBlinkKeepBellsAndBlinkingFromTheTerminal) {
+  using Env = std::vector<std::pair<std::string, std::string>>;
   struct Case {
-    std::vector<std::pair<std::string, std::string>> env;
+    Env env;
     bool bells;
     bool blinks;
   };
+  const std::string player = e2e::shell_quote(kBin + "/tizamar") + " n LECCION.LEC";
   for (const Case& c : {Case{{}, true, true}, Case{{{"TIZAMAR_SILENT", "1"}}, false, true},
                         Case{{{"TIZAMAR_NO_BLINK", "1"}}, true, false},
                         Case{{{"TIZAMAR_SILENT", "0"}, {"TIZAMAR_NO_BLINK", ""}}, true, true}}) {
-    const std::string bytes = terminal_bytes(c.env);
     const std::string what = c.env.empty() ? "no setting" : c.env.front().first + "=" + c.env.front().second;
+    // The player: the text's bell, then a wrong key's.
+    const std::string bytes = terminal_bytes(player, "parpadea", {"x", "Enter"}, c.env);
     ASSERT_NE(bytes.find("parpadea"), std::string::npos) << what;
-    // Two bells: the text's and the wrong key's.
-    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a') >= 2, c.bells) << what;
-    if (!c.bells) {
-      EXPECT_EQ(bytes.find('\a'), std::string::npos) << what;
-    }
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\a'), c.bells ? 2 : 0) << what;
     EXPECT_EQ(bytes.find("\033[5m") != std::string::npos, c.blinks) << what;  // xterm's blink
+    // m3's menu rings at a key it does not take; F6 ends it.
+    const std::string m3 = terminal_bytes(e2e::shell_quote(kBin + "/m3") + " ordena", "Seleccione", {"x", "F6"}, c.env);
+    EXPECT_EQ(std::count(m3.begin(), m3.end(), '\a'), c.bells ? 1 : 0) << what;
   }
 }
 
