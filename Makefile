@@ -1,12 +1,14 @@
 # Builds, tests, plays and installs Tizamar; CMake and Ninja do the work.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+DEB_BUILD  ?= build-deb
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 
-CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+# Warnings are errors here; a plain `cmake` build leaves them warnings.
+CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DTIZAMAR_WERROR=ON
 
-.PHONY: all deps build test unit-test asan-test run install bench clean
+.PHONY: all deps build test unit-test asan-test package-test run install deb bench clean
 
 all: build
 
@@ -17,8 +19,9 @@ build: deps
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Every test, then every test again under AddressSanitizer and UBSan.
-test: unit-test asan-test
+# Every test, then every test again under AddressSanitizer and UBSan, then the
+# Debian package unpacked into a scratch folder and played from there.
+test: unit-test asan-test package-test
 
 unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -28,6 +31,18 @@ asan-test: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The installed course, from the package: the e2e test skips itself without one.
+package-test: build deb
+	TIZAMAR_PACKAGE="$$(ls $(DEB_BUILD)/tizamar_*.deb)" $(BUILD)/bin/e2e_tests --gtest_filter='InstalledPackage.*'
+
+# The Debian package, from a Release build of its own installed under /usr.
+deb: deps
+	@$(CONFIGURE) -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTIZAMAR_TESTS=OFF >/dev/null
+	@cmake --build $(DEB_BUILD) -j $(JOBS)
+	@rm -f $(DEB_BUILD)/tizamar_*.deb
+	@cd $(DEB_BUILD) && cpack -G DEB >/dev/null
+	@ls $(DEB_BUILD)/tizamar_*.deb
 
 run: build
 	cd curso && ../$(BUILD)/bin/tizamar
@@ -39,4 +54,4 @@ bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)

@@ -3,6 +3,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev tmux ncurses-term zlib1g-dev)
+# dpkg-dev reads the Debian package's library dependencies (dpkg-shlibdeps) for `make deb`.
+packages+=(dpkg-dev)
 # gcc gives practica its cc and the sanitizers' run-time libraries; gcc-12-locales its messages in Spanish.
 packages+=(gcc gcc-12-locales)
 # The sound client's headers (its library is loaded at run time), and for the tests a

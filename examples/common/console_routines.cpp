@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "platform/system/sound.hpp"
 #include "platform/terminal/raw_terminal.hpp"
 #include "platform/text/cp437.hpp"
 
@@ -19,7 +20,9 @@ class TerminalConsole final : public DirectConsole {
   }
 
   void write(std::string_view text) override {
-    terminal_->write(cp437::to_utf8_stream(text));
+    std::string out = cp437::to_utf8_stream(text);
+    if (platform::silenced()) std::erase(out, '\a');
+    terminal_->write(out);
     // The terminal wraps at its own width; the column follows it.
     const int width = terminal_->size().cols;
     for (char c : text) {

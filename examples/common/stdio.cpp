@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/system/sound.hpp"
 #include "platform/text/cp437.hpp"
 
 namespace examples {
@@ -15,7 +16,8 @@ std::deque<int> pending;  // bytes of a malformed sequence, read as they stand
 }
 
 void put(std::string_view cp437_text) {
-  const std::string utf8 = cp437::to_utf8_stream(cp437_text);
+  std::string utf8 = cp437::to_utf8_stream(cp437_text);
+  if (platform::silenced()) std::erase(utf8, '\a');
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 

@@ -18,6 +18,8 @@
 
 #include "platform/screen/colours.hpp"
 #include "platform/render/cell_renderer.hpp"
+#include "platform/system/environment.hpp"
+#include "platform/system/sound.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/terminfo.hpp"
 #include "platform/terminal/tty.hpp"
@@ -152,7 +154,8 @@ bool TerminalHost::describe(const char* term, std::string& error) {
   const char* no_color = std::getenv("NO_COLOR");
   depth_ = choose_colour_depth(desc_.has_colours() ? desc_.colours : 0, desc_.has_colours() ? desc_.pairs : 0,
                                no_color ? no_color : "");
-  blink_ = !desc_.blink.empty();
+  // TIZAMAR_NO_BLINK: blinking cells are drawn steady; the cells keep their blink bit.
+  blink_ = !desc_.blink.empty() && !env_flag("TIZAMAR_NO_BLINK");
   auto_margin_scrolls_ = desc_.auto_margins && !desc_.eat_newline_glitch;
   return true;
 }
@@ -323,6 +326,7 @@ bool TerminalHost::wait_input(std::deque<KeyCode>& keys, int timeout_ms) {
 }
 
 void TerminalHost::bell() {
+  if (silenced()) return;
   send(desc_.bell.empty() ? std::string("\a") : desc_.bell);
 }
 

@@ -11,4 +11,9 @@ std::optional<std::string> get_env(const char* name) {
   return std::string(v);
 }
 
+bool env_flag(const char* name) {
+  const std::optional<std::string> value = get_env(name);
+  return value && !value->empty() && *value != "0";
+}
+
 }  // namespace platform

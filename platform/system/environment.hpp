@@ -9,6 +9,9 @@ namespace platform {
 // An environment variable, or nullopt when it is not set.
 std::optional<std::string> get_env(const char* name);
 
+// A switch in the environment (TIZAMAR_SILENT=1): set to anything but "" or "0".
+bool env_flag(const char* name);
+
 // Conventional memory in kilobytes, as the BIOS reports it: 640 on this machine.
 inline constexpr int kConventionalMemoryKb = 640;
 

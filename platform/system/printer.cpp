@@ -91,15 +91,19 @@ bool Printer::connect() {
   return true;
 }
 
-void Printer::disconnect() {
-  if (fd_ >= 0) ::close(fd_);
+bool Printer::disconnect() {
+  bool fine = true;
+  if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) fine = false;
   fd_ = -1;
   if (spooler_pid_ > 0) {
     int status = 0;
-    while (waitpid(spooler_pid_, &status, 0) < 0 && errno == EINTR) {
+    pid_t waited;
+    while ((waited = waitpid(spooler_pid_, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (waited != spooler_pid_ || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fine = false;
   }
   spooler_pid_ = -1;
+  return fine;
 }
 
 PrinterFault Printer::send_pending() {
@@ -141,6 +145,9 @@ PrinterFault Printer::retry() {
 
 void Printer::discard() { pending_.clear(); }
 
-void Printer::close() { disconnect(); }
+PrinterFault Printer::close() {
+  if (fd_ < 0 && spooler_pid_ <= 0) return PrinterFault::kNone;  // closed already
+  return disconnect() ? PrinterFault::kNone : PrinterFault::kNotReady;
+}
 
 }  // namespace platform

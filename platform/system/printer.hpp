@@ -38,14 +38,17 @@ class Printer {
   void discard();
 
   // Closes the device, or ends the spooler's input and waits for it to take the job.
-  void close();
+  // kNotReady when the job did not get through: the spooler ended with an error (no
+  // print server, no such printer) or the device would not close.
+  PrinterFault close();
 
  private:
   enum class Kind { kDevice, kSpooler };
   Printer(Kind kind, std::string device, Writer writer)
       : kind_(kind), device_(std::move(device)), writer_(std::move(writer)) {}
   bool connect();
-  void disconnect();
+  // Closes the descriptor and waits for the spooler; false when either failed.
+  bool disconnect();
   PrinterFault send_pending();
 
   Kind kind_;

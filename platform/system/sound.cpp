@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/system/environment.hpp"
 #include "platform/system/pulse_output.hpp"
 #include "platform/system/speaker.hpp"
 
@@ -12,19 +13,16 @@ namespace platform {
 
 namespace {
 
-bool silenced_by_environment() {
-  const char* value = std::getenv("TIZAMAR_SILENT");
-  return value != nullptr && std::string_view(value) != "" && std::string_view(value) != "0";
-}
-
 // Never destroyed: the sound server's thread may still be inside its library when the
 // process ends, and must not find its speaker gone.
 Speaker*& the_speaker() {
-  static Speaker* speaker = new Speaker(silenced_by_environment() ? SoundMode::kSilent : SoundMode::kBell);
+  static Speaker* speaker = new Speaker(silenced() ? SoundMode::kSilent : SoundMode::kBell);
   return speaker;
 }
 
 }  // namespace
+
+bool silenced() { return env_flag("TIZAMAR_SILENT"); }
 
 void play_tone(Console& console, int frequency_hz, int duration_ms) {
   const std::array<Tone, 1> tone{{{frequency_hz, duration_ms}}};

@@ -18,6 +18,10 @@ void beep(Console& console);
 // there is no server) every sound is the terminal bell. TIZAMAR_SILENT=1 silences both.
 void use_sound_server();
 
+// TIZAMAR_SILENT is set: nothing is heard, neither tones nor any bell, though every
+// sound still takes its time.
+bool silenced();
+
 // Waits until the tones sent so far have been heard: before a key wait, before a
 // child program takes the terminal. Does nothing when no tone is outstanding.
 void drain_sound();

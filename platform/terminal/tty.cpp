@@ -142,7 +142,11 @@ termios raw_from(termios t, KeySignals keys) {
   } else {
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
     t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    // The interrupt and quit characters come in as keys (Ctrl-C is the break key);
+    // the suspend character (Ctrl-Z) stops the program as in any job of a shell.
+    t.c_cc[VINTR] = _POSIX_VDISABLE;
+    t.c_cc[VQUIT] = _POSIX_VDISABLE;
   }
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;

@@ -12,7 +12,7 @@ namespace platform::tty {
 // echoed, lines are not collected and Return arrives as 13.
 enum class KeySignals {
   kKept,    // Ctrl-C and Ctrl-Z interrupt and stop, as they usually do; output is sent untranslated
-  kAsKeys,  // Ctrl-C and Ctrl-Z arrive as keys; output keeps its usual translation but for line feeds
+  kAsKeys,  // Ctrl-C and Ctrl-\ arrive as keys, Ctrl-Z still stops; output keeps its usual translation but for line feeds
 };
 
 // Takes the terminal on `in_fd`/`out_fd`: when `in_fd` is a terminal its modes

@@ -114,7 +114,8 @@ void show_listing_help(Player& p, ListingProgram program) {
       ""_cp,
       " ← →          Punto anterior//siguiente"_cp,
       " Esc          Vuelve al menú anterior"_cp,
-      " Ctrl-ImpPt   Imprime el listado"_cp,
+      // Terminals have no Ctrl-PrtSc; Ctrl-P is the key that prints here.
+      " Ctrl-P       Imprime el listado"_cp,
       program == ListingProgram::kRunnable ? " /f/R/n/            Ejecuta el programa"_cp : ""_cp,
       ""_cp,
       "(Pulse Return para salir) "_cp,

@@ -37,6 +37,47 @@ void send(Player& p, platform::Printer& printer, std::string_view text) {
   }
 }
 
+// Opens the printer. One that cannot be opened (no spooler, a device that cannot be
+// written) is a printer that is not ready: the learner retries or cancels, and
+// cancelling gives nullptr with PrintActive cleared.
+std::unique_ptr<platform::Printer> open_ready(Player& p) {
+  for (;;) {
+    std::unique_ptr<platform::Printer> printer = p.services.open_printer();
+    if (printer) return printer;
+    if (CriticalErrorHandler(p, error_code_of(platform::PrinterFault::kNotReady), CriticalDevice::kPrinter) !=
+        CriticalAnswer::kRetry)
+      return nullptr;
+  }
+}
+
+// Every line of the listing in pages, while PrintActive holds; Esc stops it.
+void print_pages(Player& p, platform::Printer& printer, const ListingText& text, std::string_view file_name) {
+  int on_page = 0;
+  int page = 1;
+  flush_keys(p);
+  auto line = text.begin();
+  while (p.print_active && line != text.end()) {
+    if (on_page == 0) {
+      send(p, printer, print_header(file_name, page));
+      if (p.print_active) send(p, printer, "\n");
+      on_page = 2;
+    } else if (on_page >= kPrintPageLines) {
+      send(p, printer, "\f");
+      ++page;
+      on_page = 0;
+    } else {
+      send(p, printer, *line + "\n");
+      ++line;
+      ++on_page;
+    }
+    while (key_waiting(p)) {
+      if (read_key(p, ShowCursor::kNo) == platform::key::kEsc) p.print_active = false;
+      else beep(p);
+    }
+  }
+  if (p.print_active) send(p, printer, "\f");
+}
+
 }  // namespace
 
 std::string print_header(std::string_view file_name, int page) {
@@ -71,34 +112,17 @@ void PrintListing(Player& p, const ListingText& text, std::string_view file_name
   con.move_to(after_col, after_row);
 
   p.print_active = true;
-  std::unique_ptr<platform::Printer> printer = p.services.open_printer();
-  if (!printer) p.print_active = false;
-
-  int on_page = 0;
-  int page = 1;
-  flush_keys(p);
-  auto line = text.begin();
-  while (p.print_active && line != text.end()) {
-    if (on_page == 0) {
-      send(p, *printer, print_header(file_name, page));
-      if (p.print_active) send(p, *printer, "\n");
-      on_page = 2;
-    } else if (on_page >= kPrintPageLines) {
-      send(p, *printer, "\f");
-      ++page;
-      on_page = 0;
-    } else {
-      send(p, *printer, *line + "\n");
-      ++line;
-      ++on_page;
-    }
-    while (key_waiting(p)) {
-      if (read_key(p, ShowCursor::kNo) == platform::key::kEsc) p.print_active = false;
-      else beep(p);
-    }
+  // Once more each time the learner answers Return to a printer that took nothing.
+  while (p.print_active) {
+    std::unique_ptr<platform::Printer> printer = open_ready(p);
+    if (!printer) break;
+    print_pages(p, *printer, text, file_name);
+    const platform::PrinterFault ended = printer->close();
+    // A spooler that ended with an error printed nothing: say so, as for a printer
+    // that is not ready, now that the whole listing has gone to it.
+    if (!p.print_active || ended == platform::PrinterFault::kNone) break;
+    CriticalErrorHandler(p, error_code_of(ended), CriticalDevice::kPrinter);
   }
-  if (p.print_active) send(p, *printer, "\f");
-  if (printer) printer->close();
 
   close_window(p);
   con.set_attr(attr);

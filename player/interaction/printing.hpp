@@ -16,7 +16,9 @@ inline constexpr int kPrintPageLines = 62;
 std::string print_header(std::string_view file_name, int page);
 
 // Prints every line of the listing, its two empty lines included, with a window that
-// says so; printer faults go to CriticalErrorHandler. The caller drops typed-ahead keys.
+// says so; printer faults go to CriticalErrorHandler, and so does a printer that
+// cannot be opened or a spooler that ends with an error (not ready: Return tries
+// again, the latter sending the whole listing again). The caller drops typed-ahead keys.
 void PrintListing(Player& p, const ListingText& text, std::string_view file_name);
 
 }  // namespace player

@@ -104,3 +104,25 @@ TEST(PrinterSpooler, ASpoolerThatEndsEarlyMakesThePrinterNotReady) {
   while (fault == PrinterFault::kNone && std::chrono::steady_clock::now() < deadline) fault = printer->write(line);
   EXPECT_EQ(fault, PrinterFault::kNotReady);
 }
+
+TEST(PrinterSpooler, ClosingSaysWhetherTheSpoolerTookTheJob) {
+  struct Case {
+    std::string ending;  // how the spooler ends once it has read its input
+    PrinterFault fault;
+  };
+  for (const Case& c : {Case{"exit 0", PrinterFault::kNone}, Case{"exit 2", PrinterFault::kNotReady},
+                        Case{"kill -9 $$", PrinterFault::kNotReady}}) {
+    ScratchDir tmp;
+    tmp.script("bin/lp", "/bin/cat > /dev/null; " + c.ending);
+    ScopedEnv path("PATH", tmp / "bin");
+    auto printer = Printer::open("");
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->write("x\n"), PrinterFault::kNone);
+    EXPECT_EQ(printer->close(), c.fault) << c.ending;
+    EXPECT_EQ(printer->close(), PrinterFault::kNone) << "closed already";
+  }
+  ScratchDir tmp;
+  auto device = Printer::open(tmp / "lpt1");
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->close(), PrinterFault::kNone);
+}

@@ -106,6 +106,7 @@ TEST(NoteBox, ListingHelpFillsTheWorkAreaWithItsColumnsLinedUp) {
     for (auto [row, word] : {std::pair{8, "Sube"}, {9, "Baja"}, {10, "Va al inicio"}, {11, "Va al final"},
                              {15, "Punto anterior/siguiente"}, {16, "Vuelve"}, {17, "Imprime"}})
       EXPECT_EQ(column_of(t, row, word), desc) << word;
+    EXPECT_EQ(column_of(t, 17, "Ctrl-P "), column_of(t, 16, "Esc"));  // the key that prints, in the keys' column
     if (program == player::ListingProgram::kRunnable) {
       EXPECT_EQ(column_of(t, 18, "Ejecuta el programa"), desc);
       const int r = column_of(t, 18, "R");

@@ -1,7 +1,9 @@
-// Printing a listing into a printer file: pages, headers, form feeds, Esc, other keys, the break key.
+// Printing a listing into a printer file: pages, headers, form feeds, Esc, other keys, the break key,
+// and a printer that cannot be opened or a spooler that fails, each met with the not-ready box.
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/system/printer.hpp"
 #include "platform/text/cp437.hpp"
@@ -114,13 +116,56 @@ TEST_F(PrintTest, KeysTypedBeforeThePrintoutAreDropped) {
   EXPECT_EQ(host.inner.bells(), bells);
 }
 
-TEST_F(PrintTest, APrinterThatCannotBeOpenedPrintsNothingSilently) {
-  ScopedEnv nowhere("TIZAMAR_LPT1", tmp / "no/such/dir/lpt1");
-  const int bells = host.inner.bells();
-  player::PrintListing(player, listing(3), "ORDENA.C");
-  EXPECT_FALSE(player.print_active);
-  EXPECT_EQ(host.inner.bells(), bells);
+TEST_F(PrintTest, APrinterThatCannotBeOpenedIsNotReadyAndEscCancels) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> lpt1;  // unset: the spooler, of which PATH has none
+  };
+  for (const Case& c : {Case{"a device in a missing folder", tmp / "no/such/dir/lpt1"}, Case{"no spooler", std::nullopt}}) {
+    host.waits.clear();
+    ScopedEnv device("TIZAMAR_LPT1", c.lpt1);
+    ScopedEnv path("PATH", tmp.mkdir("empty"));
+    type_keys({platform::key::kEsc});
+    EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1) << c.what;
+    ASSERT_EQ(host.waits.size(), 1u) << c.what;
+    EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista")) << c.what;
+    EXPECT_FALSE(player.print_active) << c.what;
+  }
   EXPECT_FALSE(std::filesystem::exists(tmp / "no"));
+}
+
+TEST_F(PrintTest, ReturnOpensThePrinterAgainAndThePrintoutGoesOut) {
+  services.printer_unavailable = 2;
+  type_keys({platform::key::kReturn, platform::key::kReturn});
+  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  EXPECT_EQ(host.waits.size(), 2u);  // one box for each failed opening
+  EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2", "L3", "", "\f"}));
+}
+
+TEST_F(PrintTest, ASpoolerThatEndsWithAnErrorIsNotReadyAfterThePrintoutAndReturnSendsItAgain) {
+  struct Case {
+    int spooler_status;
+    std::vector<platform::KeyCode> keys;  // the answers to the boxes
+    std::size_t boxes;
+    int copies;  // printouts the spooler took
+  };
+  for (const Case& c : {Case{0, {}, 0, 1}, Case{1, {platform::key::kEsc}, 1, 1},
+                        Case{1, {platform::key::kReturn, platform::key::kEsc}, 2, 2}}) {
+    ScratchDir spool;
+    spool.script("bin/lp", "/bin/cat >> " + (spool / "taken") + "; exit " + std::to_string(c.spooler_status));
+    ScopedEnv device("TIZAMAR_LPT1", std::nullopt);
+    ScopedEnv path("PATH", spool / "bin");
+    host.waits.clear();
+    type_keys(c.keys);
+    EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+    ASSERT_EQ(host.waits.size(), c.boxes) << c.spooler_status;
+    for (const auto& box : host.waits) EXPECT_TRUE(holds(box.screen, "- La impresora no está lista"));
+    const std::string taken = spool.read("taken");
+    std::string one = cp437::to_utf8(header(1)) + "\n\n\nL1\nL2\nL3\n\n\f";
+    std::string all;
+    for (int i = 0; i < c.copies; ++i) all += one;
+    EXPECT_EQ(taken, all) << c.spooler_status;
+  }
 }
 
 TEST_F(PrintTest, TheHeaderNamesTheCourseTheFileAndThePage) {
