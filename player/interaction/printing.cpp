@@ -76,6 +76,7 @@ void PrintListing(Player& p, const ListingText& text, std::string_view file_name
 
   int on_page = 0;
   int page = 1;
+  con.flush();  // the window is in view while the printout goes
   flush_keys(p);
   auto line = text.begin();
   while (p.print_active && line != text.end()) {
