@@ -88,8 +88,33 @@ bool CellRenderer::looks_same(const Screen& screen, int index, int shown_index) 
   return screen.cells()[i] == shown_.cells()[j] || (looks_[i] >= 0 && looks_[i] == shown_looks_[j]);
 }
 
+namespace {
+
+// Appends an attribute sequence; two SGR sequences in a row become one ("\e[1m\e[34m" is "\e[1;34m").
+void append_attribute(std::string& out, std::size_t start, const std::string& sequence) {
+  auto sgr = [](std::string_view s) {
+    return s.size() >= 3 && s.starts_with("\x1b[") && s.back() == 'm' &&
+           s.find_first_not_of("0123456789;", 2) == s.size() - 1;
+  };
+  const std::string_view before = std::string_view(out).substr(start);
+  if (sgr(sequence) && !before.empty() && before.back() == 'm') {
+    const std::size_t open = out.rfind("\x1b[");
+    if (open != std::string::npos && open >= start && sgr(std::string_view(out).substr(open)) &&
+        out.size() - open > 3) {
+      out.pop_back();
+      out += ';';
+      out.append(sequence, 2);
+      return;
+    }
+  }
+  out += sequence;
+}
+
+}  // namespace
+
 void CellRenderer::set_pen(std::string& out, const Pen& want) {
   if (pen_known_ && pen_ == want) return;
+  const std::size_t start = out.size();
   // Attributes can only be switched off all together, colours with them.
   if (!pen_known_ || (pen_.bold && !want.bold) || (pen_.blink && !want.blink) || (pen_.reverse && !want.reverse) ||
       (want.fg < 0 && pen_.fg >= 0) || (want.bg < 0 && pen_.bg >= 0)) {
@@ -97,12 +122,21 @@ void CellRenderer::set_pen(std::string& out, const Pen& want) {
     pen_ = Pen{};
     pen_known_ = true;
   }
-  if (want.bold && !pen_.bold) out += s_.bold;
-  if (want.blink && !pen_.blink) out += s_.blink;
-  if (want.reverse && !pen_.reverse) out += s_.reverse;
-  if (want.fg >= 0 && want.fg != pen_.fg) out += s_.foreground(want.fg);
-  if (want.bg >= 0 && want.bg != pen_.bg) out += s_.background(want.bg);
+  if (want.bold && !pen_.bold) append_attribute(out, start, s_.bold);
+  if (want.blink && !pen_.blink) append_attribute(out, start, s_.blink);
+  if (want.reverse && !pen_.reverse) append_attribute(out, start, s_.reverse);
+  if (want.fg >= 0 && want.fg != pen_.fg) append_attribute(out, start, s_.foreground(want.fg));
+  if (want.bg >= 0 && want.bg != pen_.bg) append_attribute(out, start, s_.background(want.bg));
   pen_ = want;
+}
+
+CellRenderer::Pen CellRenderer::blank_pen(const Pen& want) const {
+  // A blank shows its background only: the foreground in force may stay.
+  if (!pen_known_ || pen_.reverse || pen_.blink || want.reverse || want.blink || pen_.fg < 0) return want;
+  if (want.bg < 0 && pen_.bg >= 0) return want;
+  Pen p = pen_;
+  p.bg = want.bg;
+  return p;
 }
 
 void CellRenderer::move(std::string& out, int row, int col) {
@@ -129,19 +163,32 @@ int CellRenderer::row_cost(const Screen& screen, int row, int shown_row, int fil
 
 std::optional<Cell> CellRenderer::erasing_blank(const Screen& screen, ColourDepth depth, ColourDepth colour,
                                                 bool blink) const {
-  // The commonest blank attribute whose look the terminal erases in.
-  std::array<int, 256> count{};
-  for (std::size_t i = 0; i < screen.cells().size(); ++i)
-    if (looks_[i] >= 0) ++count[screen.cells()[i].attr];
+  // Blanks counted by their look (many attributes look alike), each with a cell that has it.
+  struct Count {
+    int look = -1;
+    int cells = 0;
+    Cell example;
+  };
+  std::array<Count, 16> counts{};  // a picture has few looks of blank; the rest are left out
+  for (std::size_t i = 0; i < screen.cells().size(); ++i) {
+    const int look = looks_[i];
+    if (look < 0) continue;
+    for (Count& c : counts) {
+      if (c.look == look || c.look < 0) {
+        if (c.look < 0) c = Count{look, 0, screen.cells()[i]};
+        ++c.cells;
+        break;
+      }
+    }
+  }
   std::optional<Cell> best;
   int best_count = 0;
-  for (int a = 0; a < 256; ++a) {
-    if (count[static_cast<std::size_t>(a)] <= best_count) continue;
-    const Cell c{' ', static_cast<std::uint8_t>(a)};
-    const Pen pen = pen_for(c, depth, colour, blink);
-    if (erased_look(pen) < 0 || erased_look(pen) != blank_look(pen)) continue;
-    best = c;
-    best_count = count[static_cast<std::size_t>(a)];
+  for (const Count& c : counts) {
+    if (c.look < 0 || c.cells <= best_count) continue;
+    const Pen pen = pen_for(c.example, depth, colour, blink);
+    if (erased_look(pen) != c.look) continue;
+    best = Cell{' ', c.example.attr};
+    best_count = c.cells;
   }
   return best;
 }
@@ -330,7 +377,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
     const std::size_t cost = erase.size() + (later_change ? s_.move(row - 1, run_end).size() : 0);
     if (cost < static_cast<std::size_t>(last_needed - col + 1)) {
       move(out, row, col);
-      set_pen(out, pen);
+      set_pen(out, blank_pen(pen));
       out += erase;
       for (int k = col; k <= run_end; ++k) shown_.at(k, row) = screen.at(k, row);
       return run_end + 1;
@@ -338,7 +385,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
   }
 
   move(out, row, col);
-  set_pen(out, pen);
+  set_pen(out, look >= 0 ? blank_pen(pen) : pen);
   std::string glyph;
   append_glyph(glyph, c, cell_look(c.attr, depth).blank);
   out += glyph;
@@ -405,7 +452,7 @@ std::string CellRenderer::update(const Screen& screen, const CursorView& cursor,
         const int look = looks_[static_cast<std::size_t>(i)];
         if (look >= 0 && s_.erase_cells && erased_look(pen) == look) {
           move(out, row, col);
-          set_pen(out, pen);
+          set_pen(out, blank_pen(pen));
           out += s_.erase_cells(1);
         }
         ++col;

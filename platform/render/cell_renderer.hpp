@@ -95,6 +95,8 @@ class CellRenderer {
   void take_looks(const Screen& screen, ColourDepth depth, ColourDepth colour, bool blink);
   bool looks_same(const Screen& screen, int index, int shown_index) const;
   void set_pen(std::string& out, const Pen& want);
+  // The pen to draw a blank of `want`'s look in: the one in force where only the background must change.
+  Pen blank_pen(const Pen& want) const;
   void move(std::string& out, int row, int col);
   // Rows `top`..`bottom` (1-based) moved by `lines`, up when positive; `gain`:
   // the cells that need not be sent when the terminal scrolls them.

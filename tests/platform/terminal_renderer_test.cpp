@@ -198,7 +198,8 @@ TEST(Renderer, MonochromeIsGreyOnBlackOnAColourTerminalAndPlainWithout) {
     EXPECT_EQ(d.differs_from_full_redraw(screen), "");
     EXPECT_TRUE(d.terminal.at(1, 1).pen.reverse);
     EXPECT_EQ(d.terminal.at(2, 1).glyph, " ");
-    EXPECT_EQ(d.terminal.at(2, 1).pen.fg, terminal == k256 ? 248 : -1);
+    EXPECT_EQ(d.terminal.at(2, 1).pen.bg, terminal == k256 ? 16 : -1);
+    EXPECT_FALSE(d.terminal.at(2, 1).pen.reverse);
   }
 }
 
