@@ -246,23 +246,28 @@ CellRenderer::Shift CellRenderer::best_shift(const Screen& screen) const {
 
 std::string CellRenderer::shift_sequence(const Shift& shift) const {
   const int n = std::abs(shift.lines);
-  std::string out;
+  // A scroll region and line feeds (ind, ri), or lines deleted at one end of the
+  // band and as many inserted at the other, which puts the rows below it back in
+  // their places: whichever is shorter.
+  std::string region;
   if (s_.scroll_region && s_.scroll_forward && s_.scroll_reverse && terminal_rows_ >= Screen::kRows) {
-    out += s_.scroll_region(shift.top - 1, shift.bottom - 1);
+    region += s_.scroll_region(shift.top - 1, shift.bottom - 1);
     if (shift.lines > 0) {
-      out += s_.move(shift.bottom - 1, 0) + s_.scroll_forward(n);
+      region += s_.move(shift.bottom - 1, 0) + s_.scroll_forward(n);
     } else {
-      out += s_.move(shift.top - 1, 0) + s_.scroll_reverse(n);
+      region += s_.move(shift.top - 1, 0) + s_.scroll_reverse(n);
     }
-    out += s_.scroll_region(0, terminal_rows_ - 1);
-  } else if (s_.delete_lines && s_.insert_lines) {
-    // Lines deleted at one end of the band and as many inserted at the other: the
-    // rows below it come back to their places.
+    region += s_.scroll_region(0, terminal_rows_ - 1);
+  }
+  std::string lines;
+  if (s_.delete_lines && s_.insert_lines) {
     const int gone = shift.lines > 0 ? shift.top : shift.bottom - n + 1;
     const int made = shift.lines > 0 ? shift.bottom - n + 1 : shift.top;
-    out += s_.move(gone - 1, 0) + s_.delete_lines(n) + s_.move(made - 1, 0) + s_.insert_lines(n);
+    lines += s_.move(gone - 1, 0) + s_.delete_lines(n) + s_.move(made - 1, 0) + s_.insert_lines(n);
   }
-  return out;
+  if (region.empty()) return lines;
+  if (lines.empty()) return region;
+  return lines.size() < region.size() ? lines : region;
 }
 
 void CellRenderer::scroll_moved_rows(std::string& out, const Screen& screen, ColourDepth depth, ColourDepth colour,
@@ -273,7 +278,7 @@ void CellRenderer::scroll_moved_rows(std::string& out, const Screen& screen, Col
   std::optional<Cell> fill;
   if (!s_.erase_in_background || terminal_cols_ == Screen::kCols) fill = erasing_blank(screen, depth, colour, blink);
   Pen fill_pen;
-  if (fill) fill_pen = pen_for(*fill, depth, colour, blink);
+  if (fill) fill_pen = blank_pen(pen_for(*fill, depth, colour, blink));
   if (fill && !s_.erase_in_background) fill_pen = Pen{};
   scroll_fill_look_ = fill ? erased_look(fill_pen) : -1;
   const Shift shift = best_shift(screen);
@@ -344,7 +349,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
   const Pen pen = pen_for(c, depth, colour, blink);
 
   // A short gap of unchanged cells in the pen's colours is cheaper rewritten than jumped.
-  if (row_ == row && col_ < col && col - col_ <= kShortGap && pen_known_) {
+  if (row_ == row && col_ < col && col - col_ < kMoveBytes && pen_known_) {
     std::string gap;
     bool fits = true;
     for (int g = col_; g < col && fits; ++g) {

@@ -342,7 +342,7 @@ TEST(RendererScrolling, TheCursorAndThePenAreRightAgainAfterAScroll) {
   move_rows(screen, 3, 11, 1);
   put_row(screen, 12, "x");
   d.show(screen, cursor);
-  EXPECT_NE(d.last.find("<U1>"), std::string::npos);
+  EXPECT_TRUE(d.last.find("<U1>") != std::string::npos || d.last.find("<dl1>") != std::string::npos) << d.last;
   EXPECT_EQ(d.differs_from_full_redraw(screen, cursor), "");
 }
 
@@ -517,14 +517,14 @@ TEST(RendererErasing, AListingMovedALineScrollsInItsBackground) {
     for (int first = 2; first <= 4; ++first) {
       const Screen next = listing(first, row.text);
       d.show(next);
-      EXPECT_NE(d.last.find("<U1>"), std::string::npos) << d.last;
+      EXPECT_TRUE(d.last.find("<U1>") != std::string::npos || d.last.find("<dl1>") != std::string::npos) << d.last;
       EXPECT_LE(d.last.size(), row.most_bytes) << d.last;
       EXPECT_EQ(d.differs_from_full_redraw(next), "");
     }
     // And back up a line.
     const Screen back = listing(3, row.text);
     d.show(back);
-    EXPECT_NE(d.last.find("<D1>"), std::string::npos) << d.last;
+    EXPECT_TRUE(d.last.find("<D1>") != std::string::npos || d.last.find("<il1>") != std::string::npos) << d.last;
     EXPECT_EQ(d.differs_from_full_redraw(back), "");
   }
 }
