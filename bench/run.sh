@@ -15,10 +15,11 @@ for name in listing_bytes terminal_output load_lesson; do
     continue
   fi
   echo "== $name"
-  if ! "$bench" | tee -a "$results" | grep -v '^RESULT|'; then
-    failed+=("$name")
-  fi
-  [ "${PIPESTATUS[0]}" -eq 0 ] || failed+=("$name")
+  out=$("$bench")
+  status=$?
+  printf '%s\n' "$out" | grep -v '^RESULT|'
+  printf '%s\n' "$out" | grep '^RESULT|' >> "$results"
+  [ "$status" -eq 0 ] || failed+=("$name")
 done
 
 echo
