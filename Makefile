@@ -50,8 +50,10 @@ run: build
 install: build
 	cmake --install $(BUILD)
 
+# The benchmarks only (less too, to compare with), then a table of their figures and goals.
 bench: build
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@scripts/ensure-deps.sh --bench
+	@bench/run.sh $(BUILD)/bench
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)

@@ -1,119 +1,64 @@
-// Bytes sent to the terminal for one line and one page of scrolling: the listing viewer beside less.
+// Bytes and time for one line and one page of scrolling in the listing viewer, beside less on the same file.
 //
-// Both run in a pseudo-terminal of 80x25 cells with the same TERM, on the same
-// 100-line file. After the first picture has settled, one Down key and then one
-// PgDn key are typed; everything each program writes until it goes quiet again is
-// counted. The viewer's page is 16 lines (one line of the old page stays), less's
-// is the screen height less its prompt line.
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <array>
-#include <chrono>
+// Both run in a pseudo-terminal of 80x25 cells with TERM=xterm-256color, on three
+// files: 200 distinct lines of 34 characters, 200 numbered lines that differ only
+// in their digits, and the course's ORDENA listing. After the first picture has
+// settled, Down is typed several times and then PgDn several times; each key's
+// output is counted until the program goes quiet, and its time runs from the key
+// to the last byte. Figures are medians. The viewer's page is 16 lines, less's is
+// the screen less its prompt line, so pages are compared per line.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.hpp"
+
 namespace {
 
-constexpr int kCols = 80;
-constexpr int kRows = 25;
 constexpr const char* kTerm = "xterm-256color";
-constexpr int kQuietMs = 400;     // no output for this long: the picture has settled
-constexpr int kSettleCapMs = 10000;
-
-// Keys as a terminal in keypad-transmit mode sends them (both programs turn it on).
-constexpr std::string_view kDown = "\x1bOB";
+constexpr std::string_view kDown = "\x1bOB";  // keypad-transmit mode, which both programs turn on
 constexpr std::string_view kPgDn = "\x1b[6~";
-
-struct Child {
-  pid_t pid = -1;
-  int fd = -1;
-};
-
-std::optional<Child> start(const std::vector<std::string>& argv, const std::string& cwd) {
-  winsize ws{};
-  ws.ws_col = kCols;
-  ws.ws_row = kRows;
-  Child c;
-  c.pid = forkpty(&c.fd, nullptr, nullptr, &ws);
-  if (c.pid < 0) return std::nullopt;
-  if (c.pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    setenv("TERM", kTerm, 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    unsetenv("LESS");
-    unsetenv("LESSOPEN");
-    unsetenv("LESSCLOSE");
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return c;
-}
-
-// Reads until the program has written nothing for kQuietMs; returns the byte count.
-long drain(const Child& c) {
-  long total = 0;
-  const auto cap = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleCapMs);
-  std::array<char, 65536> buf{};
-  while (std::chrono::steady_clock::now() < cap) {
-    pollfd p{c.fd, POLLIN, 0};
-    if (poll(&p, 1, kQuietMs) <= 0) break;
-    const ssize_t n = read(c.fd, buf.data(), buf.size());
-    if (n <= 0) break;
-    total += n;
-  }
-  return total;
-}
-
-void type(const Child& c, std::string_view keys) {
-  if (write(c.fd, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::perror("write");
-}
-
-void finish(Child& c, std::string_view quit_keys) {
-  type(c, quit_keys);
-  drain(c);
-  for (int i = 0; i < 50; ++i) {
-    int status = 0;
-    if (waitpid(c.pid, &status, WNOHANG) == c.pid) {
-      c.pid = -1;
-      break;
-    }
-    usleep(20000);
-  }
-  if (c.pid > 0) {
-    kill(c.pid, SIGKILL);
-    waitpid(c.pid, nullptr, 0);
-  }
-  close(c.fd);
-}
+constexpr int kDowns = 7;
+constexpr int kPages = 5;
+constexpr int kViewerPageLines = 16;
+constexpr int kLessPageLines = 24;
 
 struct Figures {
-  long first_picture = -1;
-  long line = -1;
-  long page = -1;
+  bool ran = false;
+  long first_picture = 0;
+  long line_bytes = 0;
+  double line_ms = 0;
+  long page_bytes = 0;
+  double page_ms = 0;
 };
 
 Figures measure(const std::vector<std::string>& argv, const std::string& cwd, std::string_view quit_keys) {
   Figures f;
-  std::optional<Child> c = start(argv, cwd);
-  if (!c) return f;
-  f.first_picture = drain(*c);
-  type(*c, kDown);
-  f.line = drain(*c);
-  type(*c, kPgDn);
-  f.page = drain(*c);
-  finish(*c, quit_keys);
+  bench::PtyChild c(argv, cwd, kTerm);
+  if (!c.ok()) return f;
+  f.first_picture = c.drain(500).bytes;
+  std::vector<long> line_bytes, page_bytes;
+  std::vector<double> line_ms, page_ms;
+  for (int i = 0; i < kDowns; ++i) {
+    const auto sent = c.type(kDown);
+    const auto b = c.drain();
+    line_bytes.push_back(b.bytes);
+    line_ms.push_back(bench::ms_between(sent, b.last));
+  }
+  for (int i = 0; i < kPages; ++i) {
+    const auto sent = c.type(kPgDn);
+    const auto b = c.drain();
+    page_bytes.push_back(b.bytes);
+    page_ms.push_back(bench::ms_between(sent, b.last));
+  }
+  c.finish(quit_keys);
+  f.ran = !c.exited() || f.first_picture > 0;
+  f.line_bytes = bench::median(line_bytes);
+  f.line_ms = bench::median(line_ms);
+  f.page_bytes = bench::median(page_bytes);
+  f.page_ms = bench::median(page_ms);
   return f;
 }
 
@@ -123,20 +68,18 @@ std::string own_dir() {
   return ec ? std::string(".") : exe.parent_path().string();
 }
 
-bool on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return false;
-  std::string p = path;
-  for (std::size_t start = 0;;) {
-    const std::size_t colon = p.find(':', start);
-    const std::string dir = p.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    if (access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-    if (colon == std::string::npos) return false;
-    start = colon + 1;
-  }
+std::string line_of_34(int n) {
+  std::string line = "    suma += tabla[" + std::to_string(n) + "] * peso; /* " + std::to_string(n % 10) + " */";
+  line.resize(34, ' ');
+  while (!line.empty() && line.back() == ' ') line.back() = '.';
+  return line;
 }
 
-std::string shown(long bytes) { return bytes < 0 ? "-" : std::to_string(bytes); }
+std::string numbered_line(int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, "/* linea %03d */ int v%03d = 1;", n, n);
+  return text;
+}
 
 }  // namespace
 
@@ -151,38 +94,56 @@ int main() {
   if (mkdtemp(tmpl) == nullptr) return 1;
   const std::string dir = tmpl;
   {
-    // Lines of a C program, each unlike its neighbours, as a listing's are.
-    static const char* const kCode[] = {
-        "#include <stdio.h>",
-        "int tabla[100], n = 0, suma = 0;",
-        "int main(void)",
-        "{",
-        "    int i;",
-        "    printf(\"Cuantos numeros? \");",
-        "    scanf(\"%d\", &n);",
-        "    for (i = 0; i < n; i++) {",
-        "        tabla[i] = rand() % 1000;",
-        "        suma += tabla[i];",
-        "    if (n > 0) printf(\"Media: %d\\n\", suma / n);",
-        "    return 0;",
-        "/* Fin del ejemplo */",
-    };  // 13 lines: no page of either program is a whole number of repeats
-    std::ofstream text(dir + "/TEXTO.TXT");
-    for (int i = 0; i < 100; ++i) text << kCode[(i * 7) % std::size(kCode)] << "\n";
-    std::ofstream(dir + "/LECCION.LEC") << "l t1 TEXTO.TXT\n";
+    std::ofstream a(dir + "/CORTAS.TXT"), b(dir + "/NUMERADA.TXT");
+    for (int i = 1; i <= 200; ++i) {
+      a << line_of_34(i) << "\n";
+      b << numbered_line(i) << "\n";
+    }
   }
+  fs::copy_file(fs::path(TIZAMAR_SOURCE_DIR) / "curso" / "fuentes" / "ordena.c", dir + "/ORDENA.C");
 
-  const Figures viewer = measure({tizamar.string(), "n", "LECCION.LEC"}, dir, "\r");
-  Figures pager;
-  const bool have_less = on_path("less");
-  if (have_less) pager = measure({"less", "TEXTO.TXT"}, dir, "q");
+  const bool have_less = bench::on_path("less");
+  struct File {
+    const char* name;
+    const char* label;
+    long line_goal;
+    bool page_goal;
+  } files[] = {
+      {"CORTAS.TXT", "200 lines of 34 characters", 90, true},
+      {"NUMERADA.TXT", "200 numbered lines", 90, true},
+      {"ORDENA.C", "the ORDENA listing", 100, false},
+  };
+  bool ok = true;
+  std::printf("Listing viewer and less, %s, 80x25 (medians of %d Down and %d PgDn)\n", kTerm, kDowns, kPages);
+  std::printf("  %-14s %10s %10s %10s %10s %12s %12s\n", "", "first", "Down B", "Down ms", "PgDn B", "PgDn B/line",
+              "PgDn ms");
+  for (const File& file : files) {
+    std::ofstream(dir + "/LECCION.LEC") << "l t1 " << file.name << "\n";
+    const Figures viewer = measure({tizamar.string(), "n", "LECCION.LEC"}, dir, "\x1b");
+    Figures pager;
+    if (have_less) pager = measure({"less", file.name}, dir, "q");
+    const double viewer_per_line = static_cast<double>(viewer.page_bytes) / kViewerPageLines;
+    const double less_per_line = static_cast<double>(pager.page_bytes) / kLessPageLines;
+    std::printf("%s:\n", file.label);
+    std::printf("  %-14s %10ld %10ld %10.2f %10ld %12.1f %12.2f\n", "viewer", viewer.first_picture, viewer.line_bytes,
+                viewer.line_ms, viewer.page_bytes, viewer_per_line, viewer.page_ms);
+    if (have_less)
+      std::printf("  %-14s %10ld %10ld %10.2f %10ld %12.1f %12.2f\n", "less", pager.first_picture, pager.line_bytes,
+                  pager.line_ms, pager.page_bytes, less_per_line, pager.page_ms);
+    ok &= bench::report(std::string("bytes for one Down, ") + file.label, std::to_string(viewer.line_bytes),
+                        "<= " + std::to_string(file.line_goal), viewer.ran && viewer.line_bytes > 0 &&
+                                                                     viewer.line_bytes <= file.line_goal);
+    if (!file.page_goal) continue;
+    if (!have_less) {
+      std::printf("  less is not installed: the PgDn comparison is not made (scripts/ensure-deps.sh --bench)\n");
+      ok &= bench::report(std::string("PgDn bytes per line beside less, ") + file.label, "no less", "<= 0.90x less",
+                          false);
+      continue;
+    }
+    const double ratio = less_per_line > 0 ? viewer_per_line / less_per_line : 99;
+    ok &= bench::report(std::string("PgDn bytes per line beside less, ") + file.label, bench::fixed(ratio, 2) + "x",
+                        "<= 0.90x less", viewer.page_bytes > 0 && ratio <= 0.9);
+  }
   fs::remove_all(dir);
-
-  std::printf("Bytes written to a %dx%d terminal (TERM=%s), a 100-line file:\n", kCols, kRows, kTerm);
-  std::printf("  %-22s %12s %12s\n", "", "viewer", have_less ? "less" : "less (absent)");
-  std::printf("  %-22s %12s %12s\n", "first picture", shown(viewer.first_picture).c_str(), shown(pager.first_picture).c_str());
-  std::printf("  %-22s %12s %12s\n", "one line (Down)", shown(viewer.line).c_str(), shown(pager.line).c_str());
-  std::printf("  %-22s %12s %12s\n", "one page (PgDn)", shown(viewer.page).c_str(), shown(pager.page).c_str());
-  std::printf("  (the viewer's page is 16 lines; less's is %d)\n", kRows - 1);
-  return viewer.line > 0 && viewer.page > 0 ? 0 : 1;
+  return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
-// Loads a generated 10 MB lesson with 1000 labels and runs it to its end with no window drawn;
-// reports the time and the peak memory against the targets (0.3 s, 3 times the file's size).
+// Loads a generated 10 MB lesson with 1000 labels and runs it to its end: in this process with no
+// window drawn (the time and the peak memory, under 3 times the file's size), and as the player
+// itself on a pseudo-terminal, from exec to exit, beside `wc -l` on the same file (goal: 4 times).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_support.hpp"
 #include "testing/headless_host.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
@@ -87,9 +89,9 @@ int load_and_run(const std::string& path) {
     code = e.code;
   }
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("total %.3f s (target 0.3 s), exit code %d, memory before loading %ld KB\n", total, code, baseline_kb);
+  std::printf("in this process: total %.3f s, exit code %d, memory before loading %ld KB\n", total, code, baseline_kb);
   std::fflush(stdout);
-  return code == 0 && total < 0.3 ? 0 : 1;
+  return code == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -100,17 +102,42 @@ int main() {
   std::printf("lesson: %.1f MB, %d labels\n", static_cast<double>(size) / (1024 * 1024), kLabels);
   std::fflush(stdout);
 
+  // The player on a pseudo-terminal and wc -l, each from exec to exit, medians of several runs.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path own = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  const std::string tizamar = (own / ".." / "bin" / "tizamar").string();
+  const std::string dir = fs::path(path).parent_path().string();
+  auto run_ms = [&](const std::vector<std::string>& argv) {
+    bench::PtyChild c(argv, dir, "xterm-256color");
+    const auto b = c.drain_to_end();
+    const double ms = bench::ms_between(c.started(), b.last);
+    c.finish("");
+    return c.exited() ? ms : -1.0;
+  };
+  std::vector<double> player_ms, wc_ms;
+  for (int i = 0; i < 7; ++i) {
+    player_ms.push_back(run_ms({tizamar, "n", path}));
+    wc_ms.push_back(run_ms({"wc", "-l", path}));
+  }
+  const double player = bench::median(player_ms), wc = bench::median(wc_ms);
+  std::printf("in a pseudo-terminal, exec to exit (medians of 7): tizamar n %.1f ms, wc -l %.1f ms\n", player, wc);
+  const bool pty_ok = bench::report("10 MB lesson loaded and run to its end, beside wc -l",
+                                    bench::fixed(player / wc, 2) + "x", "<= 4x wc -l",
+                                    player > 0 && wc > 0 && player <= 4 * wc);
+
   const pid_t child = fork();
   if (child == 0) _exit(load_and_run(path));
   int status = 0;
   rusage usage{};
   wait4(child, &status, 0, &usage);
-  std::filesystem::remove(path);
+  fs::remove(path);
 
   const double peak_mb = static_cast<double>(usage.ru_maxrss) / 1024;
   const double ratio = peak_mb * 1024 * 1024 / static_cast<double>(size);
   std::printf("peak memory %.1f MB, %.2f times the file (target under 3)\n", peak_mb, ratio);
-  const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && ratio < 3.0;
-  std::printf("%s\n", ok ? "within the targets" : "OUTSIDE THE TARGETS");
-  return ok ? 0 : 1;
+  const bool ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const bool memory_ok = bench::report("peak memory loading and running it, times the file", bench::fixed(ratio, 2),
+                                       "< 3", ran && ratio < 3.0);
+  return pty_ok && memory_ok ? 0 : 1;
 }

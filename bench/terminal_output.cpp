@@ -2,6 +2,10 @@
 //
 //   terminal_output [--quick]
 //
+// First the player itself: `tizamar n` on a small lesson (a title, a framed
+// window of text, the key line), run on a pseudo-terminal of 80x25 and counted
+// from its exec to the settled first screen, against the goal of 1,800 bytes.
+//
 // Runs the host on a pseudo-terminal of 100x40 for a few terminal types and
 // counts what arrives on the other side: a full repaint of a lesson screen, one
 // changed cell, one changed row, 17 rows of 78 columns redrawn (a page of a
@@ -12,6 +16,7 @@
 // the same colours, as when the learner types. Then measures the CPU time of a
 // host waiting 10 s (1 s with --quick) for a key that never comes. Targets: a
 // typed cell under 20 bytes, a full repaint under 12 KB, the wait under 20 ms of CPU.
+// The full repaint counts from the opening of the terminal, start-up bytes included.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -26,6 +31,10 @@
 #include <string>
 #include <thread>
 
+#include <filesystem>
+#include <fstream>
+
+#include "bench/bench_support.hpp"
 #include "platform/screen/console.hpp"
 #include "platform/render/terminal_host.hpp"
 #include "platform/text/cp437.hpp"
@@ -144,8 +153,6 @@ Figures measure(const char* term) {
   }
   platform::Console con(*host);
   con.set_cursor_visible(false);
-  con.flush();
-  pty.take();
   Figures f{};
   draw_lesson(con);
   con.flush();
@@ -194,11 +201,54 @@ double cpu_ms() {
   return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
+std::string own_dir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : exe.parent_path().string();
+}
+
+// Bytes from the player's exec to its first settled screen, the median of a few runs.
+long first_screen_bytes(const char* term) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/tizamar-bench-XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) return -1;
+  const std::string dir = tmpl;
+  std::ofstream(dir + "/PEQUENA.LEC")
+      << "t Tizamar - Lección de prueba\n"
+         "w 1 h3 v2 t4\n"
+         "/t Bienvenida\n"
+         "\"Bienvenido a /h/Tizamar/n/, el curso de programación en C.\n"
+         "\"\n"
+         "\"Cada pantalla de una lección se abre en una ventana con\n"
+         "\"marco y sombra, del tamaño justo para su texto.\n"
+         "\"\n"
+         "\"Pulse Return para seguir.\n"
+         "k\n";
+  const std::string tizamar = (fs::path(own_dir()) / ".." / "bin" / "tizamar").string();
+  std::vector<long> runs;
+  for (int i = 0; i < 5; ++i) {
+    bench::PtyChild child({tizamar, "n", "PEQUENA.LEC"}, dir, term);
+    runs.push_back(child.drain(500).bytes);
+    child.finish("\x1b");
+  }
+  fs::remove_all(dir);
+  return bench::median(runs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   bool ok = true;
+  std::printf("The first screen of `tizamar n` on a small lesson, counted from exec (80x25):\n");
+  for (const char* term : {"xterm-256color", "tmux-256color", "xterm"}) {
+    const long bytes = first_screen_bytes(term);
+    std::printf("  %-16s %ld bytes\n", term, bytes);
+    if (std::strcmp(term, "xterm-256color") == 0)
+      ok &= bench::report("bytes to the first screen of tizamar n (xterm-256color)", std::to_string(bytes),
+                          "<= 1800", bytes > 0 && bytes <= 1800);
+  }
+  long worst_typed = 0, worst_full = 0;
   std::printf("Bytes written by the terminal host (pseudo-terminal 100x40)\n");
   std::printf("%-16s %12s %10s %10s %10s %14s %10s %12s\n", "TERM", "full screen", "one cell", "typed", "one row",
               "17 rows x 78", "scrolled", "after child");
@@ -206,7 +256,8 @@ int main(int argc, char** argv) {
     const Figures f = measure(term);
     std::printf("%-16s %12ld %10ld %10ld %10ld %14ld %10ld %12ld\n", term, f.full, f.cell, f.typed, f.row, f.page,
                 f.scroll, f.child);
-    ok = ok && f.typed < 20 && f.full < 12 * 1024;
+    worst_typed = std::max(worst_typed, f.typed);
+    worst_full = std::max(worst_full, f.full);
   }
 
   setenv("TERM", "xterm-256color", 1);
@@ -220,11 +271,13 @@ int main(int argc, char** argv) {
   host->wait_input(keys, wait_ms);
   const double used = cpu_ms() - before;
   std::printf("CPU time waiting %d s for a key: %.2f ms\n", wait_ms / 1000, used);
-  ok = ok && used < 20.0 * wait_ms / 10000;
   std::printf(
       "one cell: a cell in other colours than the last drawn (a move, the colours, the glyph);\n"
-      "typed: the cell after it in the same colours.\n"
-      "%s (targets: a changed cell < 20 bytes, full screen < 12 KB, waiting 10 s < 20 ms CPU)\n",
-      ok ? "within targets" : "OVER TARGET");
+      "typed: the cell after it in the same colours.\n");
+  ok &= bench::report("host: a typed cell, bytes (every terminal)", std::to_string(worst_typed), "< 20", worst_typed < 20);
+  ok &= bench::report("host: a full lesson screen from opening, bytes (worst)", std::to_string(worst_full), "< 12288",
+                      worst_full < 12 * 1024);
+  ok &= bench::report("host: CPU waiting for a key, ms per 10 s", bench::fixed(used * 10000 / wait_ms, 2), "< 20",
+                      used < 20.0 * wait_ms / 10000);
   return ok ? 0 : 1;
 }

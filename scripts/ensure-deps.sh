@@ -10,6 +10,10 @@ packages+=(gcc gcc-12-locales)
 # The sound client's headers (its library is loaded at run time), and for the tests a
 # private sound server with a recorder of what it plays.
 packages+=(libpulse-dev pulseaudio pulseaudio-utils)
+# The benchmarks compare the listing viewer with less.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(less)
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -1,4 +1,5 @@
-// The cell renderer: a cell-by-cell difference turned into cursor moves, attribute changes and glyphs.
+// The cell renderer: a cell-by-cell difference turned into cursor moves, attribute changes, glyphs,
+// erased and repeated runs, and scrolled bands.
 #include "cell_renderer.hpp"
 
 #include <algorithm>
@@ -7,6 +8,21 @@
 #include "platform/text/cp437.hpp"
 
 namespace platform {
+
+namespace {
+
+// A cursor move costs about this many bytes: the estimate that weighs scrolling against rewriting.
+constexpr int kMoveBytes = 8;
+// Changed cells this close together are one run: the gap is rewritten rather than jumped.
+constexpr int kShortGap = 3;
+
+bool blank_glyph(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 0xFF; }
+
+std::size_t index_of(int col, int row) { return static_cast<std::size_t>((row - 1) * Screen::kCols + col - 1); }
+
+const Cell* row_cells(const Screen& s, int row) { return &s.cells()[index_of(1, row)]; }
+
+}  // namespace
 
 void CellRenderer::forget() {
   shown_valid_ = false;
@@ -30,8 +46,75 @@ CellRenderer::Pen CellRenderer::pen_for(const Cell& c, ColourDepth depth, Colour
   return p;
 }
 
+int CellRenderer::blank_look(const Pen& pen) {
+  if (pen.blink) return -1;
+  // Reversed, the blank shows the foreground (which bold may brighten); else the background.
+  if (pen.reverse) return 1000 + 2 * (pen.fg + 2) + (pen.bold ? 1 : 0);
+  return pen.bg + 2;
+}
+
+int CellRenderer::blank_look(const Cell& c, ColourDepth depth, ColourDepth colour, bool blink) const {
+  if (!blank_glyph(c.ch) && !cell_look(c.attr, depth).blank) return -1;
+  return blank_look(pen_for(c, depth, colour, blink));
+}
+
+int CellRenderer::erased_look(const Pen& pen) const {
+  if (pen.reverse || pen.blink) return -1;
+  // Without bce the terminal erases in its own background: the look of a blank in no colours.
+  return s_.erase_in_background ? pen.bg + 2 : (pen.bg < 0 ? 1 : -1);
+}
+
+void CellRenderer::take_looks(const Screen& screen, ColourDepth depth, ColourDepth colour, bool blink) {
+  // One look per attribute and kind of glyph, worked out once.
+  std::array<int, 256> blank_by_attr{};
+  std::array<int, 256> mono_blank_by_attr{};
+  for (int a = 0; a < 256; ++a) {
+    const auto attr = static_cast<std::uint8_t>(a);
+    blank_by_attr[static_cast<std::size_t>(a)] = blank_look(Cell{' ', attr}, depth, colour, blink);
+    mono_blank_by_attr[static_cast<std::size_t>(a)] = blank_look(Cell{'x', attr}, depth, colour, blink);
+  }
+  auto fill = [&](const Screen& s, std::array<int, Screen::kRows * Screen::kCols>& looks) {
+    const auto& cells = s.cells();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      looks[i] = blank_glyph(cells[i].ch) ? blank_by_attr[cells[i].attr] : mono_blank_by_attr[cells[i].attr];
+  };
+  fill(screen, looks_);
+  fill(shown_, shown_looks_);
+}
+
+bool CellRenderer::looks_same(const Screen& screen, int index, int shown_index) const {
+  const auto i = static_cast<std::size_t>(index);
+  const auto j = static_cast<std::size_t>(shown_index);
+  return screen.cells()[i] == shown_.cells()[j] || (looks_[i] >= 0 && looks_[i] == shown_looks_[j]);
+}
+
+namespace {
+
+// Appends an attribute sequence; two SGR sequences in a row become one ("\e[1m\e[34m" is "\e[1;34m").
+void append_attribute(std::string& out, std::size_t start, const std::string& sequence) {
+  auto sgr = [](std::string_view s) {
+    return s.size() >= 3 && s.starts_with("\x1b[") && s.back() == 'm' &&
+           s.find_first_not_of("0123456789;", 2) == s.size() - 1;
+  };
+  const std::string_view before = std::string_view(out).substr(start);
+  if (sgr(sequence) && !before.empty() && before.back() == 'm') {
+    const std::size_t open = out.rfind("\x1b[");
+    if (open != std::string::npos && open >= start && sgr(std::string_view(out).substr(open)) &&
+        out.size() - open > 3) {
+      out.pop_back();
+      out += ';';
+      out.append(sequence, 2);
+      return;
+    }
+  }
+  out += sequence;
+}
+
+}  // namespace
+
 void CellRenderer::set_pen(std::string& out, const Pen& want) {
   if (pen_known_ && pen_ == want) return;
+  const std::size_t start = out.size();
   // Attributes can only be switched off all together, colours with them.
   if (!pen_known_ || (pen_.bold && !want.bold) || (pen_.blink && !want.blink) || (pen_.reverse && !want.reverse) ||
       (want.fg < 0 && pen_.fg >= 0) || (want.bg < 0 && pen_.bg >= 0)) {
@@ -39,12 +122,21 @@ void CellRenderer::set_pen(std::string& out, const Pen& want) {
     pen_ = Pen{};
     pen_known_ = true;
   }
-  if (want.bold && !pen_.bold) out += s_.bold;
-  if (want.blink && !pen_.blink) out += s_.blink;
-  if (want.reverse && !pen_.reverse) out += s_.reverse;
-  if (want.fg >= 0 && want.fg != pen_.fg) out += s_.foreground(want.fg);
-  if (want.bg >= 0 && want.bg != pen_.bg) out += s_.background(want.bg);
+  if (want.bold && !pen_.bold) append_attribute(out, start, s_.bold);
+  if (want.blink && !pen_.blink) append_attribute(out, start, s_.blink);
+  if (want.reverse && !pen_.reverse) append_attribute(out, start, s_.reverse);
+  if (want.fg >= 0 && want.fg != pen_.fg) append_attribute(out, start, s_.foreground(want.fg));
+  if (want.bg >= 0 && want.bg != pen_.bg) append_attribute(out, start, s_.background(want.bg));
   pen_ = want;
+}
+
+CellRenderer::Pen CellRenderer::blank_pen(const Pen& want) const {
+  // A blank shows its background only: the foreground in force may stay.
+  if (!pen_known_ || pen_.reverse || pen_.blink || want.reverse || want.blink || pen_.fg < 0) return want;
+  if (want.bg < 0 && pen_.bg >= 0) return want;
+  Pen p = pen_;
+  p.bg = want.bg;
+  return p;
 }
 
 void CellRenderer::move(std::string& out, int row, int col) {
@@ -54,36 +146,77 @@ void CellRenderer::move(std::string& out, int row, int col) {
   col_ = col;
 }
 
-namespace {
-
-const Cell* row_cells(const Screen& s, int row) {
-  return &s.cells()[static_cast<std::size_t>((row - 1) * Screen::kCols)];
+int CellRenderer::row_cost(const Screen& screen, int row, int shown_row, int fill_look) const {
+  int cost = 0;
+  int last_sent = -Screen::kCols;
+  const int base = static_cast<int>(index_of(1, row));
+  const int shown_base = static_cast<int>(index_of(1, shown_row));
+  for (int c = 0; c < Screen::kCols; ++c) {
+    const bool same = shown_row > 0 ? looks_same(screen, base + c, shown_base + c)
+                                    : fill_look >= 0 && looks_[static_cast<std::size_t>(base + c)] == fill_look;
+    if (same) continue;
+    cost += c - last_sent > kShortGap + 1 ? kMoveBytes + 1 : c - last_sent;
+    last_sent = c;
+  }
+  return cost;
 }
 
-bool same_row(const Screen& a, int row_a, const Screen& b, int row_b) {
-  const Cell* x = row_cells(a, row_a);
-  return std::equal(x, x + Screen::kCols, row_cells(b, row_b));
+std::optional<Cell> CellRenderer::erasing_blank(const Screen& screen, ColourDepth depth, ColourDepth colour,
+                                                bool blink) const {
+  // Blanks counted by their look (many attributes look alike), each with a cell that has it.
+  struct Count {
+    int look = -1;
+    int cells = 0;
+    Cell example;
+  };
+  std::array<Count, 16> counts{};  // a picture has few looks of blank; the rest are left out
+  for (std::size_t i = 0; i < screen.cells().size(); ++i) {
+    const int look = looks_[i];
+    if (look < 0) continue;
+    for (Count& c : counts) {
+      if (c.look == look || c.look < 0) {
+        if (c.look < 0) c = Count{look, 0, screen.cells()[i]};
+        ++c.cells;
+        break;
+      }
+    }
+  }
+  std::optional<Cell> best;
+  int best_count = 0;
+  for (const Count& c : counts) {
+    if (c.look < 0 || c.cells <= best_count) continue;
+    const Pen pen = pen_for(c.example, depth, colour, blink);
+    if (erased_look(pen) != c.look) continue;
+    best = Cell{' ', c.example.attr};
+    best_count = c.cells;
+  }
+  return best;
 }
-
-}  // namespace
 
 CellRenderer::Shift CellRenderer::best_shift(const Screen& screen) const {
   constexpr int kRows = Screen::kRows;
-  // The cells each row would send without scrolling, and their running sums.
-  std::array<int, kRows + 1> differ{};
+  // The bytes each row would cost without scrolling, and their running sums.
+  std::array<int, kRows + 1> direct{};
   std::array<int, kRows + 1> sum{};
   int rows_differing = 0;
   for (int r = 1; r <= kRows; ++r) {
-    const Cell* x = row_cells(screen, r);
-    const Cell* y = row_cells(shown_, r);
-    for (int c = 0; c < Screen::kCols; ++c) differ[r] += x[c] == y[c] ? 0 : 1;
-    sum[r] = sum[r - 1] + differ[r];
-    rows_differing += differ[r] > 0;
+    direct[static_cast<std::size_t>(r)] = stale_[static_cast<std::size_t>(r)] ? row_cost(screen, r, 0, -1)
+                                                                              : row_cost(screen, r, r, -1);
+    sum[static_cast<std::size_t>(r)] = sum[static_cast<std::size_t>(r - 1)] + direct[static_cast<std::size_t>(r)];
+    rows_differing += direct[static_cast<std::size_t>(r)] > 0;
   }
   Shift best;
   if (rows_differing < 3) return best;
-  // Writing a row a scroll has left blank costs its unchanged cells as well.
-  auto blank_cost = [&](int from, int to) { return (to - from + 1) * Screen::kCols - (sum[to] - sum[from - 1]); };
+  // The rows a scroll brings in: written onto blanks of the fill's look, or whole.
+  std::array<int, kRows + 1> incoming{};
+  for (int r = 1; r <= kRows; ++r) incoming[static_cast<std::size_t>(r)] = row_cost(screen, r, 0, scroll_fill_look_);
+  std::array<int, kRows + 1> incoming_sum{};
+  for (int r = 1; r <= kRows; ++r)
+    incoming_sum[static_cast<std::size_t>(r)] =
+        incoming_sum[static_cast<std::size_t>(r - 1)] + incoming[static_cast<std::size_t>(r)];
+  auto span = [](const std::array<int, kRows + 1>& sums, int from, int to) {
+    return sums[static_cast<std::size_t>(to)] - sums[static_cast<std::size_t>(from - 1)];
+  };
   // With automatic margins that scroll, the last cell is never written: no scroll may reach it.
   const int lowest = last_cell_scrolls_ ? kRows - 1 : kRows;
   for (int lines = 1; lines < lowest; ++lines) {
@@ -92,11 +225,17 @@ CellRenderer::Shift CellRenderer::best_shift(const Screen& screen) const {
       std::array<bool, kRows + 2> moved{};
       for (int r = 1; r <= lowest; ++r) {
         const int from = up ? r + lines : r - lines;
-        moved[r] = from >= 1 && from <= lowest && same_row(screen, r, shown_, from);
+        bool same = from >= 1 && from <= lowest && !stale_[static_cast<std::size_t>(from)];
+        const int base = static_cast<int>(index_of(1, r));
+        const int from_base = static_cast<int>(index_of(1, std::clamp(from, 1, kRows)));
+        for (int c = 0; same && c < Screen::kCols; ++c) same = looks_same(screen, base + c, from_base + c);
+        moved[static_cast<std::size_t>(r)] = same;
       }
       for (int a = 1; a <= lowest; ++a) {
-        for (int b = a; b <= lowest && moved[b]; ++b) {
-          const int gain = sum[b] - sum[a - 1] - (up ? blank_cost(b + 1, b + lines) : blank_cost(a - lines, a - 1));
+        for (int b = a; b <= lowest && moved[static_cast<std::size_t>(b)]; ++b) {
+          // The moved rows cost nothing; the rows brought in cost theirs instead of what they cost now.
+          const int gain = up ? span(sum, a, b + lines) - span(incoming_sum, b + 1, b + lines)
+                              : span(sum, a - lines, b) - span(incoming_sum, a - lines, a - 1);
           if (gain > best.gain) best = up ? Shift{a, b + lines, lines, gain} : Shift{a - lines, b, -lines, gain};
         }
       }
@@ -107,107 +246,227 @@ CellRenderer::Shift CellRenderer::best_shift(const Screen& screen) const {
 
 std::string CellRenderer::shift_sequence(const Shift& shift) const {
   const int n = std::abs(shift.lines);
-  std::string out;
+  // A scroll region and line feeds (ind, ri), or lines deleted at one end of the
+  // band and as many inserted at the other, which puts the rows below it back in
+  // their places: whichever is shorter.
+  std::string region;
   if (s_.scroll_region && s_.scroll_forward && s_.scroll_reverse && terminal_rows_ >= Screen::kRows) {
-    out += s_.scroll_region(shift.top - 1, shift.bottom - 1);
+    region += s_.scroll_region(shift.top - 1, shift.bottom - 1);
     if (shift.lines > 0) {
-      out += s_.move(shift.bottom - 1, 0) + s_.scroll_forward(n);
+      region += s_.move(shift.bottom - 1, 0) + s_.scroll_forward(n);
     } else {
-      out += s_.move(shift.top - 1, 0) + s_.scroll_reverse(n);
+      region += s_.move(shift.top - 1, 0) + s_.scroll_reverse(n);
     }
-    out += s_.scroll_region(0, terminal_rows_ - 1);
-  } else if (s_.delete_lines && s_.insert_lines) {
-    // Lines deleted at one end of the band and as many inserted at the other: the
-    // rows below it come back to their places.
+    region += s_.scroll_region(0, terminal_rows_ - 1);
+  }
+  std::string lines;
+  if (s_.delete_lines && s_.insert_lines) {
     const int gone = shift.lines > 0 ? shift.top : shift.bottom - n + 1;
     const int made = shift.lines > 0 ? shift.bottom - n + 1 : shift.top;
-    out += s_.move(gone - 1, 0) + s_.delete_lines(n) + s_.move(made - 1, 0) + s_.insert_lines(n);
+    lines += s_.move(gone - 1, 0) + s_.delete_lines(n) + s_.move(made - 1, 0) + s_.insert_lines(n);
   }
-  return out;
+  if (region.empty()) return lines;
+  if (lines.empty()) return region;
+  return lines.size() < region.size() ? lines : region;
 }
 
-void CellRenderer::scroll_moved_rows(std::string& out, const Screen& screen) {
+void CellRenderer::scroll_moved_rows(std::string& out, const Screen& screen, ColourDepth depth, ColourDepth colour,
+                                     bool blink) {
+  // The rows a scroll brings in take the pen's background where the terminal
+  // erases in it and the terminal is no wider than the screen; else they are
+  // in the terminal's own colours, which no cell of a colour picture has.
+  std::optional<Cell> fill;
+  if (!s_.erase_in_background || terminal_cols_ == Screen::kCols) fill = erasing_blank(screen, depth, colour, blink);
+  Pen fill_pen;
+  if (fill) fill_pen = blank_pen(pen_for(*fill, depth, colour, blink));
+  if (fill && !s_.erase_in_background) fill_pen = Pen{};
+  scroll_fill_look_ = fill ? erased_look(fill_pen) : -1;
   const Shift shift = best_shift(screen);
   if (shift.lines == 0) return;
   const std::string seq = shift_sequence(shift);
-  // The attributes are set again afterwards: a scroll must save more than that too.
-  if (seq.empty() || static_cast<std::size_t>(shift.gain) <= seq.size() + 2 * s_.normal.size()) return;
-  // The rows a scroll brings in take the current background on many terminals;
-  // in normal attributes they match the terminal's columns beyond the screen.
-  out += normal_attributes();
+  const Pen pen_before = pen_;
+  const bool pen_known_before = pen_known_;
+  std::string pen_change;
+  set_pen(pen_change, fill_pen);
+  if (seq.empty() || static_cast<std::size_t>(shift.gain) <= seq.size() + pen_change.size() + s_.normal.size()) {
+    pen_ = pen_before;  // not worth it: nothing was sent
+    pen_known_ = pen_known_before;
+    return;
+  }
+  out += pen_change;
   out += seq;
   row_ = col_ = 0;  // setting a scroll region homes the cursor on some terminals
+  auto brought_in = [&](int r) {
+    if (fill) {
+      std::fill_n(&shown_.at(1, r), Screen::kCols, Cell{' ', fill->attr});
+    } else {
+      stale_[static_cast<std::size_t>(r)] = true;
+    }
+  };
   if (shift.lines > 0) {
     for (int r = shift.top; r <= shift.bottom; ++r) {
       if (r + shift.lines <= shift.bottom) {
         std::copy_n(row_cells(shown_, r + shift.lines), Screen::kCols, &shown_.at(1, r));
+        stale_[static_cast<std::size_t>(r)] = stale_[static_cast<std::size_t>(r + shift.lines)];
       } else {
-        stale_[static_cast<std::size_t>(r)] = true;
+        stale_[static_cast<std::size_t>(r)] = false;
+        brought_in(r);
       }
     }
   } else {
     for (int r = shift.bottom; r >= shift.top; --r) {
       if (r + shift.lines >= shift.top) {
         std::copy_n(row_cells(shown_, r + shift.lines), Screen::kCols, &shown_.at(1, r));
+        stale_[static_cast<std::size_t>(r)] = stale_[static_cast<std::size_t>(r + shift.lines)];
       } else {
-        stale_[static_cast<std::size_t>(r)] = true;
+        stale_[static_cast<std::size_t>(r)] = false;
+        brought_in(r);
       }
     }
   }
+  take_looks(screen, depth, colour, blink);
 }
 
 static void append_glyph(std::string& out, const Cell& c, bool blank) {
-  if (blank || c.ch == 0) {
+  if (blank || blank_glyph(c.ch)) {
     out += ' ';
   } else {
     cp437::append_utf8(out, cp437::kGlyph[c.ch]);
   }
 }
 
+int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, int col, ColourDepth depth,
+                             ColourDepth colour, bool blink) {
+  const bool stale = stale_[static_cast<std::size_t>(row)];
+  auto needed = [&](int c) {
+    const auto i = static_cast<int>(index_of(c, row));
+    return stale || !looks_same(screen, i, i);
+  };
+  // The last cell is never written where that would scroll.
+  const int last_col = last_cell_scrolls_ && row == Screen::kRows ? Screen::kCols - 1 : Screen::kCols;
+  const Cell& c = screen.at(col, row);
+  const int look = looks_[index_of(col, row)];
+  const Pen pen = pen_for(c, depth, colour, blink);
+
+  // A short gap of unchanged cells in the pen's colours is cheaper rewritten than jumped.
+  if (row_ == row && col_ < col && col - col_ < kMoveBytes && pen_known_) {
+    std::string gap;
+    bool fits = true;
+    for (int g = col_; g < col && fits; ++g) {
+      const Cell& gc = screen.at(g, row);
+      const int gap_look = looks_[index_of(g, row)];
+      fits = pen_for(gc, depth, colour, blink) == pen_ || (gap_look >= 0 && gap_look == blank_look(pen_));
+      append_glyph(gap, gc, cell_look(gc.attr, depth).blank);
+    }
+    if (fits && gap.size() < s_.move(row - 1, col - 1).size()) {
+      out += gap;
+      col_ = col;
+    }
+  }
+
+  // The run of cells from here that look alike: blanks of this look, or this very cell.
+  int run_end = col;  // last column of the run
+  int last_needed = col;
+  for (int k = col + 1; k <= Screen::kCols; ++k) {
+    const bool alike = look >= 0 ? looks_[index_of(k, row)] == look : screen.at(k, row) == c;
+    if (!alike) break;
+    run_end = k;
+    if (needed(k)) last_needed = k;
+  }
+  bool later_change = false;
+  for (int k = run_end + 1; k <= last_col && !later_change; ++k) later_change = needed(k);
+
+  // Blanks erased: the cursor stays, so cells after them cost a move.
+  if (look >= 0 && s_.erase_cells && erased_look(pen) == look && last_needed > col) {
+    const std::string erase = s_.erase_cells(run_end - col + 1);
+    const std::size_t cost = erase.size() + (later_change ? s_.move(row - 1, run_end).size() : 0);
+    if (cost < static_cast<std::size_t>(last_needed - col + 1)) {
+      move(out, row, col);
+      set_pen(out, blank_pen(pen));
+      out += erase;
+      for (int k = col; k <= run_end; ++k) shown_.at(k, row) = screen.at(k, row);
+      return run_end + 1;
+    }
+  }
+
+  move(out, row, col);
+  set_pen(out, look >= 0 ? blank_pen(pen) : pen);
+  std::string glyph;
+  append_glyph(glyph, c, cell_look(c.attr, depth).blank);
+  out += glyph;
+  int end = col;
+  // One glyph repeated, up to the last cell that needs it. Only a one-byte glyph:
+  // some terminals (tmux among them) repeat nothing after one of several bytes.
+  const int repeat_end = std::min(last_needed, last_col);
+  if (s_.repeat_last && repeat_end > col && glyph.size() == 1) {
+    const std::string repeat = s_.repeat_last(repeat_end - col);
+    if (repeat.size() < glyph.size() * static_cast<std::size_t>(repeat_end - col)) {
+      out += repeat;
+      end = repeat_end;
+    }
+  }
+  for (int k = col; k <= end; ++k) shown_.at(k, row) = screen.at(k, row);
+  // Past the last column terminals differ on where the cursor is.
+  if (end == Screen::kCols) {
+    row_ = col_ = 0;
+  } else {
+    col_ = end + 1;
+  }
+  return end + 1;
+}
+
 std::string CellRenderer::update(const Screen& screen, const CursorView& cursor, ColourDepth depth,
                                  ColourDepth colour, bool blink) {
   std::string out;
   if (!shown_valid_) {
+    // Cleared in the picture's commonest blank where the terminal erases in it
+    // and shows nothing beside the screen; else in normal attributes, and every
+    // cell a colour picture has is sent.
+    shown_valid_ = true;
     pen_known_ = false;
-    set_pen(out, Pen{});
+    take_looks(screen, depth, colour, blink);
+    std::optional<Cell> fill;
+    if (!s_.erase_in_background || (terminal_cols_ == Screen::kCols && terminal_rows_ == Screen::kRows))
+      fill = erasing_blank(screen, depth, colour, blink);
+    Pen fill_pen = fill && s_.erase_in_background ? pen_for(*fill, depth, colour, blink) : Pen{};
+    set_pen(out, fill_pen);
     out += s_.clear;
     row_ = col_ = 1;
+    if (fill) {
+      shown_.fill(*fill);
+      stale_.fill(false);
+    } else {
+      stale_.fill(true);
+    }
+    take_looks(screen, depth, colour, blink);
   } else {
-    scroll_moved_rows(out, screen);
+    take_looks(screen, depth, colour, blink);
+    scroll_moved_rows(out, screen, depth, colour, blink);
   }
   for (int row = 1; row <= Screen::kRows; ++row) {
     const bool stale = stale_[static_cast<std::size_t>(row)];
-    for (int col = 1; col <= Screen::kCols; ++col) {
-      const Cell& c = screen.at(col, row);
-      if (shown_valid_ && !stale && c == shown_.at(col, row)) continue;
-      if (last_cell_scrolls_ && row == Screen::kRows && col == Screen::kCols) continue;
-      // A short gap of unchanged cells in the pen's colours is cheaper rewritten than jumped.
-      if (row_ == row && col_ < col && col - col_ <= 3 && pen_known_) {
-        std::string gap;
-        bool fits = true;
-        for (int g = col_; g < col && fits; ++g) {
-          const Cell& gc = screen.at(g, row);
-          fits = pen_for(gc, depth, colour, blink) == pen_;
-          append_glyph(gap, gc, cell_look(gc.attr, depth).blank);
-        }
-        if (fits && gap.size() < s_.move(row - 1, col - 1).size()) {
-          out += gap;
-          col_ = col;
-        }
+    for (int col = 1; col <= Screen::kCols;) {
+      const int i = static_cast<int>(index_of(col, row));
+      if (!stale && looks_same(screen, i, i)) {
+        ++col;
+        continue;
       }
-      move(out, row, col);
-      set_pen(out, pen_for(c, depth, colour, blink));
-      append_glyph(out, c, cell_look(c.attr, depth).blank);
-      // Past the last column terminals differ on where the cursor is.
-      if (col == Screen::kCols) {
-        row_ = col_ = 0;
-      } else {
-        ++col_;
+      if (last_cell_scrolls_ && row == Screen::kRows && col == Screen::kCols) {
+        // Writing the last cell would scroll; a blank there can still be erased.
+        const Pen pen = pen_for(screen.at(col, row), depth, colour, blink);
+        const int look = looks_[static_cast<std::size_t>(i)];
+        if (look >= 0 && s_.erase_cells && erased_look(pen) == look) {
+          move(out, row, col);
+          set_pen(out, blank_pen(pen));
+          out += s_.erase_cells(1);
+        }
+        ++col;
+        continue;
       }
+      col = send_cells(out, screen, row, col, depth, colour, blink);
     }
   }
   shown_ = screen;
-  shown_valid_ = true;
   stale_.fill(false);
   if (cursor.visible) {
     move(out, cursor.row, cursor.col);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/screen/host.hpp"
@@ -29,6 +30,12 @@ struct ControlStrings {
   std::function<std::string(int lines)> scroll_reverse;           // at the region's top row: down `lines`
   std::function<std::string(int lines)> delete_lines;             // at the cursor's row; the rest move up
   std::function<std::string(int lines)> insert_lines;             // at the cursor's row; the rest move down
+  // Erasing `cells` from the cursor on, which stays where it is (ech); empty when the terminal cannot.
+  std::function<std::string(int cells)> erase_cells;
+  // The glyph just written, `times` more times (rep after the glyph); empty when the terminal cannot.
+  std::function<std::string(int times)> repeat_last;
+  // Cells the terminal erases or scrolls in take the background in force (bce), not its own.
+  bool erase_in_background = false;
 };
 
 // Remembers what the terminal shows (cells, attributes in force, cursor place
@@ -37,6 +44,11 @@ struct ControlStrings {
 // field) costs the characters and little else. A band of rows that has moved up
 // or down (a listing or a window scrolled by a line) is moved on the terminal by
 // scrolling, when that is cheaper, and only the rows still different are sent.
+// A blank cell (a space, 0 or 255, not blinking) shows nothing but its
+// background, so it counts as shown when the terminal shows that background
+// there, whatever foreground it was drawn in; runs of blanks are erased and runs
+// of one glyph repeated where the terminal can, and rows a scroll brings in
+// take the picture's background where the terminal erases in it.
 class CellRenderer {
  public:
   explicit CellRenderer(ControlStrings strings) : s_(std::move(strings)) {}
@@ -60,6 +72,10 @@ class CellRenderer {
   // The terminal's height: a scroll region is put back to all of it.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
 
+  // The terminal's width. Only on a terminal as wide as the screen are whole rows
+  // erased in a background: a wider one keeps its own colours beside the screen.
+  void set_terminal_cols(int cols) { terminal_cols_ = cols; }
+
  private:
   struct Pen {
     int fg = -1;
@@ -70,7 +86,17 @@ class CellRenderer {
     friend bool operator==(const Pen&, const Pen&) = default;
   };
   Pen pen_for(const Cell& c, ColourDepth depth, ColourDepth colour, bool blink) const;
+  // What a blank drawn in `pen` shows, as a number; -1 for a cell that is not blank.
+  static int blank_look(const Pen& pen);
+  int blank_look(const Cell& c, ColourDepth depth, ColourDepth colour, bool blink) const;
+  // The look of a blank the terminal erases in `pen`; -1 when it cannot be relied on.
+  int erased_look(const Pen& pen) const;
+  // Fills looks_ (the new picture's) and shown_looks_ (what the terminal shows).
+  void take_looks(const Screen& screen, ColourDepth depth, ColourDepth colour, bool blink);
+  bool looks_same(const Screen& screen, int index, int shown_index) const;
   void set_pen(std::string& out, const Pen& want);
+  // The pen to draw a blank of `want`'s look in: the one in force where only the background must change.
+  Pen blank_pen(const Pen& want) const;
   void move(std::string& out, int row, int col);
   // Rows `top`..`bottom` (1-based) moved by `lines`, up when positive; `gain`:
   // the cells that need not be sent when the terminal scrolls them.
@@ -82,7 +108,14 @@ class CellRenderer {
   };
   Shift best_shift(const Screen& screen) const;
   std::string shift_sequence(const Shift& shift) const;
-  void scroll_moved_rows(std::string& out, const Screen& screen);
+  void scroll_moved_rows(std::string& out, const Screen& screen, ColourDepth depth, ColourDepth colour, bool blink);
+  // Bytes to bring shown row `row` to the picture's, roughly: the cells and a move for each run.
+  int row_cost(const Screen& screen, int row, int shown_row, int fill_look) const;
+  // The commonest blank of the picture that the terminal can erase in, as a cell; nothing when none.
+  std::optional<Cell> erasing_blank(const Screen& screen, ColourDepth depth, ColourDepth colour, bool blink) const;
+  // Writes the picture's cells from `col` of `row`; returns the column after the last one handled.
+  int send_cells(std::string& out, const Screen& screen, int row, int col, ColourDepth depth, ColourDepth colour,
+                 bool blink);
 
   ControlStrings s_;
   Screen shown_;
@@ -94,6 +127,12 @@ class CellRenderer {
   int cursor_visible_ = -1;  // -1: unknown
   bool last_cell_scrolls_ = false;
   int terminal_rows_ = 0;
+  int terminal_cols_ = 0;
+  // The look of the blanks a scroll brings in now; -1 when they must be sent whole.
+  int scroll_fill_look_ = -1;
+  // Blank looks of the picture being drawn and of what the terminal shows, by cell index.
+  std::array<int, Screen::kRows * Screen::kCols> looks_{};
+  std::array<int, Screen::kRows * Screen::kCols> shown_looks_{};
   // Rows a scroll has left blank on the terminal: every cell is sent again.
   std::array<bool, Screen::kRows + 1> stale_{};
 };

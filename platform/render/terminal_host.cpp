@@ -82,6 +82,15 @@ ControlStrings control_strings_of(const TerminalDescription& d) {
   cs.scroll_reverse = lines_of(d.scroll_reverse_n, d.scroll_reverse);
   cs.delete_lines = lines_of(d.delete_lines_n, d.delete_line);
   cs.insert_lines = lines_of(d.insert_lines_n, d.insert_line);
+  if (!d.erase_chars.empty()) cs.erase_cells = [ech = d.erase_chars](int n) { return expand(ech, n); };
+  // rep takes the character itself; a glyph is several bytes in UTF-8, so the
+  // glyph is written first and only the repeating part that follows is used.
+  constexpr std::string_view kCharacterFirst = "%p1%c";
+  if (d.repeat_char.starts_with(kCharacterFirst)) {
+    // rep's count is of all the copies, the one written first among them.
+    cs.repeat_last = [rep = d.repeat_char](int n) { return expand(rep, 'x', n + 1).substr(1); };
+  }
+  cs.erase_in_background = d.back_colour_erase;
   return cs;
 }
 
@@ -135,6 +144,7 @@ class TerminalHost final : public Host {
   CursorView cursor_;
   VideoMode mode_ = VideoMode::kColour80;
   bool too_small_ = false;
+  bool pictured_ = false;  // the program has presented a picture
 };
 
 // The terminal description is checked first, so that a refused terminal sees nothing.
@@ -229,13 +239,15 @@ void TerminalHost::measure_size() {
   too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;
   renderer_->set_last_cell_scrolls(auto_margin_scrolls_ && rows_ == Screen::kRows && cols_ == Screen::kCols);
   renderer_->set_terminal_rows(rows_);
+  renderer_->set_terminal_cols(cols_);
 }
 
 void TerminalHost::repaint_all() {
   renderer_->forget();
+  // Before the program's first picture there is nothing to draw: the terminal is cleared already.
   if (too_small_)
     show_notice();
-  else
+  else if (pictured_)
     draw();
 }
 
@@ -244,6 +256,7 @@ void TerminalHost::present(const Screen& screen, const CursorView& cursor, Video
   model_ = screen;
   cursor_ = cursor;
   mode_ = mode;
+  pictured_ = true;
   handle_events();
   if (!too_small_) draw();
 }

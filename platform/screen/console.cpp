@@ -129,8 +129,11 @@ void Console::set_cursor_visible(bool visible) {
 }
 
 void Console::pump(int timeout_ms) {
-  flush();
-  if (timeout_ms != 0) drain_sound();  // a tone still playing ends before the wait
+  // Only a wait shows the picture: a look at the keys (key_waiting, flush_keys) sends nothing.
+  if (timeout_ms != 0) {
+    flush();
+    drain_sound();  // a tone still playing ends before the wait
+  }
   std::deque<KeyCode> fresh;
   host_.wait_input(fresh, timeout_ms);
   for (KeyCode k : fresh) {
@@ -160,6 +163,7 @@ void Console::flush_keys() {
 
 bool Console::wait_key_for(std::int64_t ms) {
   if (!keys_.empty()) return true;
+  flush();
   const std::int64_t end = clock().now_ms() + std::max<std::int64_t>(ms, 0);
   for (;;) {
     const std::int64_t left = end - clock().now_ms();

@@ -75,7 +75,9 @@ class Console {
   void set_cursor_visible(bool visible);
   bool cursor_visible() const { return cursor_visible_; }
 
-  // Keyboard: the BIOS buffer keeps keys in the order they were typed.
+  // Keyboard: the BIOS buffer keeps keys in the order they were typed. read_key
+  // and wait_key_for show the picture before they wait; key_waiting and
+  // flush_keys only look, and draw nothing.
   KeyCode read_key();
   bool key_waiting();
   void flush_keys();

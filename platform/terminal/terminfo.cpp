@@ -17,6 +17,8 @@
 #undef scroll_reverse
 #undef delete_line
 #undef insert_line
+#undef erase_chars
+#undef repeat_char
 
 namespace platform {
 
@@ -57,6 +59,8 @@ void read_strings(TerminalDescription& t) {
   t.delete_lines_n = string_cap("dl");
   t.insert_line = string_cap("il1");
   t.insert_lines_n = string_cap("il");
+  t.erase_chars = string_cap("ech");
+  t.repeat_char = string_cap("rep");
 }
 
 }  // namespace
@@ -89,6 +93,7 @@ TerminalDescription describe_terminal(const char* term, MissingStrings missing) 
     t.pairs = pairs > 0 ? pairs : 0;
     t.auto_margins = tigetflag("am") > 0;
     t.eat_newline_glitch = tigetflag("xenl") > 0;
+    t.back_colour_erase = tigetflag("bce") > 0;
     read_strings(t);
     t.cursor_addressing = !t.cursor_address.empty();
     del_curterm(set_curterm(previous));

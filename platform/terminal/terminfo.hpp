@@ -18,6 +18,7 @@ struct TerminalDescription {
   bool cursor_addressing = false;
   bool auto_margins = false;        // am
   bool eat_newline_glitch = false;  // xenl
+  bool back_colour_erase = false;   // bce: erased cells take the background in force
   std::string clear;                // clears the screen and homes the cursor
   std::string hide_cursor;
   std::string show_cursor;
@@ -41,6 +42,8 @@ struct TerminalDescription {
   std::string delete_lines_n;    // dl
   std::string insert_line;       // il1
   std::string insert_lines_n;    // il
+  std::string erase_chars;       // ech: cells from the cursor, which stays
+  std::string repeat_char;       // rep: character, count
 
   // True when the terminal can show colours (with colour pairs and both colour setters).
   bool has_colours() const { return colours > 0 && pairs > 0 && !set_foreground.empty() && !set_background.empty(); }

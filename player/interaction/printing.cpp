@@ -112,6 +112,7 @@ void PrintListing(Player& p, const ListingText& text, std::string_view file_name
   con.move_to(after_col, after_row);
 
   p.print_active = true;
+  con.flush();  // the window is in view while the printout goes
   // Once more each time the learner answers Return to a printer that took nothing.
   while (p.print_active) {
     std::unique_ptr<platform::Printer> printer = open_ready(p);

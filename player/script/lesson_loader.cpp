@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/text/file_text.hpp"
+#include "platform/text/cp437.hpp"
 
 namespace player {
 
@@ -19,46 +19,73 @@ constexpr std::size_t kReadBufferSize = 8192;
 std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + 4; }
 
 // Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
-// false at the 1001st label line.
+// false at the 1001st label line. Lines are found with memchr and runs of plain
+// bytes copied whole; only carriage returns, zero bytes and UTF-8 sequences are
+// taken a character at a time.
 bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
   char* const base = lesson.block.data();
   // The bytes are read ahead of the lines written behind them, in the same block.
-  cp437::FileText text(std::string_view(base + raw, raw_end - raw));
+  std::string_view text(base + raw, raw_end - raw);
+  text = text.substr(0, text.find('\x1A'));  // Ctrl-Z ends the text
+  const bool utf8 = cp437::has_non_ascii(text) && cp437::is_valid_utf8(text);
+  std::size_t at = utf8 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark is no text
 
   std::vector<std::size_t> label_lines;
   char* out = base;
-  char* piece = out;         // start of the stored line being filled
-  std::size_t length = 0;    // characters in it
-  bool open = false;         // a line has been started and not yet ended
-  bool dropping = false;     // a zero byte ended the line: the rest of it is lost
+  std::size_t length = 0;  // characters in the stored line being filled
+  bool open = false;       // a line has been started and not yet ended
   auto end_piece = [&] {
     *out++ = '\0';
-    piece = out;
     length = 0;
     open = false;
-    dropping = false;
   };
-  char byte = 0;
-  bool converted = false;
-  while (text.next(byte, converted)) {
-    if (!converted && byte == '\n') {
+  // Stores characters; a line longer than 239 characters goes on as a line of its own.
+  auto store = [&](const char* from, std::size_t n) {
+    while (n > 0) {
+      if (length == kMaxLineLength) end_piece();
+      if (length == 0 && *from == '@') {
+        if (label_lines.size() == kMaxLabels) return false;
+        label_lines.push_back(static_cast<std::size_t>(out - base));
+      }
+      const std::size_t take = std::min(n, kMaxLineLength - length);
+      std::memmove(out, from, take);  // behind the reading, perhaps overlapping it
+      out += take;
+      length += take;
+      open = true;
+      from += take;
+      n -= take;
+    }
+    return true;
+  };
+  auto plain = [utf8](char c) { return c != '\r' && c != '\0' && !(utf8 && static_cast<unsigned char>(c) >= 0x80); };
+
+  while (at < text.size()) {
+    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
+    const std::size_t line_end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
+                                       : text.size();
+    while (at < line_end) {
+      std::size_t run = at;
+      while (run < line_end && plain(text[run])) ++run;
+      if (run > at && !store(text.data() + at, run - at)) return false;
+      at = run;
+      if (at == line_end) break;
+      const char c = text[at];
+      if (c == '\r') {
+        ++at;
+      } else if (c == '\0') {
+        open = true;  // a zero byte ends the line: the rest of it is lost
+        at = line_end;
+      } else {
+        const long u = cp437::next_utf8(text, at);
+        const int b = u < 0 ? -1 : cp437::encode_char_fast(static_cast<char32_t>(u));
+        const char byte = b < 0 ? '?' : static_cast<char>(b);
+        if (!store(&byte, 1)) return false;
+      }
+    }
+    if (found) {
       end_piece();
-      continue;
+      at = line_end + 1;
     }
-    if (dropping) continue;
-    if (!converted && byte == '\0') {
-      dropping = open = true;
-      continue;
-    }
-    // A line longer than 239 characters goes on as a line of its own.
-    if (length == kMaxLineLength) end_piece();
-    if (length == 0 && byte == '@') {
-      if (label_lines.size() == kMaxLabels) return false;
-      label_lines.push_back(static_cast<std::size_t>(piece - base));
-    }
-    *out++ = byte;
-    ++length;
-    open = true;
   }
   if (open) end_piece();
 
@@ -69,8 +96,8 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
   lesson.block.resize(lesson.stored_size + 2);
   lesson.labels.clear();
   lesson.labels.reserve(label_lines.size());
-  for (std::size_t at : label_lines) {
-    const char* name = lesson.block.data() + at + 1;
+  for (std::size_t line_at : label_lines) {
+    const char* name = lesson.block.data() + line_at + 1;
     SkipBlanks(name);
     lesson.labels.push_back(name);
   }

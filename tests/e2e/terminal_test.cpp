@@ -71,7 +71,8 @@ Model read_model(const TmuxSession& s) {
 PaneCell expected_cell(const std::string& glyph, int attr, ColourDepth depth, ColourDepth terminal) {
   const platform::CellLook look = platform::cell_look(static_cast<std::uint8_t>(attr), depth);
   PaneCell c;
-  c.glyph = look.blank ? " " : glyph;
+  // A no-break space is a blank, drawn as a space.
+  c.glyph = look.blank || glyph == "\u00a0" ? " " : glyph;
   const bool grey = look.fg < 0 && terminal != ColourDepth::kMono;
   c.fg = grey ? platform::terminal_colour(7, terminal) : look.fg;
   c.bg = grey ? platform::terminal_colour(0, terminal) : look.bg;

@@ -121,7 +121,10 @@ TEST_F(ConsoleTest, BatchedOutputReachesTheDisplayAtWaitsOnlyUnlessUnbatched) {
   con.move_to(1, 1);
   con.write("hi");
   EXPECT_NE(host.shown().at(1, 1).ch, 'h');
-  con.key_waiting();
+  con.key_waiting();  // a look at the keys is no wait
+  con.flush_keys();
+  EXPECT_NE(host.shown().at(1, 1).ch, 'h');
+  con.wait_key_for(10);
   EXPECT_EQ(host.shown().at(1, 1).ch, 'h');
   con.set_output_path(platform::OutputPath::kBios);
   con.put_char('!');

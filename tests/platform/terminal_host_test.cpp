@@ -206,15 +206,15 @@ TEST(TerminalHost, ComingBackFromAChildDrawsTheRestoredPictureOnce) {
   con.set_attr(0x07);
   con.clear_screen();
   con.move_to(1, 1);
-  for (int i = 0; i < 80; ++i) con.put_char('.');
+  for (int i = 0; i < 80; ++i) con.put_char(static_cast<std::uint8_t>('0' + i % 10));
   con.release_for_child();
   const std::string given = pty.output();
-  EXPECT_NE(given.find("........"), std::string::npos);
+  EXPECT_NE(given.find("0123456789"), std::string::npos);
 
   con.paste_rect(lesson);
   con.reclaim_after_child();
   const std::string back = pty.output();
-  EXPECT_EQ(back.find('.'), std::string::npos);
+  EXPECT_EQ(back.find("0123"), std::string::npos);
   const std::string clear = "\x1b[H\x1b[2J";
   const std::size_t first = back.find(clear);
   ASSERT_NE(first, std::string::npos);

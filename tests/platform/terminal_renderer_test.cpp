@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <cstdio>
 #include <random>
 
 #include "platform/render/cell_renderer.hpp"
@@ -14,6 +15,7 @@ using platform::CellRenderer;
 using platform::ColourDepth;
 using platform::CursorView;
 using platform::Screen;
+using testing_support::Erasing;
 using testing_support::Margins;
 using testing_support::Scrolling;
 using testing_support::stand_in_strings;
@@ -34,11 +36,15 @@ struct RenderSetup {
   Margins margins = Margins::kWrapOnNextCharacter;
   ColourDepth depth = k256;     // the picture's
   ColourDepth terminal = k256;  // the terminal's
+  Erasing erasing = Erasing::kNone;
 };
 
+bool erases_in_background(const RenderSetup& s) { return s.erasing == Erasing::kCellsAndRepeatsInBackground; }
+
 CellRenderer renderer_for(const RenderSetup& s) {
-  CellRenderer r{stand_in_strings(s.scrolling)};
+  CellRenderer r{stand_in_strings(s.scrolling, s.erasing)};
   r.set_terminal_rows(s.terminal_rows);
+  r.set_terminal_cols(s.terminal_cols);
   r.set_last_cell_scrolls(s.margins == Margins::kWrapAtOnce && s.terminal_rows == Screen::kRows);
   return r;
 }
@@ -47,7 +53,7 @@ CellRenderer renderer_for(const RenderSetup& s) {
 struct Drawing {
   RenderSetup setup;
   CellRenderer renderer = renderer_for(setup);
-  VirtualTerminal terminal{setup.terminal_rows, setup.margins, setup.terminal_cols};
+  VirtualTerminal terminal{setup.terminal_rows, setup.margins, setup.terminal_cols, erases_in_background(setup)};
   std::string last;  // the bytes of the last update
 
   explicit Drawing(RenderSetup s = {}) : setup(s) {}
@@ -59,14 +65,27 @@ struct Drawing {
   // Empty when the terminal shows what a full redraw of `screen` shows, else the first difference.
   std::string differs_from_full_redraw(const Screen& screen, CursorView cursor = kHidden) const {
     CellRenderer fresh = renderer_for(setup);
-    VirtualTerminal whole(setup.terminal_rows, setup.margins, setup.terminal_cols);
+    VirtualTerminal whole(setup.terminal_rows, setup.margins, setup.terminal_cols, erases_in_background(setup));
     whole.feed(fresh.update(screen, cursor, setup.depth, setup.terminal, true));
     if (!terminal.error().empty()) return terminal.error();
-    std::string d = VirtualTerminal::first_difference(terminal, whole, setup.terminal_rows);
+    // A last cell that cannot be written shows what was there before, unless it is a blank.
+    VirtualTerminal shown = terminal;
+    const Cell corner = screen.at(Screen::kCols, Screen::kRows);
+    const bool last_blank = (corner.ch == ' ' || corner.ch == 0 || corner.ch == 0xFF ||
+                             (setup.depth == kMono && (corner.attr & 15) == ((corner.attr >> 4) & 7))) &&
+                            (corner.attr & 0x80) == 0;
+    if (setup.margins == Margins::kWrapAtOnce && setup.terminal_rows == Screen::kRows && !last_blank)
+      shown.set(Screen::kCols, Screen::kRows, whole.at(Screen::kCols, Screen::kRows));
+    std::string d = VirtualTerminal::first_difference(shown, whole, setup.terminal_rows);
     if (d.empty() && cursor.visible &&
         (terminal.cursor_col() != cursor.col || terminal.cursor_row() != cursor.row || !terminal.cursor_visible()))
       d = "cursor at " + std::to_string(terminal.cursor_col()) + "," + std::to_string(terminal.cursor_row());
     if (d.empty() && terminal.cursor_visible() != cursor.visible) d = "cursor visibility";
+    // Beside and below the screen the terminal keeps its own colours.
+    for (int row = 1; row <= setup.terminal_rows && d.empty(); ++row)
+      for (int col = row <= Screen::kRows ? Screen::kCols + 1 : 1; col <= setup.terminal_cols && d.empty(); ++col)
+        if (!(terminal.at(col, row) == VirtualTerminal::Cell{}))
+          d = "the terminal's own cell " + std::to_string(col) + "," + std::to_string(row) + " drawn on";
     return d;
   }
 };
@@ -179,7 +198,8 @@ TEST(Renderer, MonochromeIsGreyOnBlackOnAColourTerminalAndPlainWithout) {
     EXPECT_EQ(d.differs_from_full_redraw(screen), "");
     EXPECT_TRUE(d.terminal.at(1, 1).pen.reverse);
     EXPECT_EQ(d.terminal.at(2, 1).glyph, " ");
-    EXPECT_EQ(d.terminal.at(2, 1).pen.fg, terminal == k256 ? 248 : -1);
+    EXPECT_EQ(d.terminal.at(2, 1).pen.bg, terminal == k256 ? 16 : -1);
+    EXPECT_FALSE(d.terminal.at(2, 1).pen.reverse);
   }
 }
 
@@ -322,7 +342,7 @@ TEST(RendererScrolling, TheCursorAndThePenAreRightAgainAfterAScroll) {
   move_rows(screen, 3, 11, 1);
   put_row(screen, 12, "x");
   d.show(screen, cursor);
-  EXPECT_NE(d.last.find("<U1>"), std::string::npos);
+  EXPECT_TRUE(d.last.find("<U1>") != std::string::npos || d.last.find("<dl1>") != std::string::npos) << d.last;
   EXPECT_EQ(d.differs_from_full_redraw(screen, cursor), "");
 }
 
@@ -335,7 +355,7 @@ class PictureChanges {
   explicit PictureChanges(unsigned seed) : random_(seed) {}
 
   void change(Screen& s, CursorView& cursor) {
-    switch (pick(0, 4)) {
+    switch (pick(0, 5)) {
       case 0:  // a few cells typed
         for (int n = pick(1, 12), col = pick(1, 80), row = pick(1, 25); n > 0 && col <= 80; --n, ++col)
           s.at(col, row) = Cell{glyph(), attr()};
@@ -363,6 +383,12 @@ class PictureChanges {
       case 3:  // a row recoloured
         for (int col = 1, row = pick(1, 25); col <= 80; ++col) s.at(col, row).attr = attr();
         break;
+      case 4: {  // a row's foreground changed, its background kept
+        const auto fg = static_cast<std::uint8_t>(pick(0, 15));
+        for (int col = 1, row = pick(1, 25); col <= 80; ++col)
+          s.at(col, row).attr = static_cast<std::uint8_t>((s.at(col, row).attr & 0xF0) | fg);
+        break;
+      }
       default:
         cursor = CursorView{pick(1, 80), pick(1, 25), pick(0, 1) == 1};
     }
@@ -388,6 +414,15 @@ TEST(Renderer, ASequenceOfChangedPicturesShowsAsEachOneDrawnWhole) {
       {.scrolling = Scrolling::kLines, .depth = ColourDepth::kColour16, .terminal = ColourDepth::kColour16},
       {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = k256},
       {.scrolling = Scrolling::kRegion, .terminal_rows = 30, .depth = kMono, .terminal = kMono},
+      // Erasing runs and repeating glyphs, in the background in force or in the terminal's own.
+      {.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeatsInBackground},
+      {.scrolling = Scrolling::kRegion, .terminal_rows = 40, .terminal_cols = 100, .depth = k8, .terminal = k8,
+       .erasing = Erasing::kCellsAndRepeatsInBackground},
+      {.scrolling = Scrolling::kLines, .margins = Margins::kWrapAtOnce, .depth = ColourDepth::kColour16,
+       .terminal = ColourDepth::kColour16, .erasing = Erasing::kCellsAndRepeatsInBackground},
+      {.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeats},
+      {.scrolling = Scrolling::kRegion, .depth = kMono, .terminal = kMono, .erasing = Erasing::kCellsAndRepeats},
+      {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = k256, .erasing = Erasing::kCellsAndRepeatsInBackground},
   };
   unsigned seed = 2024;
   for (const RenderSetup& setup : setups) {
@@ -401,5 +436,95 @@ TEST(Renderer, ASequenceOfChangedPicturesShowsAsEachOneDrawnWhole) {
       const std::string difference = d.differs_from_full_redraw(screen, cursor);
       ASSERT_EQ(difference, "") << "seed " << seed << ", step " << step;
     }
+  }
+}
+
+namespace {
+
+// A listing window as the viewer draws it: white on blue rows of text between bars, over a black screen.
+Screen listing(int first_line, const std::function<std::string(int)>& line_text) {
+  Screen s;
+  s.fill(Cell{' ', 0x07});
+  for (int r = 4; r <= 21; ++r) {
+    const std::string text = line_text(first_line + r - 4);
+    for (int c = 2; c <= 79; ++c)
+      s.at(c, r) = Cell{c - 2 < static_cast<int>(text.size()) ? static_cast<std::uint8_t>(text[c - 2]) : std::uint8_t{' '}, 0x1F};
+    s.at(1, r) = s.at(80, r) = Cell{0xBA, 0x1E};
+  }
+  return s;
+}
+
+std::string short_line(int n) { return "int dato" + std::to_string(n % 7) + " = " + std::to_string(n % 5) + ";"; }
+
+std::string numbered_line(int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, "/* linea %03d */ int v%03d = 1;", n, n);
+  return text;
+}
+
+}  // namespace
+
+TEST(RendererErasing, BlanksShowTheirBackgroundAndRunsAreErasedOrRepeated) {
+  const RenderSetup bce{.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeatsInBackground};
+  // The first picture: cleared in its commonest blank, which is then not sent again.
+  Drawing d(bce);
+  Screen screen;
+  screen.fill(Cell{' ', 0x1E});
+  d.show(screen);
+  EXPECT_EQ(d.last, "<0><f227><b19><C><H>");
+  EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+  // Blanks given another foreground look the same: nothing to send.
+  screen.fill(Cell{0, 0x17});
+  d.show(screen);
+  EXPECT_EQ(d.last, "");
+  // A bar of one ASCII glyph is the glyph and a repeat; blanks in another background are erased.
+  for (int c = 2; c <= 79; ++c) screen.at(c, 3) = Cell{'-', 0x1E};
+  for (int c = 1; c <= 80; ++c) screen.at(c, 10) = Cell{' ', 0x40};
+  screen.at(5, 10) = Cell{'x', 0x4F};
+  d.show(screen);
+  EXPECT_NE(d.last.find("-<*77>"), std::string::npos) << d.last;
+  EXPECT_NE(d.last.find("<E75>"), std::string::npos) << d.last;
+  EXPECT_LT(d.last.size(), 80u);
+  EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+  // Where the terminal erases in its own background, a colour picture's blanks are written.
+  Drawing own({.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeats});
+  own.show(screen);
+  EXPECT_EQ(own.last.find("<E"), std::string::npos);
+  EXPECT_EQ(own.differs_from_full_redraw(screen), "");
+}
+
+TEST(RendererErasing, AListingMovedALineScrollsInItsBackground) {
+  struct Row {
+    const char* name;
+    std::function<std::string(int)> text;
+    RenderSetup setup;
+    std::size_t most_bytes;
+  } rows[] = {
+      {"short lines, a terminal that erases in the background", short_line,
+       {.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeatsInBackground}, 90},
+      {"lines that differ only in their digits", numbered_line,
+       {.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeatsInBackground}, 105},
+      {"a wider terminal: the new row is written whole", numbered_line,
+       {.scrolling = Scrolling::kRegion, .terminal_rows = 40, .terminal_cols = 100,
+        .erasing = Erasing::kCellsAndRepeatsInBackground}, 160},
+      {"a terminal that erases in its own colours", numbered_line,
+       {.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeats}, 160},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Drawing d(row.setup);
+    d.show(listing(1, row.text));
+    for (int first = 2; first <= 4; ++first) {
+      const Screen next = listing(first, row.text);
+      d.show(next);
+      EXPECT_TRUE(d.last.find("<U1>") != std::string::npos || d.last.find("<dl1>") != std::string::npos) << d.last;
+      EXPECT_LE(d.last.size(), row.most_bytes) << d.last;
+      EXPECT_EQ(d.differs_from_full_redraw(next), "");
+    }
+    // And back up a line.
+    const Screen back = listing(3, row.text);
+    d.show(back);
+    EXPECT_TRUE(d.last.find("<D1>") != std::string::npos || d.last.find("<il1>") != std::string::npos) << d.last;
+    EXPECT_EQ(d.differs_from_full_redraw(back), "");
   }
 }

@@ -15,7 +15,8 @@ namespace testing_support {
 // The stand-ins: <row,col> moves (0-based), <fN> <bN> colours, <0> normal, <B> bold,
 // <K> blink, <R> reverse, <C> clear, <S> <H> cursor shown or hidden, <rT-B> a scroll
 // region, <UN> <DN> scrolling up or down at the region's edge, <dlN> <ilN> lines
-// deleted or inserted at the cursor's row.
+// deleted or inserted at the cursor's row, <EN> N cells erased from the cursor, <*N> the
+// last glyph written N more times.
 inline platform::ControlStrings stand_in_strings() {
   platform::ControlStrings s;
   s.move = [](int row, int col) { return "<" + std::to_string(row) + "," + std::to_string(col) + ">"; };
@@ -33,9 +34,17 @@ inline platform::ControlStrings stand_in_strings() {
 
 enum class Scrolling { kRegion, kLines, kNone };
 
+// Whether the terminal erases runs of cells and repeats glyphs, and in which background it erases.
+enum class Erasing { kNone, kCellsAndRepeats, kCellsAndRepeatsInBackground };
+
 // The stand-ins with as many of the row-moving capabilities as the terminal is given.
-inline platform::ControlStrings stand_in_strings(Scrolling how) {
+inline platform::ControlStrings stand_in_strings(Scrolling how, Erasing erasing = Erasing::kNone) {
   platform::ControlStrings s = stand_in_strings();
+  if (erasing != Erasing::kNone) {
+    s.erase_cells = [](int n) { return "<E" + std::to_string(n) + ">"; };
+    s.repeat_last = [](int n) { return "<*" + std::to_string(n) + ">"; };
+  }
+  s.erase_in_background = erasing == Erasing::kCellsAndRepeatsInBackground;
   auto counted = [](std::string name) { return [name](int n) { return "<" + name + std::to_string(n) + ">"; }; };
   if (how == Scrolling::kRegion) {
     s.scroll_region = [](int top, int bottom) { return "<r" + std::to_string(top) + "-" + std::to_string(bottom) + ">"; };
@@ -69,9 +78,14 @@ class VirtualTerminal {
     friend bool operator==(const Cell&, const Cell&) = default;
   };
 
-  // A terminal of `cols` columns (80 or more) and `rows` rows.
-  VirtualTerminal(int rows, Margins margins, int cols = 80)
-      : rows_(rows), cols_(cols), margins_(margins), cells_(static_cast<std::size_t>(rows_ * cols_)) {
+  // A terminal of `cols` columns (80 or more) and `rows` rows. `background_erase`:
+  // cells it clears, erases or scrolls in take the background in force; else its own.
+  VirtualTerminal(int rows, Margins margins, int cols = 80, bool background_erase = false)
+      : rows_(rows),
+        cols_(cols),
+        margins_(margins),
+        background_erase_(background_erase),
+        cells_(static_cast<std::size_t>(rows_ * cols_)) {
     bottom_ = rows_ - 1;
   }
 
@@ -99,17 +113,26 @@ class VirtualTerminal {
   }
 
   const Cell& at(int col, int row) const { return cells_[static_cast<std::size_t>((row - 1) * cols_ + col - 1)]; }
+  void set(int col, int row, const Cell& c) { cells_[static_cast<std::size_t>((row - 1) * cols_ + col - 1)] = c; }
   int cols() const { return cols_; }
   int cursor_col() const { return col_ + 1; }
   int cursor_row() const { return row_ + 1; }
   bool cursor_visible() const { return cursor_visible_; }
   const std::string& error() const { return error_; }
 
+  // Whether two cells look the same: a space shows only its background (its
+  // foreground when reversed, which bold may brighten), unless it blinks.
+  static bool look_alike(const Cell& a, const Cell& b) {
+    if (a == b) return true;
+    if (a.glyph != " " || b.glyph != " " || a.pen.blink || b.pen.blink || a.pen.reverse != b.pen.reverse) return false;
+    return a.pen.reverse ? a.pen.fg == b.pen.fg && a.pen.bold == b.pen.bold : a.pen.bg == b.pen.bg;
+  }
+
   // The first cell of rows 1..`rows` in which two terminals differ, as "col,row: a / b"; empty when none.
   static std::string first_difference(const VirtualTerminal& a, const VirtualTerminal& b, int rows) {
     for (int row = 1; row <= rows; ++row)
       for (int col = 1; col <= std::min(a.cols(), b.cols()); ++col)
-        if (!(a.at(col, row) == b.at(col, row)))
+        if (!look_alike(a.at(col, row), b.at(col, row)))
           return std::to_string(col) + "," + std::to_string(row) + ": '" + a.at(col, row).glyph + "' " +
                  describe(a.at(col, row).pen) + " / '" + b.at(col, row).glyph + "' " + describe(b.at(col, row).pen);
     return {};
@@ -122,10 +145,10 @@ class VirtualTerminal {
   }
 
   Cell& cell(int row, int col) { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
-  // A cleared cell takes the background in force, as terminals with that habit do.
+  // A cleared cell takes the background in force on a terminal with that habit.
   Cell blank() const {
     Cell c;
-    c.pen.bg = pen_.bg;
+    if (background_erase_) c.pen.bg = pen_.bg;
     return c;
   }
 
@@ -149,6 +172,7 @@ class VirtualTerminal {
   }
 
   void put(const std::string& glyph) {
+    last_glyph_ = glyph;
     if (wrap_pending_) {
       wrap_pending_ = false;
       col_ = 0;
@@ -168,7 +192,11 @@ class VirtualTerminal {
   static int number(std::string_view s) { return std::atoi(std::string(s).c_str()); }
 
   void control(std::string_view c) {
-    wrap_pending_ = false;
+    // A repeat applies to the glyph right before it: any other control string in between voids it.
+    if (c.empty() || c[0] != '*') {
+      wrap_pending_ = false;
+      if (!c.empty()) last_glyph_.clear();
+    }
     if (c == "0") pen_ = Pen{};
     else if (c == "B") pen_.bold = true;
     else if (c == "K") pen_.blink = true;
@@ -187,7 +215,18 @@ class VirtualTerminal {
       row_ = col_ = 0;  // setting a region homes the cursor
     } else if (c[0] == 'U') scroll_up(top_, bottom_, number(c.substr(1)));
     else if (c[0] == 'D') scroll_down(top_, bottom_, number(c.substr(1)));
-    else if (c.starts_with("dl")) scroll_up(row_, bottom_, number(c.substr(2)));
+    else if (c[0] == 'E') {
+      // Erasing moves nothing: the cursor stays, no wrap is pending.
+      for (int k = col_; k < std::min(cols_, col_ + number(c.substr(1))); ++k) cell(row_, k) = blank();
+    } else if (c[0] == '*') {
+      // Repeating is writing the glyph again, wrapping as writing does.
+      if (!last_glyph_.empty()) {
+        const std::string glyph = last_glyph_;
+        for (int k = number(c.substr(1)); k > 0; --k) put(glyph);
+      } else {
+        error_ += "repeat without a glyph before it; ";
+      }
+    } else if (c.starts_with("dl")) scroll_up(row_, bottom_, number(c.substr(2)));
     else if (c.starts_with("il")) scroll_down(row_, bottom_, number(c.substr(2)));
     else if (const std::size_t comma = c.find(','); comma != std::string_view::npos) {
       row_ = number(c.substr(0, comma));
@@ -200,7 +239,9 @@ class VirtualTerminal {
   int rows_;
   int cols_;
   Margins margins_;
+  bool background_erase_;
   std::vector<Cell> cells_;
+  std::string last_glyph_;  // the glyph written last, for a repeat
   int row_ = 0;
   int col_ = 0;
   bool wrap_pending_ = false;
