@@ -8,6 +8,8 @@ packages+=(gcc gcc-12-locales)
 # The sound client's headers (its library is loaded at run time), and for the tests a
 # private sound server with a recorder of what it plays.
 packages+=(libpulse-dev pulseaudio pulseaudio-utils)
+# clang and its libFuzzer run-time build the fuzz targets (make fuzz; make test runs them too).
+packages+=(clang libclang-rt-dev)
 
 missing=()
 for pkg in "${packages[@]}"; do
