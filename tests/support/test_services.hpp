@@ -20,6 +20,8 @@ struct TestServices : ::player::Services {
   // The next printer writes fail: this many, with this errno.
   int printer_failures = 0;
   int printer_errno = 0;
+  // Printer writes go through this when set (a slow printer, say).
+  platform::Printer::Writer printer_writer;
 
   // The next allocations fail: `count` failures, after `after` successes.
   void fail_allocations(int after, int count) {
@@ -44,6 +46,7 @@ struct TestServices : ::player::Services {
     return reader;
   }
   std::unique_ptr<platform::Printer> open_printer() override {
+    if (printer_writer) return platform::Printer::open_lpt1(printer_writer);
     if (printer_failures == 0) return Services::open_printer();
     return platform::Printer::open_lpt1(platform::failing_writes(std::exchange(printer_failures, 0), printer_errno));
   }
