@@ -2,13 +2,15 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD  ?= build-deb
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc)
 
 # Warnings are errors here; a plain `cmake` build leaves them warnings.
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DTIZAMAR_WERROR=ON
 
-.PHONY: all deps build test unit-test asan-test package-test run install deb bench clean
+.PHONY: all deps build test unit-test asan-test package-test fuzz-build fuzz fuzz-test run install deb bench clean
 
 all: build
 
@@ -20,8 +22,9 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, then every test again under AddressSanitizer and UBSan, then the
-# Debian package unpacked into a scratch folder and played from there.
-test: unit-test asan-test package-test
+# Debian package unpacked into a scratch folder and played from there, then each
+# fuzz target for 20 seconds.
+test: unit-test asan-test package-test fuzz-test
 
 unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -44,6 +47,18 @@ deb: deps
 	@cd $(DEB_BUILD) && cpack -G DEB >/dev/null
 	@ls $(DEB_BUILD)/tizamar_*.deb
 
+# The libFuzzer targets, built by clang (see fuzz/).
+fuzz-build: deps
+	@CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIZAMAR_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS, all at once; fails on any finding.
+fuzz: fuzz-build
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-test: fuzz-build
+	scripts/fuzz.sh $(FUZZ_BUILD) 20
+
 run: build
 	cd curso && ../$(BUILD)/bin/tizamar
 
@@ -56,4 +71,4 @@ bench: build
 	@bench/run.sh $(BUILD)/bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(DEB_BUILD) $(FUZZ_BUILD)

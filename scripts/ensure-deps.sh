@@ -14,6 +14,8 @@ packages+=(libpulse-dev pulseaudio pulseaudio-utils)
 if [ "${1:-}" = "--bench" ]; then
   packages+=(less)
 fi
+# clang and its libFuzzer run-time build the fuzz targets (make fuzz; make test runs them too).
+packages+=(clang libclang-rt-dev)
 
 missing=()
 for pkg in "${packages[@]}"; do

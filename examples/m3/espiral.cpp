@@ -57,7 +57,7 @@ void pause_after_spiral(platform::graphics::Graphics& g) {
 void spirals(platform::graphics::Graphics& g) {
   const SpiralScreen screen = measure_screen(g);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
-  while (g.key_waiting()) g.read_key();
+  g.discard_keys();
   while (!g.key_waiting()) {
     draw_spiral(g, screen);
     pause_after_spiral(g);

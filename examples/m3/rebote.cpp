@@ -29,7 +29,7 @@ void bounce_point(platform::graphics::Graphics& g) {
   const int max_x = g.max_x(), max_y = g.max_y(), max_colour = g.max_colour();
   BouncingPoint point;
   point.colour = max_colour;
-  while (g.key_waiting()) g.read_key();
+  g.discard_keys();
   while (!g.key_waiting()) {
     g.put_pixel(point.x, point.y, point.colour);
     bounce_step(point, max_x, max_y, max_colour);

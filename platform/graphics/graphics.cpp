@@ -57,6 +57,11 @@ KeyCode Graphics::read_key() {
   return key;
 }
 
+void Graphics::discard_keys() {
+  keys_.clear();
+  input_.discard_waiting();
+}
+
 std::int64_t Graphics::calendar_seconds() const { return calendar_origin_s_ + elapsed_us_ / 1000000; }
 
 void Graphics::wait_for_key_ms(std::int64_t ms) {

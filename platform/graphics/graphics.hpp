@@ -35,6 +35,8 @@ class KeyInput {
   // Waits up to timeout_ms (0: not at all) for input and appends the decoded
   // keys. Returns early when a key comes; sleeps in the system while it waits.
   virtual void poll_keys(std::deque<KeyCode>& keys, int timeout_ms) = 0;
+  // Drops every key waiting at the source, those not yet read included.
+  virtual void discard_waiting() = 0;
 };
 
 // What each operation cost on a PC of the time (a 16 MHz machine drawing in
@@ -69,6 +71,8 @@ class Graphics {
   // The keyboard, as the programs test and read it.
   bool key_waiting();
   KeyCode read_key();  // waits for a key when none is waiting
+  // Discards every key that is waiting, typed ahead at the terminal too.
+  void discard_keys();
 
   // Calendar time in whole seconds, running with the program's time.
   std::int64_t calendar_seconds() const;

@@ -82,6 +82,7 @@ class TerminalKeys final : public KeyInput {
     // Once the input has ended no key can come: that ends the program as a key would.
     if (!terminal_.wait_keys(keys, timeout_ms)) keys.push_back(key::kEsc);
   }
+  void discard_waiting() override { terminal_.discard_input(); }
 
  private:
   RawTerminal& terminal_;

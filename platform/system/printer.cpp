@@ -65,11 +65,9 @@ bool Printer::connect() {
   broken_ = false;
   if (kind_ == Kind::kDevice) {
     // Opened without waiting (a FIFO nobody reads is a printer that is not there),
-    // then written to with waits, as a slow printer needs.
+    // and written to without waiting: the player watches the keyboard meanwhile.
     fd_ = ::open(device_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ < 0) return false;
-    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-    return true;
+    return fd_ >= 0;
   }
   const std::optional<std::string> spooler = find_spooler();
   if (!spooler) return false;
@@ -87,6 +85,7 @@ bool Printer::connect() {
   }
   ::close(fds[0]);
   fd_ = fds[1];
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
   spooler_pid_ = pid;
   return true;
 }
@@ -114,6 +113,8 @@ PrinterFault Printer::send_pending() {
     const int error_number = errno;
     if (n < 0) {
       if (error_number == EINTR) continue;
+      // The printer takes no more for now: the rest waits for the next try.
+      if (error_number == EAGAIN) return PrinterFault::kNone;
       // Full media (out of paper) keeps the connection; anything else breaks it.
       if (error_number != ENOSPC) broken_ = true;
       return fault_of(error_number);

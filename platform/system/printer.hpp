@@ -31,11 +31,15 @@ class Printer {
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Sends CP437 text: '\n' ends a line, '\f' a page. On a fault, the part of the text
-  // that did not go out is kept: retry() sends it, discard() drops it.
+  // Sends CP437 text: '\n' ends a line, '\f' a page. Nothing waits: what the
+  // printer does not take at once stays unsent (busy()), as does the part of the
+  // text that did not go out on a fault. retry() sends it, as much as the printer
+  // takes now; discard() drops it.
   PrinterFault write(std::string_view cp437_text);
   PrinterFault retry();
   void discard();
+  bool busy() const { return !pending_.empty(); }
+  std::size_t unsent() const { return pending_.size(); }
 
   // Closes the device, or ends the spooler's input and waits for it to take the job.
   // kNotReady when the job did not get through: the spooler ended with an error (no

@@ -4,7 +4,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "platform/system/files.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/terminal/signals.hpp"
+#include "platform/terminal/tty.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 
@@ -28,11 +31,18 @@ bool ends_with_folded(std::string_view s, std::string_view suffix) {
   return s.size() > suffix.size() && ascii::equal_ignoring_case(s.substr(s.size() - suffix.size()), suffix);
 }
 
-// The names tried in each place: as written, then without a .COM or .EXE extension.
+// The names tried in each place. Lessons written for the PC name their programs
+// with or without the extension: a name without one is tried as written, then
+// with .COM, then with .EXE; and since Unix programs have none, a name ending in
+// .COM or .EXE is tried as written, then without it.
 std::vector<std::string> candidate_names(std::string_view base) {
   std::vector<std::string> names{std::string(base)};
-  if (ends_with_folded(base, ".com") || ends_with_folded(base, ".exe"))
+  if (ends_with_folded(base, ".com") || ends_with_folded(base, ".exe")) {
     names.emplace_back(base.substr(0, base.size() - 4));
+  } else if (base.find('.') == std::string_view::npos) {
+    names.push_back(std::string(base) + ".COM");
+    names.push_back(std::string(base) + ".EXE");
+  }
   return names;
 }
 
@@ -62,8 +72,12 @@ std::optional<std::string> lookup_candidates(const std::string& dir, std::string
 
 std::string utf8_of(std::string_view cp437_text) { return cp437::to_utf8_stream(cp437_text); }
 
-// In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void exec_child(const char* path, char* const argv[], int error_fd) {
+// In the child between fork and exec: only async-signal-safe calls. A player
+// killed outright (SIGKILL) takes the child along; one that was gone before the
+// child got this far leaves it nothing to do.
+[[noreturn]] void exec_child(const char* path, char* const argv[], int error_fd, pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);
   reset_signals_in_child();
   execv(path, argv);
   const int e = errno;
@@ -204,6 +218,7 @@ ChildResult run_file(const std::string& path, const std::string& argv0, const st
   IgnoredSignal no_quit(SIGQUIT);
   IgnoredSignal no_stop(SIGTSTP);
 
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
     const int e = errno;
@@ -213,9 +228,12 @@ ChildResult run_file(const std::string& path, const std::string& argv0, const st
   }
   if (pid == 0) {
     close(error_pipe[0]);
-    exec_child(path.c_str(), argv.data(), error_pipe[1]);
+    exec_child(path.c_str(), argv.data(), error_pipe[1], parent);
   }
   close(error_pipe[1]);
+  // A signal that ends the player ends this child first.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  tty::set_waited_child(pid, pidfd);
 
   int exec_errno = 0;
   ssize_t got;
@@ -237,6 +255,8 @@ ChildResult run_file(const std::string& path, const std::string& argv0, const st
     }
     break;
   }
+  tty::set_waited_child(0, -1);
+  if (pidfd >= 0) close(pidfd);
 
   if (got == static_cast<ssize_t>(sizeof exec_errno))
     return ChildResult{start_error_from_errno(exec_errno), exec_errno, 0};

@@ -40,8 +40,8 @@ std::string companion_folder(const std::vector<std::string>& names, const std::s
 bool is_executable_file(const std::string& path);
 
 // Finds the executable file for a program name (UTF-8, as the file system holds it).
-// In each place the name is tried as written and then, when it ends in .COM or .EXE,
-// without that extension; letters match without regard to case (M3 finds m3). A name
+// In each place the name is tried as written and then, when it has no extension,
+// with .COM and then .EXE appended, or, when it ends in .COM or .EXE, without it; letters match without regard to case (M3 finds m3). A name
 // with a directory part ('/' or '\', a drive prefix dropped) is looked for there only,
 // relative to the current directory. Returns nullopt when nothing fits.
 std::optional<std::string> find_program(std::string_view name, const SearchPlaces& places);

@@ -2,6 +2,7 @@
 #include "raw_terminal.hpp"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,16 +40,19 @@ bool RawTerminal::wait_keys(std::deque<KeyCode>& keys, int timeout_ms) {
   flush();
   const std::size_t before = keys.size();
   const std::int64_t deadline = timeout_ms < 0 ? -1 : tty::monotonic_ms() + timeout_ms;
+  bool looked = false;
   while (!ended_) {
     const std::int64_t now = tty::monotonic_ms();
     decoder_.expire(now, keys);
     if (keys.size() > before) return true;
+    // Even without time to wait, what is ready to read is read once; bytes held
+    // back then wait for the next call.
+    if (deadline >= 0 && now >= deadline && looked) return true;
+    looked = true;
     std::int64_t wait = deadline < 0 ? -1 : std::max<std::int64_t>(0, deadline - now);
     if (decoder_.pending()) {
       const std::int64_t hold = std::max<std::int64_t>(0, decoder_.deadline_ms() - now);
       wait = wait < 0 ? hold : std::min(wait, hold);
-    } else if (deadline >= 0 && now >= deadline) {
-      return true;
     }
     pollfd p{STDIN_FILENO, POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(wait));
@@ -65,6 +69,20 @@ bool RawTerminal::wait_keys(std::deque<KeyCode>& keys, int timeout_ms) {
     decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), tty::monotonic_ms(), keys);
   }
   return keys.size() > before;
+}
+
+void RawTerminal::discard_input() {
+  if (terminal_) tcflush(STDIN_FILENO, TCIFLUSH);
+  // What a pipe holds, or what came since the flush, up to what is ready now.
+  for (;;) {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
+    char buffer[256];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+  }
+  decoder_ = KeyDecoder(decoder_.wait_ms());
 }
 
 WindowSize RawTerminal::size() const {

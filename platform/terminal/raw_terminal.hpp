@@ -46,6 +46,10 @@ class RawTerminal {
   // appends them. Returns false once standard input has ended.
   bool wait_keys(std::deque<KeyCode>& keys, int timeout_ms);
 
+  // Drops every key waiting: those read already, the bytes held back as the start
+  // of a sequence, and whatever the terminal has ready to read.
+  void discard_input();
+
   WindowSize size() const;
 
   // True once after the process was stopped and went on: the screen may have

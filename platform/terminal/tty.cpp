@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,6 +52,8 @@ struct Shared {
   volatile sig_atomic_t child = 0;   // lent to a child process
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
+  volatile sig_atomic_t child_pid = 0;  // the child waited for, 0 for none
+  volatile sig_atomic_t child_pidfd = -1;
 };
 Shared g;
 
@@ -72,7 +75,32 @@ void give_back_now(int when) {
   if (g.have_modes) tcsetattr(g.in_fd, when, &g.shell_modes);
 }
 
+// Async-signal-safe: a child left running would go on reading the terminal after
+// us. It gets the signal first, a moment to end (a player among them gives its
+// terminal back), then SIGKILL.
+void end_waited_child(int sig) {
+  const pid_t pid = g.child_pid;
+  if (pid <= 0) return;
+  g.child_pid = 0;
+  const bool own_crash = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGABRT;
+  kill(pid, own_crash ? SIGTERM : sig);
+  constexpr int kGraceMs = 500;
+  if (g.child_pidfd >= 0) {
+    pollfd ended{g.child_pidfd, POLLIN, 0};
+    while (poll(&ended, 1, kGraceMs) < 0 && errno == EINTR) {
+    }
+  } else {
+    timespec grace{0, kGraceMs * 1000000L};
+    while (waitpid(pid, nullptr, WNOHANG) == 0 && nanosleep(&grace, &grace) != 0 && errno == EINTR) {
+    }
+  }
+  if (waitpid(pid, nullptr, WNOHANG) == 0) kill(pid, SIGKILL);
+}
+
 void on_ending_signal(int sig) {
+  const int saved_errno = errno;
+  end_waited_child(sig);
+  errno = saved_errno;
   if (g.active) {
     g.active = 0;
     give_back_now(TCSAFLUSH);
@@ -155,14 +183,8 @@ termios raw_from(termios t, KeySignals keys) {
 
 void make_wake_pipe() {
   if (g.wake[0] >= 0) return;
-  if (pipe(g.wake) != 0) {
-    g.wake[0] = g.wake[1] = -1;
-    return;
-  }
-  for (int fd : g.wake) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
+  // Close-on-exec from the start: no program started meanwhile inherits it.
+  if (pipe2(g.wake, O_CLOEXEC | O_NONBLOCK) != 0) g.wake[0] = g.wake[1] = -1;
 }
 
 void install_handlers() {
@@ -239,6 +261,12 @@ void take_back_from_child() {
 }
 
 bool lent_to_child() { return g.child != 0; }
+
+void set_waited_child(int pid, int pidfd) {
+  g.child_pid = 0;
+  g.child_pidfd = pidfd;
+  g.child_pid = pid;
+}
 
 void use_shell_modes() {
   if (g.have_modes) tcsetattr(g.in_fd, TCSADRAIN, &g.shell_modes);

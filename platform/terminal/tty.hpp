@@ -44,6 +44,12 @@ bool lent_to_child();
 void use_shell_modes();
 void use_raw_modes();
 
+// The child process being waited for, or 0 for none. A signal that ends this
+// process ends that child first: the same signal (SIGTERM for a crash of our own),
+// a wait of up to half a second for it to go, then SIGKILL. `pidfd` (from
+// pidfd_open, or -1) lets the wait end as soon as the child does.
+void set_waited_child(int pid, int pidfd);
+
 // True once after the window changed size, or after the process went on from a stop.
 bool take_resized();
 bool take_resumed();

@@ -24,16 +24,49 @@ constexpr std::string_view kMarkYear = "1991";
 // The printer's error code for a fault: 9 is out of paper, 2 not ready.
 int error_code_of(platform::PrinterFault fault) { return fault == platform::PrinterFault::kOutOfPaper ? 9 : 2; }
 
-// Sends text; a fault asks the learner to retry or cancel, and cancelling stops the printout.
+// While the printer takes no more, it is tried again this often, the keyboard watched in between.
+constexpr int kPrinterRetryMs = 50;
+// A printer that takes nothing for this long is not ready.
+constexpr std::int64_t kNotReadyMs = 10'000;
+
+// Sends text without waiting on the printer, watching the keyboard while it takes
+// its time: Esc (or the break key) lets the text go out while the printer takes
+// it, and drops the rest at once when it takes nothing; other keys beep. A fault,
+// or a printer that takes nothing for 10 s, asks the learner to retry or cancel,
+// and cancelling stops the printout.
 void send(Player& p, platform::Printer& printer, std::string_view text) {
+  auto& clock = p.console.clock();
   platform::PrinterFault fault = printer.write(text);
-  while (fault != platform::PrinterFault::kNone) {
-    if (CriticalErrorHandler(p, error_code_of(fault), CriticalDevice::kPrinter) != CriticalAnswer::kRetry) {
-      printer.discard();
-      p.print_active = false;
-      return;
+  std::int64_t took_ms = clock.now_ms();
+  std::size_t unsent = printer.unsent();
+  for (;;) {
+    if (fault == platform::PrinterFault::kNone && printer.busy() && clock.now_ms() - took_ms >= kNotReadyMs)
+      fault = platform::PrinterFault::kNotReady;
+    if (fault != platform::PrinterFault::kNone) {
+      if (CriticalErrorHandler(p, error_code_of(fault), CriticalDevice::kPrinter) != CriticalAnswer::kRetry) {
+        printer.discard();
+        p.print_active = false;
+        return;
+      }
+      fault = printer.retry();
+      took_ms = clock.now_ms();
+      unsent = printer.unsent();
+      continue;
+    }
+    if (!printer.busy()) return;
+    p.console.wait_key_for(kPrinterRetryMs);
+    while (key_waiting(p)) {
+      if (read_key(p, ShowCursor::kNo) == platform::key::kEsc) p.print_active = false;
+      else beep(p);
     }
     fault = printer.retry();
+    if (printer.unsent() < unsent) {
+      took_ms = clock.now_ms();
+      unsent = printer.unsent();
+    } else if (!p.print_active && fault == platform::PrinterFault::kNone) {
+      printer.discard();
+      return;
+    }
   }
 }
 

@@ -135,7 +135,7 @@ int RunProgram(Player& p, const char* text) {
   const platform::OutputPath path = con.output_path();
   con.release_for_child();
   con.set_output_path(platform::OutputPath::kDirect);
-  const platform::ChildResult result = platform::run_program(words[0], args, program_places());
+  const platform::ChildResult result = p.services.run_program(words[0], args, program_places());
   if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
 
   set_cursor_visible(p, false);
@@ -169,7 +169,7 @@ void RunShellCommand(Player& p, const char* text) {
   const std::string_view command(text);
   if (command.size() > kMaxShellText) return;
   p.console.release_for_child();
-  platform::run_command_interpreter(command);
+  p.services.run_command(command);
   p.console.reclaim_after_child();
 }
 

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
+  hooks.write_error = [](std::string_view cp437_text) {
+    const std::string text = cp437::to_utf8_stream(cp437_text);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  };
   hooks.find_lesson = [] { return platform::find_first_lec("."); };
   const std::vector<std::string> words(argv + 1, argv + argc);
   const int code = player::PlayerMain(words, hooks);

@@ -21,10 +21,14 @@ namespace {
 constexpr std::string_view kUsage = "TIZAMAR [bcgdn-] [<fichero>]";
 
 // Before the console is set up a failure is one line on the console and exit code 1.
-[[noreturn]] void StartupFail(const StartupHooks& hooks, std::string_view message) {
+enum class FailureOutput { kConsole, kError };
+
+[[noreturn]] void StartupFail(const StartupHooks& hooks, std::string_view message,
+                              FailureOutput output = FailureOutput::kConsole) {
   std::string text = "\n\r- ";
   text.append(message).append(" \n\r");
-  hooks.write_console(text);
+  if (output == FailureOutput::kError && hooks.write_error) hooks.write_error(text);
+  else hooks.write_console(text);
   throw PlayerExit{1};
 }
 
@@ -107,7 +111,8 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
 
     std::string error;
     platform::Host* host = hooks.open_display(error);
-    if (host == nullptr) StartupFail(hooks, error);  // the terminal explains itself in CP437
+    // The terminal explains itself in CP437.
+    if (host == nullptr) StartupFail(hooks, error, FailureOutput::kError);
 
     platform::Console console(*host);
     Player p(console, services);

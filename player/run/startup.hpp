@@ -19,6 +19,9 @@ struct StartupHooks {
   std::function<platform::Host*(std::string& error)> open_display;
   // Writes CP437 text to the console before the display is set up.
   std::function<void(std::string_view)> write_console;
+  // Writes the refusal of a display that cannot be opened (CP437), where it is
+  // seen although the console is redirected; write_console when null.
+  std::function<void(std::string_view)> write_error;
   // The first *.LEC of the current folder.
   std::function<std::optional<std::string>()> find_lesson;
   // The machine the player runs on; the system's own when null.

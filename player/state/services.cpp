@@ -1,4 +1,4 @@
-// The system's own services: the real memory figure, files and printer, no step limit.
+// The system's own services: the real memory figure, files, printer and programs, no step limit.
 #include "player/state/services.hpp"
 
 #include "platform/system/environment.hpp"
@@ -14,6 +14,15 @@ std::unique_ptr<platform::FileReader> Services::open_file(std::string_view name)
 }
 
 std::unique_ptr<platform::Printer> Services::open_printer() { return platform::Printer::open_lpt1(); }
+
+platform::ChildResult Services::run_program(std::string_view name, const std::vector<std::string>& args,
+                                           const platform::SearchPlaces& places) {
+  return platform::run_program(name, args, places);
+}
+
+platform::ChildResult Services::run_command(std::string_view command) {
+  return platform::run_command_interpreter(command);
+}
 
 Services& system_services() {
   static Services services;

@@ -3,15 +3,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/system/files.hpp"
 #include "platform/system/printer.hpp"
+#include "platform/system/process.hpp"
 
 namespace player {
 
 // The machine as the player sees it: the memory figures, file reads, the
-// printer and the step limit. A Player is given one; the system's own serves
+// printer, the programs it starts and the step limit. A Player is given one; the system's own serves
 // unless a test gives another.
 class Services {
  public:
@@ -26,6 +29,11 @@ class Services {
   virtual std::unique_ptr<platform::FileReader> open_file(std::string_view name);
   // The printer lpt1, or nullptr when it cannot be opened.
   virtual std::unique_ptr<platform::Printer> open_printer();
+  // Finds and runs a program (-) and waits for it, as platform::run_program does.
+  virtual platform::ChildResult run_program(std::string_view name, const std::vector<std::string>& args,
+                                            const platform::SearchPlaces& places);
+  // Hands a command line (:) to the command interpreter and waits for its end.
+  virtual platform::ChildResult run_command(std::string_view command);
   // Lines a run may go through before it stops with StepLimitReached; 0 for no limit.
   virtual std::uint64_t step_limit() { return 0; }
 };

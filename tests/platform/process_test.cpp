@@ -1,11 +1,20 @@
 // Finding programs, starting them without a shell, their exit status and the command interpreter.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <thread>
 
 #include <cerrno>
 
 #include "platform/system/process.hpp"
+#include "platform/terminal/tty.hpp"
 #include "player/interaction/programs.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -26,7 +35,8 @@ struct SearchTest : ::testing::Test {
   void SetUp() override {
     for (const char* name : {"cwd/prog", "cwd/both", "cwd/Dup", "cwd/dUp", "cwd/sub/inner", "cwd/sub/twice.exe",
                              "cwd/sub/twice", "path/onpath", "path/both", "path/tool", "path/TOOL.COM",
-                             "examples/m3", "examples/onpath", "own/tizamar", "own/m3"})
+                             "examples/m3", "examples/onpath", "own/tizamar", "own/m3", "cwd/GAME.EXE",
+                             "cwd/pair.com", "cwd/PAIR.EXE", "path/later.exe"})
       tmp.script(name, "exit 0");
     tmp.write("cwd/data.txt", "text", 0644);
     tmp.write("cwd/noexec", "#!/bin/sh\n", 0644);
@@ -68,6 +78,12 @@ TEST_F(SearchTest, FindsProgramsInOrderWithTheNameRules) {
       {"./onpath", nullptr},               // a directory part is not searched along PATH
       {"sub/", nullptr},
       {"", nullptr},
+      {"game", "cwd/GAME.EXE"},            // a name without extension: then .COM, then .EXE
+      {"GAME.EXE", "cwd/GAME.EXE"},
+      {"pair", "cwd/pair.com"},            // .COM before .EXE
+      {"later", "path/later.exe"},
+      {"sub/twice", "cwd/sub/twice"},
+      {"game.com", nullptr},               // a written extension is not swapped for another
   };
   for (const Case& c : cases) {
     const auto found = platform::find_program(c.name, places);
@@ -251,4 +267,106 @@ TEST(CommandInterpreter, ARealShellRunsTheCommandAndAMissingOneRunsNothing) {
   }
   ScopedEnv comspec("COMSPEC", tmp / "no-such-shell");
   EXPECT_EQ(platform::run_command_interpreter("echo x").error, StartError::kNotFound);
+}
+
+namespace {
+
+// True once the process is gone or a zombie: it runs no more.
+bool process_ended(pid_t pid) {
+  const std::string stat = ScratchDir::read_file("/proc/" + std::to_string(pid) + "/stat");
+  if (stat.empty()) return true;
+  const std::size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && (stat[close + 2] == 'Z' || stat[close + 2] == 'X');
+}
+
+bool ends_within(pid_t pid, int ms) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (process_ended(pid)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return process_ended(pid);
+}
+
+// A stand-in for the player: a process that has taken a terminal (here /dev/null)
+// and waits for a child, which writes its process id and then runs `child_body`.
+// Gives the player's and the child's process ids.
+std::pair<pid_t, pid_t> player_with_child(const ScratchDir& tmp, const std::string& child_body) {
+  const std::string pid_file = tmp / "child.pid";
+  const std::string prog = tmp.script("child", "echo $$ > " + pid_file + ".new; mv " + pid_file + ".new " + pid_file +
+                                                   "; " + child_body);
+  const pid_t player = fork();
+  if (player == 0) {
+    const int null_fd = open("/dev/null", O_RDWR);
+    platform::tty::take(null_fd, null_fd, platform::tty::KeySignals::kAsKeys);
+    platform::run_file(prog, "child", {});
+    _exit(0);
+  }
+  pid_t child = 0;
+  for (int waited = 0; waited < 5000 && child == 0; waited += 10) {
+    child = std::atoi(ScratchDir::read_file(pid_file).c_str());
+    if (child == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return {player, child};
+}
+
+}  // namespace
+
+TEST(RunFile, ASignalThatEndsThePlayerEndsItsChildFirst) {
+  struct Case {
+    const char* name;
+    int signal;
+    const char* child_body;  // how the child meets it
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, "exec sleep 30"},
+      {"SIGHUP", SIGHUP, "exec sleep 30"},
+      {"SIGTERM, the child ignoring it", SIGTERM, "trap '' TERM; exec sleep 30"},
+      {"SIGKILL: nothing to catch", SIGKILL, "exec sleep 30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir tmp;
+    const auto [player, child] = player_with_child(tmp, c.child_body);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(kill(player, c.signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(player, &status, 0), player);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    EXPECT_TRUE(ends_within(child, 3000));
+    kill(child, SIGKILL);  // in case it did not
+  }
+}
+
+TEST(RunFile, TheChildInheritsNoDescriptorOfTheTakenTerminal) {
+  ScratchDir tmp;
+  const pid_t player = fork();
+  if (player == 0) {
+    // What this process has open for its children anyway (from whoever started the tests).
+    std::string inherited;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      const int fd = std::atoi(entry.path().filename().c_str());
+      const int flags = fcntl(fd, F_GETFD);
+      if (flags >= 0 && !(flags & FD_CLOEXEC)) inherited += std::to_string(fd) + "\n";
+    }
+    tmp.write("inherited", inherited);
+    const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+    platform::tty::take(null_fd, null_fd, platform::tty::KeySignals::kAsKeys);
+    platform::run_file(tmp.script("child", "ls /proc/$$/fd > " + (tmp / "fds")), "child", {});
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(player, &status, 0), player);
+  const auto numbers = [](const std::string& text) {
+    std::set<int> found;
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t end = std::min(text.find('\n', i), text.size());
+      if (end > i) found.insert(std::atoi(text.substr(i, end - i).c_str()));
+      i = end + 1;
+    }
+    return found;
+  };
+  const std::set<int> inherited = numbers(tmp.read("inherited"));
+  // The shell's own descriptors (10 and up) aside, only what the player had anyway.
+  for (int fd : numbers(tmp.read("fds")))
+    EXPECT_TRUE(fd >= 10 || inherited.count(fd) == 1) << "descriptor " << fd;
 }

@@ -39,11 +39,14 @@ TEST(TizamarProgram, WritesItsStartupMessagesWithoutATerminal) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.exit_code, c.code);
   }
-  // The terminal layer words its own explanation; it comes as one report line.
-  const auto no_terminal = tizamar_in(with_lesson.path(), "n");
+  // The terminal layer words its own explanation; it comes as one report line on
+  // standard error, so that it is seen when standard output is redirected.
+  const auto no_terminal = tizamar_in(with_lesson.path(), "n 2>" + (with_lesson / "error"));
   EXPECT_EQ(no_terminal.exit_code, 1);
-  EXPECT_TRUE(no_terminal.out.starts_with("\n\r- ") && no_terminal.out.ends_with(" \n\r")) << no_terminal.out;
-  EXPECT_NE(no_terminal.out.find("terminal"), std::string::npos) << no_terminal.out;
+  EXPECT_EQ(no_terminal.out, "");
+  const std::string refusal = with_lesson.read("error");
+  EXPECT_TRUE(refusal.starts_with("\n\r- ") && refusal.ends_with(" \n\r")) << refusal;
+  EXPECT_NE(refusal.find("necesita un terminal"), std::string::npos) << refusal;
 
   const auto help = tizamar_in(empty.path(), "--help");
   EXPECT_EQ(help.exit_code, 0);

@@ -2,6 +2,10 @@
 // and a printer that cannot be opened or a spooler that fails, each met with the not-ready box.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <optional>
 
@@ -230,4 +234,73 @@ TEST_F(PrintTest, APrinterThatIsNotReadyIsRetriedWithReturn) {
   ASSERT_EQ(host.waits.size(), 1u);
   EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista"));
   EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2", "L3", "", "\f"}));
+}
+
+namespace {
+
+// A printer whose reader has stopped reading: a FIFO, full, that nobody empties.
+struct StalledPrintTest : PrintTest {
+  std::string fifo = tmp / "stalled";
+  ScopedEnv lpt1_fifo{"TIZAMAR_LPT1", fifo};
+  int reader = -1;
+  int filler = -1;
+  void SetUp() override {
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    filler = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'x');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+  }
+  void TearDown() override {
+    close(filler);
+    close(reader);
+  }
+  // What the reader would get once it read again, beyond the bytes that filled it.
+  std::string sent_by_printer() {
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) all.append(buffer, static_cast<std::size_t>(n));
+    all.erase(0, all.find_first_not_of('x'));
+    return all.find_first_not_of('x') == std::string::npos ? std::string() : all;
+  }
+};
+
+}  // namespace
+
+TEST_F(StalledPrintTest, EscStopsAtOnceWhenThePrinterTakesNothingAndIsNotSeenAgain) {
+  type_keys({platform::key::kEsc});
+  player::PrintListing(player, listing(30), "ORDENA.C");
+  EXPECT_FALSE(player.print_active);
+  EXPECT_LT(host.inner.fake_clock().now_ms(), 2000);
+  EXPECT_FALSE(console.key_waiting());  // the listing does not get it too
+  EXPECT_EQ(sent_by_printer(), "");
+}
+
+TEST_F(StalledPrintTest, APrinterThatTakesNothingForTenSecondsIsNotReady) {
+  const std::int64_t start = host.inner.fake_clock().now_ms();
+  host.inner.push_key(platform::key::kEsc, start + 10'500);  // at the box: cancel
+  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  ASSERT_EQ(host.waits.size(), 1u);
+  EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista"));
+  EXPECT_GE(host.inner.fake_clock().now_ms(), start + 10'000);
+  EXPECT_FALSE(player.print_active);
+}
+
+TEST_F(PrintTest, WithASlowPrinterEscStopsAfterTheLineInProgressAndIsConsumed) {
+  // The printer takes three bytes at a time, and nothing every other time it is asked.
+  auto calls = std::make_shared<int>(0);
+  services.printer_writer = [calls](int fd, const char* data, std::size_t size) -> long {
+    if (++*calls % 2 == 1) {
+      errno = EAGAIN;
+      return -1;
+    }
+    return static_cast<long>(::write(fd, data, std::min<std::size_t>(size, 3)));
+  };
+  type_keys({platform::key::kEsc});  // a second in: the header is still going out
+  player::PrintListing(player, listing(30), "ORDENA.C");
+  EXPECT_EQ(printed(), (std::vector<std::string>{header(1)}));
+  EXPECT_TRUE(host.waits.empty());  // no box
+  EXPECT_FALSE(console.key_waiting());
 }

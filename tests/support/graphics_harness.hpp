@@ -47,6 +47,10 @@ class TimedKeys final : public platform::graphics::KeyInput {
       pending_.pop_front();
     }
   }
+  // The keys typed by now are dropped.
+  void discard_waiting() override {
+    while (!pending_.empty() && pending_.front().first <= clock_.now_ms()) pending_.pop_front();
+  }
 
  private:
   platform::FakeClock& clock_;

@@ -22,6 +22,8 @@ struct TestServices : ::player::Services {
   int printer_errno = 0;
   // The next openings of the printer fail: this many.
   int printer_unavailable = 0;
+  // Printer writes go through this when set (a slow printer, say).
+  platform::Printer::Writer printer_writer;
 
   // The next allocations fail: `count` failures, after `after` successes.
   void fail_allocations(int after, int count) {
@@ -50,6 +52,7 @@ struct TestServices : ::player::Services {
       --printer_unavailable;
       return nullptr;
     }
+    if (printer_writer) return platform::Printer::open_lpt1(printer_writer);
     if (printer_failures == 0) return Services::open_printer();
     return platform::Printer::open_lpt1(platform::failing_writes(std::exchange(printer_failures, 0), printer_errno));
   }
