@@ -200,8 +200,11 @@ int command_lista(std::ostream& out, std::ostream& err) {
                     exercise->titulo);
   }
   write_paged(out, lines, 0, [](std::size_t left) {
-    return "(" + (left == 1 ? std::string("queda 1 más") : "quedan " + std::to_string(left) + " más") +
-           ": pulse Return para verlos)";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (restrict) on a chain of +.
+    std::string text = left == 1 ? "(queda 1 más" : "(quedan ";
+    if (left != 1) text.append(std::to_string(left)).append(" más");
+    text.append(": pulse Return para verlos)");
+    return text;
   });
   return 0;
 }

@@ -303,8 +303,12 @@ void TerminalHost::read_input() {
   if (n > 0) {
     decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), clock_.now_ms(), ready_);
   } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-    // The terminal has gone away: end as a hang-up does.
+    // The terminal has gone away: end as a hang-up does. A hang-up the program was
+    // told to ignore (nohup) still ends it: there is no terminal left to read from,
+    // and reading an ended one again at once would spin for ever.
     std::raise(SIGHUP);
+    tty::give_back();
+    std::_Exit(1);
   }
 }
 

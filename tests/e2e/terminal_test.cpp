@@ -300,6 +300,24 @@ TEST(TerminalE2E, AHangUpIgnoredByTheParentStaysIgnored) {
   expect_terminal_given_back(s);
 }
 
+// A program whose hang-up is ignored (nohup) still ends when its terminal goes: it
+// must not read an ended terminal for ever.
+TEST(TerminalE2E, ATerminalThatGoesAwayEndsTheProgramThoughItsHangUpIsIgnored) {
+  TmuxSession s("trap '' HUP; " + demo_command());
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
+  const int pid = demo_pid(s);
+  ASSERT_GT(pid, 0);
+  s.tmux({"kill-server"});
+  bool ended = false;
+  for (int i = 0; i < 100 && !ended; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ended = kill(pid, 0) != 0;
+  }
+  EXPECT_TRUE(ended) << "the program still runs without its terminal";
+  if (!ended) kill(pid, SIGKILL);
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(TerminalE2E, SuspendGivesTheTerminalBackAndResumeRepaints) {
