@@ -315,8 +315,25 @@ std::string quoted_arguments(const std::vector<std::string>& args) {
   return s;
 }
 
+// A line of the program's standard error as the report shows it: the sanitizers'
+// "==1234==" left out, and their warning on a printf format said in Spanish.
+std::string shown_error_line(std::string line) {
+  if (line.rfind("==", 0) == 0) {
+    const std::size_t end = line.find("==", 2);
+    if (end != std::string::npos && end > 2 && line.find_first_not_of("0123456789", 2) == end) line.erase(0, end + 2);
+  }
+  constexpr std::string_view kFormat = "AddressSanitizer: WARNING: unexpected format specifier in printf interceptor: ";
+  if (line.rfind(kFormat, 0) == 0) {
+    std::string spec = line.substr(kFormat.size());
+    spec = spec.substr(0, spec.find(" (reported once"));
+    return "printf recibió un formato que no entiende: «" + spec + "» (¿un % que debía ser %%?)";
+  }
+  return line;
+}
+
 void append_errors(std::ostringstream& out, const std::string& errors) {
-  const std::vector<std::string> lines = comparable_lines(errors);
+  std::vector<std::string> lines = comparable_lines(errors);
+  for (std::string& l : lines) l = shown_error_line(l);
   if (lines.empty()) return;
   out << "  Su programa escribió en la salida de errores:\n";
   for (std::size_t i = 0; i < lines.size() && i < kLinesOfErrors; ++i) out << "      " << shown_line(lines[i]) << '\n';

@@ -302,3 +302,18 @@ TEST(Report, MarksWhereTheDifferingLineStartsToDiffer) {
       EXPECT_EQ(ours.substr(0, row.shown.size()), row.shown) << row.what << "\n" << text;
   }
 }
+
+TEST(Report, ThePrintfFormatWarningOnStandardErrorInSpanish) {
+  CaseResult failing;
+  failing.verdict = Verdict::kWrongStatus;
+  failing.outcome.exit_code = 1;
+  failing.outcome.errors =
+      "==26014==AddressSanitizer: WARNING: unexpected format specifier in printf interceptor: % | "
+      "(reported once per process)\nsuma: sin datos\n";
+  const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1, 200);
+  EXPECT_TRUE(has(text,
+                  "  Su programa escribió en la salida de errores:\n"
+                  "      printf recibió un formato que no entiende: «% |» (¿un % que debía ser %%?)\n"
+                  "      suma: sin datos\n"))
+      << text;
+}
