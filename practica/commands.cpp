@@ -138,7 +138,7 @@ void write_paged(std::ostream& out, const std::vector<std::string>& lines, std::
     while (lines.size() - from > room) {
       // A page ends after a blank line where one is near its end, so a block stays whole.
       std::size_t at = from + room;
-      for (std::size_t k = at; k > from + room * 2 / 3; --k)
+      for (std::size_t k = at; k > from + room / 2; --k)
         if (lines[k - 1].empty()) {
           at = k;
           break;

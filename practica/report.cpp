@@ -218,7 +218,8 @@ void append_report(std::ostringstream& out, const std::vector<std::string>& line
 // `past_end` is what the marked line says when the listing ends before it: on the
 // expected side nothing more was expected, on the program's side a line is missing.
 void append_listing(std::ostringstream& out, const std::vector<std::string>& lines, std::optional<std::size_t> marked,
-                    const std::string& indent, std::string_view past_end = "(falta esta línea)") {
+                    const std::string& indent, std::string_view past_end = "(falta esta línea)",
+                    const std::string& under_marked = {}) {
   if (lines.empty()) {
     out << indent << "    (nada)\n";
     return;
@@ -233,6 +234,7 @@ void append_listing(std::ostringstream& out, const std::vector<std::string>& lin
     std::string number = std::to_string(i + 1);
     number.insert(0, number.size() < 3 ? 3 - number.size() : 0, ' ');
     out << indent << (marked && i == *marked ? "> " : "  ") << number << " | " << shown_line(lines[i]) << '\n';
+    if (marked && i == *marked && !under_marked.empty()) out << under_marked << '\n';
   }
   if (marked && *marked >= lines.size()) {
     std::string number = std::to_string(*marked + 1);
@@ -244,9 +246,32 @@ void append_listing(std::ostringstream& out, const std::vector<std::string>& lin
 
 // The two texts side by side from around their first difference, with what the
 // difference is: a line that differs, a line too many or a line missing.
+// A "^" under the first character where the program's line `actual` differs from
+// `expected`, as they are shown after a listing's "  >   1 | "; empty when the line
+// would not fit in `columns`, so the mark would be out of place.
+std::string caret_under_difference(const std::string& expected, const std::string& actual, int columns) {
+  constexpr std::size_t kListingPrefix = 10;
+  const std::string e = shown_line(expected), a = shown_line(actual);
+  std::size_t column = kListingPrefix, width = kListingPrefix;
+  bool differs = false;
+  for (std::size_t i = 0, j = 0; i < a.size() || j < e.size();) {
+    const std::size_t a_start = i, e_start = j;
+    const long ca = i < a.size() ? cp437::next_utf8(a, i) : -1;
+    const long ce = j < e.size() ? cp437::next_utf8(e, j) : -1;
+    if (a_start >= a.size() && e_start >= e.size()) break;
+    if (!differs && ca != ce) differs = true;
+    if (a_start < a.size()) width = ca == '\t' ? (width / 8 + 1) * 8 : width + 1;
+    if (!differs) column = width;
+    if (a_start >= a.size()) i = a.size();
+    if (e_start >= e.size()) j = e.size();
+  }
+  if (!differs || width > static_cast<std::size_t>(columns) || column + 1 > static_cast<std::size_t>(columns)) return {};
+  return std::string(column, ' ') + "^";
+}
+
 void append_difference(std::ostringstream& out, const std::string& headline, const std::string& expected_title,
                        const std::vector<std::string>& expected, const std::vector<std::string>& actual,
-                       std::size_t differing_line) {
+                       std::size_t differing_line, int columns) {
   const std::string number = std::to_string(differing_line + 1);
   out << "  " << headline;
   if (differing_line >= expected.size())
@@ -258,7 +283,10 @@ void append_difference(std::ostringstream& out, const std::string& headline, con
   out << expected_title;
   append_listing(out, expected, differing_line, "  ", "(no se esperaba nada más)");
   out << "  Lo que escribió su programa:\n";
-  append_listing(out, actual, differing_line, "  ");
+  const std::string caret = differing_line < expected.size() && differing_line < actual.size()
+                                ? caret_under_difference(expected[differing_line], actual[differing_line], columns)
+                                : std::string();
+  append_listing(out, actual, differing_line, "  ", "(falta esta línea)", caret);
   const bool escaped = std::any_of(actual.begin(), actual.end(), [](const std::string& l) {
     return l.find("\\x") == std::string::npos && shown_line(l).find("\\x") != std::string::npos;
   });
@@ -287,15 +315,33 @@ std::string quoted_arguments(const std::vector<std::string>& args) {
   return s;
 }
 
+// A line of the program's standard error as the report shows it: the sanitizers'
+// "==1234==" left out, and their warning on a printf format said in Spanish.
+std::string shown_error_line(std::string line) {
+  if (line.rfind("==", 0) == 0) {
+    const std::size_t end = line.find("==", 2);
+    if (end != std::string::npos && end > 2 && line.find_first_not_of("0123456789", 2) == end) line.erase(0, end + 2);
+  }
+  constexpr std::string_view kFormat = "AddressSanitizer: WARNING: unexpected format specifier in printf interceptor: ";
+  if (line.rfind(kFormat, 0) == 0) {
+    std::string spec = line.substr(kFormat.size());
+    spec = spec.substr(0, spec.find(" (reported once"));
+    return "printf recibió un formato que no entiende: «" + spec + "» (¿un % que debía ser %%?)";
+  }
+  return line;
+}
+
 void append_errors(std::ostringstream& out, const std::string& errors) {
-  const std::vector<std::string> lines = comparable_lines(errors);
+  std::vector<std::string> lines = comparable_lines(errors);
+  for (std::string& l : lines) l = shown_error_line(l);
   if (lines.empty()) return;
   out << "  Su programa escribió en la salida de errores:\n";
   for (std::size_t i = 0; i < lines.size() && i < kLinesOfErrors; ++i) out << "      " << shown_line(lines[i]) << '\n';
   if (lines.size() > kLinesOfErrors) out << "      … (" << lines.size() - kLinesOfErrors << " líneas más)\n";
 }
 
-void append_failure(std::ostringstream& out, const Exercise& exercise, std::size_t index, const CaseResult& r) {
+void append_failure(std::ostringstream& out, const Exercise& exercise, std::size_t index, const CaseResult& r,
+                    int columns) {
   const Case& c = exercise.cases[index];
   out << "No pasa el caso " << index + 1 << ": " << c.description << "\n\n";
   if (!c.arguments.empty()) out << "  Argumentos: " << quoted_arguments(c.arguments) << '\n';
@@ -305,7 +351,7 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
   switch (r.verdict) {
     case Verdict::kWrongOutput:
       append_difference(out, "Su programa no escribe lo esperado", "  Salida esperada:\n", comparable_lines(*c.output),
-                        comparable_lines(r.outcome.output), r.differing_line);
+                        comparable_lines(r.outcome.output), r.differing_line, columns);
       append_errors(out, r.outcome.errors);
       break;
     case Verdict::kWrongFile: {
@@ -316,7 +362,7 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
         out << "  Su programa debía escribir el fichero " << r.file_name << ", y no lo escribió.\n";
       } else {
         append_difference(out, "El fichero " + r.file_name + " no tiene lo esperado", "  Contenido esperado:\n",
-                          comparable_lines(expected), comparable_lines(*r.file_found), r.differing_line);
+                          comparable_lines(expected), comparable_lines(*r.file_found), r.differing_line, columns);
       }
       append_errors(out, r.outcome.errors);
       break;
@@ -534,7 +580,7 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
     } else {
       out << "Pasó " << passed << " de " << total << " " << cases_word(total) << ".\n\n";
       const std::size_t first = *result.first_failure();
-      append_failure(out, exercise, first, result.cases[first]);
+      append_failure(out, exercise, first, result.cases[first], columns);
     }
   }
   if (result.stage == CheckStage::kRan && exercise.fugas && result.sanitizers && !result.leaks_checked)

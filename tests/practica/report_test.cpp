@@ -53,7 +53,7 @@ TEST(Report, ShowsTheFirstFailureLineByLineWithTheDifferenceMarked) {
   EXPECT_TRUE(has(text, "  Entrada:\n      3 4\n")) << text;
   EXPECT_TRUE(has(text, "la línea 2.")) << text;
   EXPECT_TRUE(has(text, "  Salida esperada:\n      1 | 1\n  >   2 | 2\n      3 | 3\n")) << text;
-  EXPECT_TRUE(has(text, "  Lo que escribió su programa:\n      1 | 1\n  >   2 | 9\n      3 | 3\n")) << text;
+  EXPECT_TRUE(has(text, "  Lo que escribió su programa:\n      1 | 1\n  >   2 | 9\n          ^\n      3 | 3\n")) << text;
   EXPECT_FALSE(has(text, "Primero"));  // only the first failure is shown
   EXPECT_FALSE(has(text, "\\xNN")) << text;
 
@@ -273,4 +273,47 @@ TEST(Report, SaysWhenLeaksCouldNotBeLookedFor) {
   EXPECT_TRUE(has(practica::check_report("SUMA", e, passed, 0), note));
   passed.leaks_checked = true;
   EXPECT_FALSE(has(practica::check_report("SUMA", e, passed, 0), note));
+}
+
+TEST(Report, MarksWhereTheDifferingLineStartsToDiffer) {
+  struct Row {
+    const char* what;
+    std::string expected, actual;
+    std::string shown;  // the program's line and the mark under it; empty: no mark
+  };
+  const Row rows[] = {
+      {"a missing blank", "Hola, mundo", "Hola,mundo", "  >   1 | Hola,mundo\n               ^\n"},
+      {"an accented letter counts as one", "canción: 7", "canción: 8", "  >   1 | canción: 8\n                   ^\n"},
+      {"a tab where a blank was", "a b", "a\tb", "  >   1 | a\tb\n           ^\n"},
+      {"the program's line ends early", "7 x 10 = 70", "7 x 10", "  >   1 | 7 x 10\n                ^\n"},
+      {"a line too long to fit has none", std::string(75, 'a'), std::string(74, 'a') + "b", ""},
+  };
+  for (const Row& row : rows) {
+    CaseResult failing;
+    failing.verdict = Verdict::kWrongOutput;
+    failing.differing_line = 0;
+    failing.outcome.output = row.actual + "\n";
+    const std::string text =
+        practica::check_report("SUMA", exercise_with(row.expected + "\n"), second_case_fails(failing), 1);
+    const std::string ours = text.substr(text.find("Lo que escribió su programa:\n") + 30);
+    if (row.shown.empty())
+      EXPECT_EQ(ours.find('^'), std::string::npos) << row.what << "\n" << text;
+    else
+      EXPECT_EQ(ours.substr(0, row.shown.size()), row.shown) << row.what << "\n" << text;
+  }
+}
+
+TEST(Report, ThePrintfFormatWarningOnStandardErrorInSpanish) {
+  CaseResult failing;
+  failing.verdict = Verdict::kWrongStatus;
+  failing.outcome.exit_code = 1;
+  failing.outcome.errors =
+      "==26014==AddressSanitizer: WARNING: unexpected format specifier in printf interceptor: % | "
+      "(reported once per process)\nsuma: sin datos\n";
+  const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1, 200);
+  EXPECT_TRUE(has(text,
+                  "  Su programa escribió en la salida de errores:\n"
+                  "      printf recibió un formato que no entiende: «% |» (¿un % que debía ser %%?)\n"
+                  "      suma: sin datos\n"))
+      << text;
 }
