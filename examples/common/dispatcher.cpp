@@ -11,7 +11,7 @@ namespace examples {
 
 std::string usage_listing(const ExampleTable& table) {
   std::string out(2, '\n');
-  out += "          +++  Tizamar, curso de programación en C, por el equipo de Tizamar  +++\n"_cp;
+  out += "          +++  Tizamar, curso de programación en C, del equipo Tizamar  +++\n"_cp;
   out += "          +++  Ediciones Tizamar, 1991  +++\n"_cp;
   out += "\n"_cp;
   out += "- Debe indicar el nombre de uno de los programas de la lección "_cp;

@@ -21,7 +21,7 @@ TEST(Dispatcher, WithoutANameEachFileListsItsProgramsAndEndsWithStatus1) {
     const std::string code = std::string(1, static_cast<char>(row.file[0] - 32)) + row.file[1];
     EXPECT_EQ(r.out,
               "\n\n"
-              "          +++  Tizamar, curso de programación en C, por el equipo de Tizamar  +++\n"
+              "          +++  Tizamar, curso de programación en C, del equipo Tizamar  +++\n"
               "          +++  Ediciones Tizamar, 1991  +++\n"
               "\n"
               "- Debe indicar el nombre de uno de los programas de la lección " + code + ":\n\n" +

@@ -2,7 +2,7 @@
 
 int main(void)
 {
-    printf("+----------------------+\n");
+    printf("+-----------------------------+\n");
     /* Faltan las dos líneas del medio y la de abajo. */
 
     return 0;

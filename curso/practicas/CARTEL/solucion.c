@@ -2,9 +2,9 @@
 
 int main(void)
 {
-    printf("+----------------------+\n");
-    printf("|  Curso de C          |\n");
-    printf("|  \"paso a paso\", 100%% |\n");
-    printf("+----------------------+\n");
+    printf("+-----------------------------+\n");
+    printf("|  Curso de C                 |\n");
+    printf("|  \"paso a paso\", 100%% seguro |\n");
+    printf("+-----------------------------+\n");
     return 0;
 }
