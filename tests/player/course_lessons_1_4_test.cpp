@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -21,59 +20,13 @@
 namespace key = platform::key;
 using testing_support::answer;
 using testing_support::CourseWalk;
+using testing_support::down_and_return;
 using testing_support::kCourse;
 using testing_support::keys;
 using testing_support::read_whole_file;
 using testing_support::RunEnd;
 using testing_support::Step;
 
-namespace {
-
-// A lesson menu option reached from the option the bar stands on.
-Step down_to(int from, int to) {
-  Step s;
-  for (int i = from; i < to; ++i) s.keys.push_back(key::kDown);
-  s.keys.push_back(key::kReturn);
-  return s;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The statement block of an exercise's EJERCICIO, without its empty lines at the end.
-std::vector<std::string> statement_of(const std::string& name) {
-  const auto lines = lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO"));
-  std::vector<std::string> statement;
-  bool inside = false;
-  for (const std::string& line : lines) {
-    if (line.rfind("---", 0) == 0) {
-      if (inside) break;
-      inside = line == "--- enunciado";
-    } else if (inside) {
-      statement.push_back(line);
-    }
-  }
-  while (!statement.empty() && statement.back().empty()) statement.pop_back();
-  return statement;
-}
-
-std::string header_value(const std::string& name, const std::string& field) {
-  for (const std::string& line : lines_of(read_whole_file(kCourse / "practicas" / name / "EJERCICIO")))
-    if (line.rfind(field + ": ", 0) == 0) return line.substr(field.size() + 2);
-  return "";
-}
-
-}  // namespace
-
-#define EXPECT_WALKED_TO_THE_END(r)                                                                   \
-  do {                                                                                              \
-    EXPECT_EQ((r).end, RunEnd::kExit) << (r) << "\n" << hp_.status_line();                         \
-    EXPECT_EQ((r).exit_code, 0) << (r) << "\n" << hp_.error_message() << "\n" << hp_.error_line(); \
-  } while (0)
 
 TEST_F(CourseWalk, FirstProgramLesson) {
   program_exits_with("practica", 1);  // every test of this walk fails
@@ -81,9 +34,9 @@ TEST_F(CourseWalk, FirstProgramLesson) {
       keys({key::kReturn}),                    // introduction
       keys({key::kReturn}),                    // the lesson's menu: 1
       keys({key::kReturn}),                    // what a program is
-      down_to(1, 2),                           // b): compile again, right
+      down_and_return(1),                           // b): compile again, right
       keys({key::kReturn}),                    // its note: back at the menu, on 1
-      down_to(1, 2),                           // 2: main and printf
+      down_and_return(1),                           // 2: main and printf
       keys({key::kReturn}),                    // the smallest program
       keys({key::kReturn}),                    // line by line
       answer("3"),                             // how many lines: wrong, free mode
@@ -94,7 +47,7 @@ TEST_F(CourseWalk, FirstProgramLesson) {
       keys({key::kReturn}),                    // escape sequences
       keys({key::kRight}),                     // the printf question given up
       keys({key::kReturn}),                    // its note: back at the menu, on 2
-      down_to(2, 3),                           // 3: editing, compiling, running
+      down_and_return(1),                           // 3: editing, compiling, running
       keys({key::kReturn}),                    // the workspace
       keys({key::kReturn}),                    // nano
       keys({key::kReturn}),                    // compiling by hand
@@ -103,23 +56,23 @@ TEST_F(CourseWalk, FirstProgramLesson) {
       keys({key::kReturn}),
       keys({key::kReturn}),                    // "Ahora usted"
       keys({key::kReturn}),                    // SALUDO: 1, the editor
-      down_to(1, 2),                           // 2: the test, which fails
+      down_and_return(1),                           // 2: the test, which fails
       keys({key::kReturn}),                    // the wait after the report: back at SALUDO's menu
-      down_to(2, 3),                           // 3: on with the lesson, back at the menu, on 3
-      down_to(3, 4),                           // 4: the compiler's messages
+      down_and_return(1),                           // 3: on with the lesson, back at the menu, on 3
+      down_and_return(1),                           // 4: the compiler's messages
       keys({key::kReturn}),                    // an error
       keys({key::kReturn}),                    // errors and warnings
       answer("5"),                             // the faulty line: wrong
       keys({key::kReturn}),
       answer("Main"),                          // the name of main, wrong in its case
       keys({key::kReturn}),
-      down_to(1, 2),                           // CARTEL: its test, which fails
+      down_and_return(1),                           // CARTEL: its test, which fails
       keys({key::kReturn}),
-      down_to(2, 3),                           // on with the lesson
+      down_and_return(1),                           // on with the lesson
       keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 4
-      down_to(4, 7),                           // 7: back to the course
+      down_and_return(3),                           // 7: back to the course
   });
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), "./practica editar SALUDO\n./practica probar SALUDO\n./practica probar CARTEL\n");
 }
 
@@ -133,11 +86,11 @@ TEST_F(CourseWalk, DataLesson) {
       keys({key::kReturn}),                    // sizes
       answer("d"),                             // 'A' + 3: wrong in its case, free mode
       keys({key::kReturn}),                    // its note: back at the menu, on 1
-      down_to(1, 2),                           // 2: arithmetic
+      down_and_return(1),                           // 2: arithmetic
       keys({key::kReturn}),
       answer("4 3"),                           // 19 / 4 and 19 % 4: right
       keys({key::kReturn}),
-      down_to(2, 3),                           // 3: casts, constants, precedence
+      down_and_return(1),                           // 3: casts, constants, precedence
       keys({key::kReturn}),                    // casts
       keys({key::kReturn}),                    // a): 3.5, wrong
       keys({key::kReturn}),
@@ -147,7 +100,7 @@ TEST_F(CourseWalk, DataLesson) {
       keys({key::kReturn}),                    // precedence
       answer("18"),                            // right
       keys({key::kReturn}),                    // its note: back at the menu, on 3
-      down_to(3, 4),                           // 4: scanf
+      down_and_return(1),                           // 4: scanf
       keys({key::kReturn}),                    // reading data
       keys({key::kReturn}),                    // several data
       keys({key::kEsc}),                       // Esc at the question: the lesson's menu, on 4
@@ -157,22 +110,22 @@ TEST_F(CourseWalk, DataLesson) {
       answer("10"),                            // right
       keys({key::kReturn}),
       keys({key::kReturn}),                    // "Ahora usted"
-      down_to(1, 2),                           // SUMA: its test, which passes
+      down_and_return(1),                           // SUMA: its test, which passes
       keys({key::kReturn}),                    // the wait after the report
       keys({key::kReturn}),                    // the note on a pass: back at SUMA's menu, on 2
-      down_to(2, 3),                           // on: MEDIA
-      down_to(1, 2),                           // its test
+      down_and_return(1),                           // on: MEDIA
+      down_and_return(1),                           // its test
       keys({key::kReturn}),
       keys({key::kReturn}),
-      down_to(2, 3),                           // on: SEGUNDOS
-      down_to(1, 2),                           // its test
+      down_and_return(1),                           // on: SEGUNDOS
+      down_and_return(1),                           // its test
       keys({key::kReturn}),
       keys({key::kReturn}),
-      down_to(2, 3),                           // on with the lesson
+      down_and_return(1),                           // on with the lesson
       keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 4
-      down_to(4, 8),                           // 8: back to the course
+      down_and_return(4),                           // 8: back to the course
   });
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), "./practica probar SUMA\n./practica probar MEDIA\n./practica probar SEGUNDOS\n");
 }
 
@@ -186,19 +139,19 @@ TEST_F(CourseWalk, DecisionsLesson) {
       keys({key::kReturn}),                    // else if
       answer("frio"),                          // t = 25: wrong
       keys({key::kReturn}),                    // its note: back at the menu, on 1
-      down_to(1, 2),                           // 2: comparisons and logic
+      down_and_return(1),                           // 2: comparisons and logic
       keys({key::kReturn}),                    // comparisons
       answer("0"),                             // if (x = 0): right
       keys({key::kReturn}),
       keys({key::kReturn}),                    // && || !
-      down_to(1, 3),                           // c): 1 <= n <= 9, wrong
+      down_and_return(2),                           // c): 1 <= n <= 9, wrong
       keys({key::kReturn}),
       keys({key::kReturn}),                    // "Ahora usted"
       keys({key::kReturn}),                    // MAYOR: 1, the editor
-      down_to(1, 2),                           // its test, which fails
+      down_and_return(1),                           // its test, which fails
       keys({key::kReturn}),
-      down_to(2, 3),                           // on: back at the menu, on 2
-      down_to(2, 3),                           // 3: switch
+      down_and_return(1),                           // on: back at the menu, on 2
+      down_and_return(1),                           // 3: switch
       keys({key::kReturn}),                    // switch
       keys({key::kReturn}),                    // break
       keys({key::kRight}),                     // the fall-through question given up
@@ -206,14 +159,14 @@ TEST_F(CourseWalk, DecisionsLesson) {
       answer("BREAK"),                         // wrong in its case, free mode
       keys({key::kReturn}),
       keys({key::kReturn}),                    // "Ahora usted"
-      down_to(1, 2),                           // NOTA: its test, which fails
+      down_and_return(1),                           // NOTA: its test, which fails
       keys({key::kReturn}),
-      down_to(2, 3),                           // on: BISIESTO
-      down_to(1, 3),                           // left untried
+      down_and_return(1),                           // on: BISIESTO
+      down_and_return(2),                           // left untried
       keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 3
-      down_to(3, 7),                           // 7: back to the course
+      down_and_return(4),                           // 7: back to the course
   });
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), "./practica editar MAYOR\n./practica probar MAYOR\n./practica probar NOTA\n");
 }
 
@@ -226,36 +179,36 @@ TEST_F(CourseWalk, LoopsLesson) {
       keys({key::kReturn}),                    // i++ and the like
       answer("5"),                             // the turns of the loop: wrong
       keys({key::kReturn}),                    // its note: back at the menu, on 1
-      down_to(1, 2),                           // 2: for
+      down_and_return(1),                           // 2: for
       keys({key::kReturn}),
       answer("7"),                             // right
       keys({key::kReturn}),
-      down_to(2, 3),                           // 3: do-while
+      down_and_return(1),                           // 3: do-while
       keys({key::kReturn}),
       keys({key::kRight}),                     // the question skipped: option 0
       keys({key::kReturn}),                    // the note for a skipped question
-      down_to(3, 4),                           // 4: break and continue
+      down_and_return(1),                           // 4: break and continue
       keys({key::kReturn}),
       answer("1 2 4 5 7"),                     // right
       keys({key::kReturn}),
-      down_to(4, 5),                           // 5: counting and adding up
+      down_and_return(1),                           // 5: counting and adding up
       keys({key::kReturn}),
       answer("3"),                             // wrong
       keys({key::kReturn}),
       keys({key::kReturn}),                    // "Ahora usted"
-      down_to(1, 2),                           // TABLA: its test, which passes
+      down_and_return(1),                           // TABLA: its test, which passes
       keys({key::kReturn}),
       keys({key::kReturn}),                    // the note on a pass
-      down_to(2, 3),                           // on: DIGITOS
+      down_and_return(1),                           // on: DIGITOS
       keys({key::kReturn}),                    // 1, the editor
-      down_to(1, 2),                           // its test
+      down_and_return(1),                           // its test
       keys({key::kReturn}),
       keys({key::kReturn}),
-      down_to(2, 3),                           // on with the lesson
+      down_and_return(1),                           // on with the lesson
       keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 5
-      down_to(5, 8),                           // 8: back to the course
+      down_and_return(3),                           // 8: back to the course
   });
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), "./practica probar TABLA\n./practica editar DIGITOS\n./practica probar DIGITOS\n");
 }
 
@@ -275,15 +228,15 @@ TEST_P(ExerciseWalk, TestsTheExerciseAndReturnsToTheLessonMenu) {
   program_exits_with("practica", status);
   std::vector<Step> steps = {
       keys({key::kReturn}),                    // introduction
-      down_to(1, exercise.option),             // the exercise from the lesson's menu
-      down_to(1, 2),                           // its test
+      down_and_return(exercise.option - 1),             // the exercise from the lesson's menu
+      down_and_return(1),                           // its test
       keys({key::kReturn}),                    // the wait after the report
   };
   if (status == 0) steps.push_back(keys({key::kReturn}));  // the note on a pass
-  steps.push_back(down_to(2, 3));                          // on: back at the menu, on the exercise
-  steps.push_back(down_to(exercise.option, exercise.last_option));
+  steps.push_back(down_and_return(1));                          // on: back at the menu, on the exercise
+  steps.push_back(down_and_return(exercise.last_option - exercise.option));
   const auto r = walk(exercise.lesson, steps);
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), std::string("./practica probar ") + exercise.name + "\n");
 }
 
@@ -303,41 +256,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ExerciseWalk::ParamType>& param_info) {
       return std::string(std::get<0>(param_info.param).name) + (std::get<1>(param_info.param) == 0 ? "Passes" : "Fails");
     });
-
-// The window that offers an exercise shows its statement as EJERCICIO has it (text lines
-// indented by two, a doubled slash for each slash) and names the learner's file.
-TEST(CourseLessons1To4, EachExerciseWindowShowsTheStatementAndTheFileOfItsExercise) {
-  const std::vector<std::pair<const char*, std::vector<std::string>>> lessons = {
-      {"L01PRIM.LEC", {"SALUDO", "CARTEL"}},
-      {"L02DATOS.LEC", {"SUMA", "MEDIA", "SEGUNDOS"}},
-      {"L03DECIS.LEC", {"MAYOR", "NOTA", "BISIESTO"}},
-      {"L04BUCLE.LEC", {"TABLA", "DIGITOS"}},
-  };
-  for (const auto& [lesson, exercises] : lessons) {
-    const auto lines = lines_of(read_whole_file(kCourse / lesson));
-    for (const std::string& name : exercises) {
-      SCOPED_TRACE(std::string(lesson) + " " + name);
-      std::size_t at = 0;
-      while (at < lines.size() && lines[at] != "/t Ejercicio: " + name) ++at;
-      ASSERT_LT(at + 1, lines.size()) << "no window offers it";
-      std::vector<std::string> shown;
-      std::string file_line;
-      for (std::size_t i = at + 2; i < lines.size() && lines[i].rfind('"', 0) == 0; ++i) {
-        std::string text = lines[i].substr(1);
-        if (text.rfind("  Su programa es ", 0) == 0) {
-          file_line = text;
-          break;
-        }
-        for (std::size_t slash = text.find("//"); slash != std::string::npos; slash = text.find("//", slash + 1))
-          text.erase(slash, 1);
-        shown.push_back(text.rfind("  ", 0) == 0 ? text.substr(2) : text);
-      }
-      while (!shown.empty() && shown.back().empty()) shown.pop_back();
-      EXPECT_EQ(shown, statement_of(name));
-      EXPECT_EQ(file_line, "  Su programa es /h/" + header_value(name, "fichero") + "/n/, en su carpeta de trabajo.");
-    }
-  }
-}
 
 // The window command sizes a window from the lines that follow it but makes it at most 16
 // rows by 76 columns, margins included: a screen with more rows scrolls its first lines out

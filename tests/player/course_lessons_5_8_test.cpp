@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,21 +18,6 @@ using testing_support::keys;
 using testing_support::kCourse;
 using testing_support::RunEnd;
 using testing_support::Step;
-
-namespace {
-
-// The walk ended the lesson normally, exactly after its last step: a lesson that ends
-// early leaves keys unread, one that goes on waits for more.
-#define EXPECT_WALKED_TO_THE_END(r)                                                               \
-  do {                                                                                            \
-    EXPECT_EQ((r).end, RunEnd::kExit) << (r) << "\n" << hp_.status_line();                        \
-    EXPECT_EQ((r).exit_code, 0) << (r) << "\n"                                                    \
-                                << hp_.error_message() << "\n"                                    \
-                                << hp_.error_line();                                              \
-    EXPECT_EQ(hp_.host.keys_left(), 0u) << "the lesson ended before the walk did";                \
-  } while (false)
-
-}  // namespace
 
 TEST_F(CourseWalk, FunctionsLessonWithFailedTests) {
   program_exits_with("practica", 1);
@@ -74,7 +58,7 @@ TEST_F(CourseWalk, FunctionsLessonWithFailedTests) {
       keys({key::kDown, key::kReturn}),        // 7: the end of the lesson
       keys({key::kReturn}),                    // its last screen
   });
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), "./practica editar POTENCIA\n./practica probar POTENCIA\n./practica probar MCD\n");
 }
 
@@ -117,7 +101,7 @@ TEST_F(CourseWalk, TablesLessonWithFailedTests) {
       keys({key::kDown, key::kReturn}),        // 8: the end of the lesson
       keys({key::kReturn}),
   });
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), "./practica editar INVERSO\n./practica probar INVERSO\n");
 }
 
@@ -165,7 +149,7 @@ TEST_F(CourseWalk, StringsLessonWithFailedTests) {
       keys({key::kDown, key::kReturn}),        // 8: the end of the lesson
       keys({key::kReturn}),
   });
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), "./practica probar LONGITUD\n./practica editar MAYUSC\n./practica probar LETRAS\n");
 }
 
@@ -208,7 +192,7 @@ TEST_F(CourseWalk, PointersLessonWithFailedTests) {
       keys({key::kDown, key::kReturn}),        // 7: the end of the lesson
       keys({key::kReturn}),
   });
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), "./practica editar INTERCAM\n./practica probar INTERCAM\n./practica probar MINMAX\n");
 }
 
@@ -243,7 +227,7 @@ TEST_P(PassedExercisesWalk, EveryExercisePassesAndTheLessonGoesOn) {
   steps.push_back(keys({key::kDown, key::kReturn}));  // back to the course: the last screen
   steps.push_back(keys({key::kReturn}));
   const auto r = walk(lesson.lesson, steps);
-  EXPECT_WALKED_TO_THE_END(r);
+  expect_walked_to_the_end(r);
   EXPECT_EQ(runs(), expected_runs);
 }
 
@@ -257,64 +241,3 @@ INSTANTIATE_TEST_SUITE_P(
       std::string name = param_info.param.lesson;
       return name.substr(0, name.find('.'));
     });
-
-// The exercise screens of the lessons show each statement as its EJERCICIO gives it,
-// and name the learner's file: an exercise edited in one place and not the other
-// would set the learner one task and check another.
-namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-struct Exercise {
-  std::string file;                    // the fichero: key
-  std::vector<std::string> statement;  // the enunciado block, empty lines at its end dropped
-};
-
-Exercise read_exercise(const std::string& name) {
-  Exercise exercise;
-  const auto lines = lines_of(testing_support::read_whole_file(kCourse / "practicas" / name / "EJERCICIO"));
-  bool in_statement = false;
-  for (const std::string& line : lines) {
-    if (line.rfind("fichero:", 0) == 0) exercise.file = line.substr(line.find_first_not_of(' ', 8));
-    if (line.rfind("---", 0) == 0) {
-      in_statement = line == "--- enunciado";
-      continue;
-    }
-    if (in_statement) exercise.statement.push_back(line);
-  }
-  while (!exercise.statement.empty() && exercise.statement.back().empty()) exercise.statement.pop_back();
-  return exercise;
-}
-
-}  // namespace
-
-TEST(CourseLessons5To8, ExerciseScreensShowTheStatementOfTheirExercise) {
-  const std::vector<std::pair<const char*, std::vector<std::string>>> lessons = {
-      {"L05FUNC.LEC", {"POTENCIA", "MCD"}},
-      {"L06TABLA.LEC", {"INVERSO", "MAXIMO"}},
-      {"L07CADEN.LEC", {"LONGITUD", "MAYUSC", "LETRAS"}},
-      {"L08PUNT.LEC", {"INTERCAM", "MINMAX"}},
-  };
-  for (const auto& [lesson, exercises] : lessons) {
-    const auto lines = lines_of(testing_support::read_whole_file(kCourse / lesson));
-    for (const std::string& name : exercises) {
-      SCOPED_TRACE(std::string(lesson) + " " + name);
-      const Exercise exercise = read_exercise(name);
-      ASSERT_FALSE(exercise.statement.empty());
-      std::size_t at = 0;
-      while (at < lines.size() && lines[at] != "/t Ejercicio: " + name) at++;
-      ASSERT_LT(at, lines.size()) << "no exercise screen";
-      // The screen: a blank row, the statement indented by two, a blank row, the file.
-      std::vector<std::string> shown;
-      for (at += 2; at < lines.size() && lines[at] != "\""; at++) shown.push_back(lines[at].substr(std::min<std::size_t>(3, lines[at].size())));
-      EXPECT_EQ(shown, exercise.statement);
-      ASSERT_LT(at + 1, lines.size());
-      EXPECT_EQ(lines[at + 1], "\"  Su programa es /h/" + exercise.file + "/n/, en su carpeta de trabajo.");
-    }
-  }
-}

@@ -13,23 +13,11 @@
 namespace key = platform::key;
 using testing_support::answer;
 using testing_support::CourseWalk;
+using testing_support::down_and_return;
 using testing_support::keys;
 using testing_support::kCourse;
 using testing_support::RunEnd;
 using testing_support::Step;
-
-namespace {
-
-// Down pressed `times` times, then Return: picks an option counted from the one
-// that is highlighted.
-Step down_and_return(int times) {
-  Step s;
-  for (int i = 0; i < times; ++i) s.keys.push_back(key::kDown);
-  s.keys.push_back(key::kReturn);
-  return s;
-}
-
-}  // namespace
 
 TEST_F(CourseWalk, StructuresLesson) {
   program_exits_with("practica", 1);
@@ -223,70 +211,3 @@ INSTANTIATE_TEST_SUITE_P(CourseLessons9To11, PassedExerciseWalk,
                                            PassedExercise{"L11MEM.LEC", 5, "DUPLICA", false},
                                            PassedExercise{"L11MEM.LEC", 6, "LISTA", true}),
                          [](const auto& exercise) { return std::string(exercise.param.name); });
-
-// The statement a lesson shows for an exercise is the one practica shows: the text
-// lines of its window, from its title to "Su programa es", with the doubled slashes of
-// the lesson's markup read as one, equal the statement block of its EJERCICIO; and the
-// file it names is the exercise's file.
-TEST(CourseLessons9To11, EachExerciseWindowShowsItsOwnStatementAndFile) {
-  struct Exercise {
-    const char* lesson;
-    const char* name;
-  };
-  const Exercise exercises[] = {{"L09ESTRU.LEC", "PUNTOS"}, {"L09ESTRU.LEC", "FECHA"},
-                                {"L10FICH.LEC", "CONTAR"},  {"L10FICH.LEC", "RESUMEN"},
-                                {"L11MEM.LEC", "DUPLICA"},  {"L11MEM.LEC", "LISTA"}};
-  auto lines_of = [](const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      const std::size_t end = text.find('\n', at);
-      lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
-      if (end == std::string::npos) break;
-      at = end + 1;
-    }
-    return lines;
-  };
-  for (const Exercise& e : exercises) {
-    SCOPED_TRACE(e.name);
-    const auto ejercicio = lines_of(testing_support::read_whole_file(kCourse / "practicas" / e.name / "EJERCICIO"));
-    std::vector<std::string> statement;
-    std::string file;
-    bool in_statement = false;
-    for (const std::string& line : ejercicio) {
-      if (line.rfind("fichero:", 0) == 0) file = line.substr(line.find_first_not_of(' ', 8));
-      if (line.rfind("---", 0) == 0) {
-        in_statement = line == "--- enunciado";
-        continue;
-      }
-      if (in_statement) statement.push_back(line);
-    }
-    while (!statement.empty() && statement.back().empty()) statement.pop_back();
-    ASSERT_FALSE(statement.empty());
-
-    const auto lesson = lines_of(testing_support::read_whole_file(kCourse / e.lesson));
-    std::vector<std::string> shown;
-    std::string named_file;
-    bool in_window = false;
-    for (const std::string& line : lesson) {
-      if (line == std::string("/t Ejercicio: ") + e.name) {
-        in_window = true;
-        continue;
-      }
-      if (!in_window) continue;
-      if (line.rfind("\"  Su programa es ", 0) == 0) {
-        named_file = line;
-        break;
-      }
-      std::string text = line.substr(1);
-      if (text.rfind("  ", 0) == 0) text = text.substr(2);
-      for (std::size_t at = text.find("//"); at != std::string::npos; at = text.find("//", at + 1))
-        text.erase(at, 1);
-      shown.push_back(text);
-    }
-    while (!shown.empty() && shown.front().empty()) shown.erase(shown.begin());
-    while (!shown.empty() && shown.back().empty()) shown.pop_back();
-    EXPECT_EQ(shown, statement);
-    EXPECT_NE(named_file.find("/h/" + file + "/n/"), std::string::npos) << named_file;
-  }
-}

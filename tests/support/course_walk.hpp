@@ -35,6 +35,13 @@ struct Step {
 };
 
 inline Step keys(std::initializer_list<platform::KeyCode> k) { return Step{k}; }
+// Down pressed `times` times, then Return: the option that many below the bar's.
+inline Step down_and_return(int times) {
+  Step s;
+  for (int i = 0; i < times; ++i) s.keys.push_back(platform::key::kDown);
+  s.keys.push_back(platform::key::kReturn);
+  return s;
+}
 // Types a text and ends it with Return.
 inline Step answer(std::string_view text) {
   Step s;
@@ -81,6 +88,14 @@ class CourseWalk : public ::testing::Test {
   }
 
   std::string runs() { return read_whole_file(std::filesystem::path(folder_) / "runs.log"); }
+
+  // The walk ended the lesson normally, exactly after its last step: a lesson that ends
+  // early leaves keys unread, one that goes on waits for more.
+  void expect_walked_to_the_end(const RunResult& r) {
+    EXPECT_EQ(r.end, RunEnd::kExit) << r << "\n" << hp_.status_line();
+    EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.error_message() << "\n" << hp_.error_line();
+    EXPECT_EQ(hp_.host.keys_left(), 0u) << "the lesson ended before the walk did";
+  }
 
   HeadlessPlayer hp_;
   std::string folder_;
