@@ -12,3 +12,9 @@ std::optional<std::string> get_env(const char* name) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void set_env(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
+}  // namespace platform

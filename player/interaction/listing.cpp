@@ -65,7 +65,7 @@ struct Viewer {
 
 // The whole file as listing lines. A read error asks, as for any disk, whether to retry.
 ListingText read_listing(Player& p, const std::string& name) {
-  const std::unique_ptr<platform::FileReader> file = p.services.open_file(name);
+  const std::unique_ptr<platform::FileReader> file = p.services.open_file(platform::locate_named_file(name, {p.lesson_dir}));
   if (!file) StatusError(p, "No puedo leer el fichero "_cp, name);
   const platform::FileRead read = platform::read_rest(*file, [&p] { return RetryDiskRead(p); });
   if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);

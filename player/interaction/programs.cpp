@@ -105,9 +105,11 @@ std::string examples_dir(const std::string& exe_dir, const std::string& from_exe
 
 std::string examples_dir() { return examples_dir(platform::own_dir(), TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR); }
 
-platform::SearchPlaces program_places() {
+platform::SearchPlaces program_places(const std::string& lesson_dir) {
   const std::string own = platform::own_dir();
-  return platform::search_places({examples_dir(own, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR), own});
+  platform::SearchPlaces places = platform::search_places({examples_dir(own, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR), own});
+  places.lesson_dir = lesson_dir;
+  return places;
 }
 
 int RunProgram(Player& p, const char* text) {
@@ -135,7 +137,7 @@ int RunProgram(Player& p, const char* text) {
   const platform::OutputPath path = con.output_path();
   con.release_for_child();
   con.set_output_path(platform::OutputPath::kDirect);
-  const platform::ChildResult result = platform::run_program(words[0], args, program_places());
+  const platform::ChildResult result = platform::run_program(words[0], args, program_places(p.lesson_dir));
   if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
 
   set_cursor_visible(p, false);

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
-  hooks.find_lesson = [] { return platform::find_first_lec("."); };
+  hooks.find_lesson = [] { return player::default_lesson(".", player::course_dir()); };
   const std::vector<std::string> words(argv + 1, argv + argc);
   const int code = player::PlayerMain(words, hooks);
   platform::close_sound();  // the last tone heard out before the process ends

@@ -3,6 +3,9 @@
 
 #include <new>
 
+#include "platform/system/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/process.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
@@ -13,6 +16,19 @@
 #include "player/screen/title.hpp"
 
 using namespace cp437::literals;
+
+#ifndef TIZAMAR_COURSE_DIR
+#define TIZAMAR_COURSE_DIR ""
+#endif
+#ifndef TIZAMAR_COURSE_FROM_BIN
+#define TIZAMAR_COURSE_FROM_BIN ""
+#endif
+#ifndef TIZAMAR_BUILD_BIN_DIR
+#define TIZAMAR_BUILD_BIN_DIR ""
+#endif
+#ifndef TIZAMAR_SOURCE_COURSE_DIR
+#define TIZAMAR_SOURCE_COURSE_DIR ""
+#endif
 
 namespace player {
 
@@ -40,7 +56,8 @@ void write_help(const StartupHooks& hooks) {
   text.append(kUsage).append("\n\n");
   text.append(
       "Reproduce una lección del curso (un fichero *.LEC). Sin nombre de fichero,\n"
-      "la primera lección de la carpeta actual.\n"
+      "la primera lección de la carpeta actual o, si no hay ninguna, el curso\n"
+      "instalado.\n"
       "\n"
       "La primera palabra lleva las opciones, letras en cualquier orden:\n"
       "  n  sin la presentación inicial\n"
@@ -54,6 +71,31 @@ void write_help(const StartupHooks& hooks) {
 }
 
 }  // namespace
+
+std::string course_dir() {
+  const std::string own = platform::own_dir();
+  std::vector<std::string> places;
+  if (!own.empty() && std::string_view(TIZAMAR_COURSE_FROM_BIN).size() > 0)
+    places.push_back(platform::join_path(own, TIZAMAR_COURSE_FROM_BIN));
+  if (!own.empty() && std::string_view(TIZAMAR_BUILD_BIN_DIR) == own) places.emplace_back(TIZAMAR_SOURCE_COURSE_DIR);
+  places.emplace_back(TIZAMAR_COURSE_DIR);
+  for (const std::string& place : places)
+    if (!place.empty() && platform::find_first_lec(place)) return place;
+  return {};
+}
+
+std::optional<std::string> default_lesson(const std::string& current, const std::string& course) {
+  if (auto here = platform::find_first_lec(current)) return here;
+  if (course.empty()) return std::nullopt;
+  if (auto there = platform::find_first_lec(course)) return platform::join_path(course, *there);
+  return std::nullopt;
+}
+
+std::string find_named_lesson(const std::string& name, const std::optional<std::string>& lesson_dir) {
+  std::vector<std::string> dirs;
+  if (lesson_dir && !lesson_dir->empty()) dirs.push_back(*lesson_dir);
+  return platform::locate_named_file(name, dirs);
+}
 
 OptionWord read_option_word(std::string_view word) {
   auto has = [&](char letter) {
@@ -86,7 +128,8 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
   try {
     if (services.memory_kb() < 512) StartupFail(hooks, "No hay suficiente memoria instalada"_cp);
     if (words.size() >= 3) StartupFail(hooks, std::string("Empleo: ").append(kUsage));
-    if (words.size() == 1 && words[0] == "--help") {
+    // -h alone is the help too: h is no option letter, so nothing else is lost.
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
       write_help(hooks);
       return 0;
     }
@@ -97,7 +140,7 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
     }
     std::string lesson_name;
     if (words.size() == 2) {
-      lesson_name = words[1];
+      lesson_name = find_named_lesson(words[1], platform::get_env("TIZAMAR_LESSON_DIR"));
     } else if (auto found = hooks.find_lesson()) {
       lesson_name = *found;
     } else {

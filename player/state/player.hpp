@@ -30,6 +30,9 @@ struct Player {
   ColourScheme scheme;
   Options options;
   std::string lesson_name;
+  // The absolute folder of the lesson being played: names the lesson gives that
+  // are not found from the current folder are looked for there.
+  std::string lesson_dir;
 
   Lesson lesson;
   const char* script_cursor = nullptr;  // ScriptCursor

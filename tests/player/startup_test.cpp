@@ -159,12 +159,15 @@ TEST(PlayerMain, StartupFailuresWriteOneLineAndEndWithCode1) {
 }
 
 TEST(PlayerMain, HelpAloneExplainsTheOptions) {
-  Startup s;
-  s.have_display = false;
-  EXPECT_EQ(s.run({"--help"}), 0);
-  EXPECT_TRUE(s.console.starts_with("Empleo: TIZAMAR [bcgdn-] [<fichero>]\n")) << s.console;
-  EXPECT_NE(s.console.find(std::string("  n  sin la presentación inicial"_cp)), std::string::npos);
-  EXPECT_FALSE(s.display_opened);
+  for (const char* word : {"--help", "-h"}) {
+    SCOPED_TRACE(word);
+    Startup s;
+    s.have_display = false;
+    EXPECT_EQ(s.run({word}), 0);
+    EXPECT_TRUE(s.console.starts_with("Empleo: TIZAMAR [bcgdn-] [<fichero>]\n")) << s.console;
+    EXPECT_NE(s.console.find(std::string("  n  sin la presentación inicial"_cp)), std::string::npos);
+    EXPECT_FALSE(s.display_opened);
+  }
 }
 
 TEST(PlayerMain, PlaysTheLessonAndGivesTheConsoleBack) {
