@@ -1,4 +1,5 @@
 // Going back along the trail stack, and the flow-control commands x, r, i, e and b.
+#include "player/script/operands.hpp"
 #include "player/interaction/going_back.hpp"
 
 #include <cstring>
@@ -142,10 +143,9 @@ void cmd_else(Player& p, const char* operand) {
 }
 
 void cmd_back(Player& p, const char* operand) {
-  const char* s = operand;
-  const char target = SkipBlanks(s);
-  if (target != 'm' && target != 'a' && target != 'k') BadParameters(p);
-  NavigateBack(p, target, IncludeCurrent::kYes);
+  const BackOperand read = read_back_operand(operand);
+  if (!read.ok) BadParameters(p);
+  NavigateBack(p, read.target, IncludeCurrent::kYes);
 }
 
 }  // namespace player

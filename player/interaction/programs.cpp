@@ -11,6 +11,7 @@
 #include "platform/system/process.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/script/operands.hpp"
 #include "player/state/lesson.hpp"
 #include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
@@ -36,35 +37,6 @@ constexpr std::size_t kMaxArguments = 10;
 constexpr std::size_t kMaxCommandTail = 126;
 constexpr std::size_t kMaxShellText = 123;
 
-
-struct RunFlags {
-  bool clear = false;        // c: a cleared screen for the program
-  bool wait_return = false;  // r: wait for Return after it
-};
-
-// The flag word "/..." up to the next white space; only the lower-case letters count.
-RunFlags read_flags(const char*& text) {
-  RunFlags flags;
-  if (*text != '/') return flags;
-  for (++text; *text != '\0' && !ascii::is_blank(*text); ++text) {
-    if (*text == 'c') flags.clear = true;
-    if (*text == 'r') flags.wait_return = true;
-  }
-  return flags;
-}
-
-// The words of the command, split at spaces only (runs of them count as one).
-std::vector<std::string> split_words(std::string_view text) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) words.emplace_back(text.substr(start, i - start));
-  }
-  return words;
-}
 
 // The arguments that make the command tail: at most ten, each counted with the blank
 // before it, at most 126 characters in all; from the first that does not fit on, none.
@@ -114,11 +86,9 @@ platform::SearchPlaces program_places(const std::string& lesson_dir) {
 
 int RunProgram(Player& p, const char* text) {
   auto& con = p.console;
-  SkipBlanks(text);
-  const RunFlags flags = read_flags(text);
-  SkipBlanks(text);
-  if (*text == '\0') BadParameters(p);
-  const std::vector<std::string> words = split_words(std::string_view(text).substr(0, kMaxLineLength));
+  const RunOperand flags = read_run_operand(text);
+  if (!flags.ok) BadParameters(p);
+  const std::vector<std::string>& words = flags.words;
   const std::vector<std::string> args = command_tail(words);
 
   if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
