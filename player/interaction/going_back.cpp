@@ -90,14 +90,12 @@ void cmd_return(Player& p, const char*) {
   }
 }
 
-namespace {
-
-// The text after the letter e of a line that starts (after blanks) with e, or
-// nullptr when the line is no e line. An end line gives an empty text at its zero byte.
 const char* e_line_text(const char* line) {
   if (SkipBlanks(line) != 'e') return nullptr;
   return line + 1;
 }
+
+namespace {
 
 // Moves to the next line; a scan that runs off the end of the script is an error.
 void next_scanned_line(Player& p, const char*& line) {

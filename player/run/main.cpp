@@ -23,6 +23,14 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
+  hooks.write_out = [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  };
+  hooks.write_err = [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  };
   hooks.find_lesson = [] { return player::default_lesson(".", player::course_dir()); };
   const std::vector<std::string> words(argv + 1, argv + argc);
   const int code = player::PlayerMain(words, hooks);

@@ -9,6 +9,7 @@
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/run/check.hpp"
 #include "player/run/interpreter.hpp"
 #include "player/run/load_lesson.hpp"
 #include "player/state/player.hpp"
@@ -17,6 +18,9 @@
 
 using namespace cp437::literals;
 
+#ifndef TIZAMAR_VERSION
+#define TIZAMAR_VERSION ""
+#endif
 #ifndef TIZAMAR_COURSE_DIR
 #define TIZAMAR_COURSE_DIR ""
 #endif
@@ -127,6 +131,18 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
   Services& services = hooks.services != nullptr ? *hooks.services : system_services();
   try {
     if (services.memory_kb() < 512) StartupFail(hooks, "No hay suficiente memoria instalada"_cp);
+    if (!words.empty() && words[0] == "--check") {
+      if (words.size() == 1) {
+        hooks.write_err("Empleo: tizamar --check FICHERO...\n");
+        return 2;
+      }
+      return check_files(std::vector<std::string>(words.begin() + 1, words.end()), hooks.write_out, hooks.write_err);
+    }
+    if (words.size() == 1 && words[0] == "--version") {
+      write_version(hooks);
+      hooks.write_out("tizamar " TIZAMAR_VERSION "\n");
+      return 0;
+    }
     if (words.size() >= 3) StartupFail(hooks, std::string("Empleo: ").append(kUsage));
     // -h alone is the help too: h is no option letter, so nothing else is lost.
     if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {

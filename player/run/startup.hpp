@@ -19,6 +19,9 @@ struct StartupHooks {
   std::function<platform::Host*(std::string& error)> open_display;
   // Writes CP437 text to the console before the display is set up.
   std::function<void(std::string_view)> write_console;
+  // The authors' tools write UTF-8 text to standard output and standard error.
+  std::function<void(std::string_view)> write_out;
+  std::function<void(std::string_view)> write_err;
   // The lesson played when none is named: the first *.LEC of the current
   // folder, else the installed course's (default_lesson).
   std::function<std::optional<std::string>()> find_lesson;

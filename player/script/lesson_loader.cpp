@@ -20,7 +20,7 @@ std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + 4; 
 
 // Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
 // false at the 1001st label line.
-bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
+bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vector<int>* file_lines = nullptr) {
   char* const base = lesson.block.data();
   // The bytes are read ahead of the lines written behind them, in the same block.
   cp437::FileText text(std::string_view(base + raw, raw_end - raw));
@@ -31,7 +31,9 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
   std::size_t length = 0;    // characters in it
   bool open = false;         // a line has been started and not yet ended
   bool dropping = false;     // a zero byte ended the line: the rest of it is lost
+  int file_line = 1;
   auto end_piece = [&] {
+    if (file_lines != nullptr) file_lines->push_back(file_line);
     *out++ = '\0';
     piece = out;
     length = 0;
@@ -43,6 +45,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
   while (text.next(byte, converted)) {
     if (!converted && byte == '\n') {
       end_piece();
+      ++file_line;
       continue;
     }
     if (dropping) continue;
@@ -79,12 +82,13 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
 
 }  // namespace
 
-bool build_lesson_text(std::string_view text, Lesson& lesson) {
+bool build_lesson_text(std::string_view text, Lesson& lesson, std::vector<int>* file_lines) {
   lesson = Lesson{};
+  if (file_lines != nullptr) file_lines->clear();
   const std::size_t slack = slack_for(text.size());
   lesson.block.assign(slack + text.size() + 2, '\0');
   std::memcpy(lesson.block.data() + slack, text.data(), text.size());
-  return store_lines(lesson, slack, slack + text.size());
+  return store_lines(lesson, slack, slack + text.size(), file_lines);
 }
 
 LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& out,
