@@ -49,7 +49,7 @@ void NavigateBack(Player& p, char target, IncludeCurrent include) {
     PopTrail(p);
   }
   if (!found) {
-    p.script_cursor = p.lesson.text();
+    p.script_cursor = p.restart();
   } else {
     const TrailEntry top = t.entries[static_cast<std::size_t>(t.count - 1)];
     if (top.window_id == p.win().serial && top.resume != nullptr) {

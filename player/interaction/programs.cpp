@@ -88,6 +88,12 @@ int RunProgram(Player& p, const char* text) {
   auto& con = p.console;
   const RunOperand flags = read_run_operand(text);
   if (!flags.ok) BadParameters(p);
+  if (!p.services.runs_programs()) {
+    const char* command = text;
+    SkipBlanks(command);
+    p.services.program_not_run(command);
+    return 0;
+  }
   const std::vector<std::string>& words = flags.words;
   const std::vector<std::string> args = command_tail(words);
 
@@ -140,6 +146,12 @@ void cmd_run(Player& p, const char* operand) {
 void RunShellCommand(Player& p, const char* text) {
   const std::string_view command(text);
   if (command.size() > kMaxShellText) return;
+  if (!p.services.runs_programs()) {
+    const char* shown = text;
+    SkipBlanks(shown);
+    p.services.program_not_run(shown);
+    return;
+  }
   p.console.release_for_child();
   platform::run_command_interpreter(command);
   p.console.reclaim_after_child();

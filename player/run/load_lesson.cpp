@@ -34,6 +34,7 @@ void LoadLesson(Player& p, const std::string& name) {
   platform::set_env("TIZAMAR_LESSON_DIR", p.lesson_dir);
 
   p.script_cursor = p.lesson.text();
+  p.restart_line = nullptr;
   p.windows.saved.clear();
   p.trail.count = 0;
   p.menu_preselect = 0;

@@ -9,6 +9,7 @@
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/run/authors.hpp"
 #include "player/run/check.hpp"
 #include "player/run/interpreter.hpp"
 #include "player/run/load_lesson.hpp"
@@ -70,7 +71,19 @@ void write_help(const StartupHooks& hooks) {
       "  g  pantalla en color, como un tercer tipo de pantalla\n"
       "  d  cada escritura va al terminal en el acto, sin agruparlas\n"
       "  v  muestra la versión y termina\n"
-      "  -  ninguna opción: sirve para dar solo el nombre del fichero\n"_cp);
+      "  -  ninguna opción: sirve para dar solo el nombre del fichero\n"
+      "\n"
+      "Para quien escribe lecciones:\n"
+      "  tizamar --check FICHERO...     revisa las lecciones sin jugarlas\n"
+      "  tizamar --from ETIQUETA [opciones] [fichero]\n"
+      "                                 juega la lección desde la etiqueta\n"
+      "  tizamar --replay TECLAS [--attributes] [opciones] [fichero]\n"
+      "                                 juega la lección sin terminal con las teclas\n"
+      "                                 del fichero y escribe cada pantalla\n"
+      "  tizamar -h, --help             esta ayuda\n"
+      "  tizamar --version              la versión\n"
+      "\n"
+      "Más en man tizamar y man tizamar-lec.\n"_cp);
   hooks.write_console(text);
 }
 
@@ -127,10 +140,11 @@ void SetUpConsole(Player& p) {
   p.console_set_up = true;
 }
 
-int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks) {
-  Services& services = hooks.services != nullptr ? *hooks.services : system_services();
+int PlayerMain(const std::vector<std::string>& command_words, const StartupHooks& hooks) {
+  Services& system = hooks.services != nullptr ? *hooks.services : system_services();
+  std::vector<std::string> words = command_words;
   try {
-    if (services.memory_kb() < 512) StartupFail(hooks, "No hay suficiente memoria instalada"_cp);
+    if (system.memory_kb() < 512) StartupFail(hooks, "No hay suficiente memoria instalada"_cp);
     if (!words.empty() && words[0] == "--check") {
       if (words.size() == 1) {
         hooks.write_err("Empleo: tizamar --check FICHERO...\n");
@@ -143,16 +157,39 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
       hooks.write_out("tizamar " TIZAMAR_VERSION "\n");
       return 0;
     }
-    if (words.size() >= 3) StartupFail(hooks, std::string("Empleo: ").append(kUsage));
     // -h alone is the help too: h is no option letter, so nothing else is lost.
     if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
       write_help(hooks);
       return 0;
     }
+    AuthorsOptions authors;
+    if (std::string error; !take_authors_options(words, authors, error)) {
+      hooks.write_err("tizamar: " + error + "\n");
+      return 2;
+    }
+    if (words.size() >= 3) StartupFail(hooks, std::string("Empleo: ").append(kUsage));
     const OptionWord options = read_option_word(words.empty() ? std::string_view{} : words[0]);
     if (options.version) {
       write_version(hooks);
       return 0;
+    }
+    // A replay plays on a display of its own, with a machine that runs nothing.
+    std::optional<ReplayHost> replay_host;
+    std::optional<ReplayServices> replay_services;
+    if (authors.replay_keys) {
+      const platform::FileRead read = platform::read_file(*authors.replay_keys);
+      std::vector<ReplayKey> keys;
+      std::string error;
+      if (read.status != platform::ReadStatus::kOk) {
+        hooks.write_err("tizamar: no puedo leer el fichero de teclas " + *authors.replay_keys + "\n");
+        return 2;
+      }
+      if (!read_replay_keys(read.bytes, keys, error)) {
+        hooks.write_err("tizamar: " + *authors.replay_keys + ": " + error + "\n");
+        return 2;
+      }
+      replay_host.emplace(std::move(keys), authors.attributes, hooks.write_out);
+      replay_services.emplace(*replay_host);
     }
     std::string lesson_name;
     if (words.size() == 2) {
@@ -164,8 +201,10 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
                   "No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga."_cp);
     }
 
+    Services& services = replay_services ? static_cast<Services&>(*replay_services) : system;
+
     std::string error;
-    platform::Host* host = hooks.open_display(error);
+    platform::Host* host = replay_host ? &*replay_host : hooks.open_display(error);
     if (host == nullptr) StartupFail(hooks, error);  // the terminal explains itself in CP437
 
     platform::Console console(*host);
@@ -182,6 +221,7 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
       if (p.options.show_title) show_title_sequence(p);
       set_up_main_screen(p, letter);
       LoadLesson(p, lesson_name);
+      if (authors.from_label) StartFromLabel(p, *authors.from_label);
       flush_keys(p);
       RunScript(p);
       LeavePlayer(p, 0);
@@ -192,6 +232,8 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
     }
   } catch (const PlayerExit& e) {
     return e.code;
+  } catch (const ReplayKeysRanOut&) {
+    return 3;
   }
 }
 

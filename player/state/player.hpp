@@ -36,6 +36,10 @@ struct Player {
 
   Lesson lesson;
   const char* script_cursor = nullptr;  // ScriptCursor
+  // Where going back starts the lesson again when it finds nothing: its first
+  // line, or the label line an author's run started from (--from).
+  const char* restart_line = nullptr;
+  const char* restart() const { return restart_line != nullptr ? restart_line : lesson.text(); }
   bool cursor_moved = false;            // CursorMoved
 
   WindowStack windows;

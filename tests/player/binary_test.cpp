@@ -29,7 +29,6 @@ TEST(TizamarProgram, WritesItsStartupMessagesWithoutATerminal) {
     std::string out;
     int code;
   } cases[] = {
-      {&empty.path(), "--version", "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n", 0},
       {&empty.path(), "nv UNO.LEC", "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n", 0},
       {&empty.path(), "a b c", "\n\r- Empleo: TIZAMAR [bcgdn-] [<fichero>] \n\r", 1},
   };
@@ -39,6 +38,10 @@ TEST(TizamarProgram, WritesItsStartupMessagesWithoutATerminal) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.exit_code, c.code);
   }
+  const auto version = tizamar_in(empty.path(), "--version");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(version.out.starts_with("\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\ntizamar 1.")) << version.out;
+
   // The terminal layer words its own explanation; it comes as one report line.
   const auto no_terminal = tizamar_in(with_lesson.path(), "n");
   EXPECT_EQ(no_terminal.exit_code, 1);

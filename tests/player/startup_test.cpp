@@ -26,6 +26,7 @@ struct Startup {
   testing_support::TestServices services;
   platform::HeadlessHost host;
   std::string console;  // what went to the console before the display
+  std::string out;      // what went to standard output as UTF-8
   bool display_opened = false;
   bool have_display = true;
   std::optional<std::string> first_lesson;
@@ -42,6 +43,8 @@ struct Startup {
       return nullptr;
     };
     hooks.write_console = [&](std::string_view text) { console += text; };
+    hooks.write_out = [&](std::string_view text) { out += text; };
+    hooks.write_err = [&](std::string_view text) { out += text; };
     hooks.find_lesson = [&] { return first_lesson; };
     hooks.services = &services;
     try {
@@ -127,6 +130,12 @@ TEST(PlayerMain, TheVersionBlockComesFirstWithoutADisplayOrALesson) {
     s.have_display = false;
     EXPECT_EQ(s.run(words), 0);
     EXPECT_EQ(s.console, "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n");
+    // The long option adds the build's version on a line of its own; the letter keeps the block alone.
+    if (words[0] == "--version") {
+      EXPECT_TRUE(s.out.starts_with("tizamar ") && s.out.ends_with("\n") && s.out.find('\n') == s.out.size() - 1) << s.out;
+    } else {
+      EXPECT_EQ(s.out, "");
+    }
     EXPECT_FALSE(s.display_opened);
   }
 }
