@@ -8,6 +8,8 @@ packages+=(gcc gcc-12-locales)
 # The sound client's headers (its library is loaded at run time), and for the tests a
 # private sound server with a recorder of what it plays.
 packages+=(libpulse-dev pulseaudio pulseaudio-utils)
+# The manual pages are rendered by the tests as man shows them.
+packages+=(man-db groff-base)
 
 missing=()
 for pkg in "${packages[@]}"; do
