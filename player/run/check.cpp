@@ -2,6 +2,7 @@
 #include "player/run/check.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
