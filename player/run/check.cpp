@@ -77,6 +77,9 @@ class Checker {
   struct OpenWindow {
     int width;   // of the text area
     std::size_t line;
+    // Positions from the first text column to mark 0, where answers are typed;
+    // unknown after a > line sets it.
+    std::optional<int> mark0 = 0;
   };
 
   void add(int line, int column, Severity severity, std::string message) {
@@ -163,10 +166,12 @@ class Checker {
         check_tabs(i, operand);
         check_markup(i, operand);
         check_width_in_window(i, operand);
+        follow_mark0(operand, false);
         break;
       case '>':
         check_tabs(i, operand);
         check_markup(i, operand);
+        follow_mark0(operand, true);
         break;
       case '#': check_type(i, operand); break;
       case '/': check_slash(i, operand); break;
@@ -250,6 +255,28 @@ class Checker {
              ": se cortaría en su borde");
   }
 
+  // Where a text line written in the current window leaves mark 0, when it sets it.
+  void follow_mark0(const char* text, bool continued) {
+    if (windows_.empty()) return;
+    OpenWindow& w = windows_.back();
+    int count = 0;
+    std::optional<int> at;
+    try {
+      walk_text_line(
+          text, [&](std::uint8_t) { ++count; },
+          [&](const char* code) {
+            const LetterCode c = read_letter_code(code);
+            if (c.fault == CodeFault::kNone && c.letter == 'r' && c.number == 0) at = count;
+          });
+    } catch (const LessonFault&) {
+      return;  // reported on the line itself
+    }
+    if (!at) return;
+    // The writer stops at the window's edge, and so does the cursor the mark is taken from.
+    if (continued) w.mark0.reset();
+    else w.mark0 = std::min(*at, w.width - 1);
+  }
+
   void check_type(std::size_t i, const char* operand) {
     TypeDefinition written;
     WindowType stored;
@@ -312,6 +339,16 @@ class Checker {
       return;
     }
     check_tabs(i, operand);
+    if (!windows_.empty() && windows_.back().mark0) {
+      const OpenWindow& w = windows_.back();
+      const int length = static_cast<int>(answer.expected.size());
+      if (*w.mark0 + length > w.width - 1)
+        at(i, operand - 1, Severity::kError,
+           "Respuesta demasiado larga para la ventana: la respuesta, de " + std::to_string(length) +
+               " caracteres, empieza en la posición " + std::to_string(*w.mark0 + 1) +
+               " de las " + std::to_string(w.width - 1) + " de la ventana de la línea " +
+               std::to_string(lines_[w.line].file_line));
+    }
     for (char c : answer.expected)
       if (static_cast<unsigned char>(c) > 126) {
         at(i, std::strchr(operand, c), Severity::kWarning,
