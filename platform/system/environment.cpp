@@ -17,3 +17,9 @@ bool env_flag(const char* name) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void set_env(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
+}  // namespace platform

@@ -8,6 +8,8 @@ namespace platform {
 
 // An environment variable, or nullopt when it is not set.
 std::optional<std::string> get_env(const char* name);
+// Sets an environment variable for this process and the programs it starts.
+void set_env(const char* name, const std::string& value);
 
 // A switch in the environment (TIZAMAR_SILENT=1): set to anything but "" or "0".
 bool env_flag(const char* name);

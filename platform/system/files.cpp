@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cerrno>
 #include <vector>
 
@@ -97,6 +99,39 @@ std::optional<std::string> find_first_lec(const std::string& dir) {
     if (::stat(join_path(dir, n).c_str(), &st) == 0 && S_ISREG(st.st_mode)) return n;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> find_named_file(std::string_view name, const std::vector<std::string>& dirs) {
+  if (name.empty()) return std::nullopt;
+  const std::string here = resolve_dos_path(name);
+  if (exists(here)) return here;
+  std::string written(name);
+  if (ascii::has_drive_prefix(written)) written.erase(0, 2);
+  // A DOS name from the disk's root (\FUENTES) is read from each folder too; only
+  // a Unix absolute name is looked for nowhere else.
+  if (!written.empty() && written[0] == '/') return std::nullopt;
+  std::replace(written.begin(), written.end(), '\\', '/');
+  while (!written.empty() && written[0] == '/') written.erase(0, 1);
+  if (written.empty()) return std::nullopt;
+  for (const std::string& dir : dirs) {
+    if (dir.empty()) continue;
+    const std::string there = resolve_dos_path(join_path(dir, written));
+    if (exists(there)) return there;
+  }
+  return std::nullopt;
+}
+
+std::string locate_named_file(std::string_view name, const std::vector<std::string>& dirs) {
+  if (auto found = find_named_file(name, dirs)) return *found;
+  return std::string(name);
+}
+
+std::string absolute_folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+  char resolved[PATH_MAX];
+  if (::realpath(dir.c_str(), resolved) != nullptr) return resolved;
+  return dir;
 }
 
 FileReader::~FileReader() {

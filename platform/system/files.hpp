@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +23,17 @@ std::string resolve_dos_path(std::string_view name);
 // whose name matches *.LEC in any case, in byte order of names; nullopt when
 // there is none.
 std::optional<std::string> find_first_lec(const std::string& dir = ".");
+
+// A name a lesson gives, found as the player finds it: resolved from the current
+// folder when a file (or folder) of that name is there; else resolved inside each
+// of `dirs` in turn (an absolute name is looked for nowhere else); nullopt when
+// nothing fits.
+std::optional<std::string> find_named_file(std::string_view name, const std::vector<std::string>& dirs);
+// The same, with the name unchanged when nothing fits.
+std::string locate_named_file(std::string_view name, const std::vector<std::string>& dirs);
+
+// The absolute form of the folder that holds `path` (the current folder for a bare name).
+std::string absolute_folder_of(const std::string& path);
 
 enum class ReadStatus { kOk, kCannotOpen, kReadError };
 

@@ -165,12 +165,20 @@ std::optional<std::string> find_program(std::string_view name, const SearchPlace
     const std::string base = slash == std::string::npos ? written : written.substr(slash + 1);
     if (base.empty()) return std::nullopt;
     if (slash == 0) dir.assign(1, '/');
-    else if (dir.empty() || dir.front() != '/') dir = join_path(places.current_dir, dir);
-    if (!is_executable_file(join_path(dir, base))) dir = resolve_dos_path(dir);
-    return lookup_candidates(dir, base);
+    auto look_in = [&](const std::string& root) {
+      std::string d = dir;
+      if (slash != 0 && (d.empty() || d.front() != '/')) d = join_path(root, d);
+      if (!is_executable_file(join_path(d, base))) d = resolve_dos_path(d);
+      return lookup_candidates(d, base);
+    };
+    if (auto found = look_in(places.current_dir)) return found;
+    if (slash == 0 || (!dir.empty() && dir.front() == '/') || places.lesson_dir.empty()) return std::nullopt;
+    return look_in(places.lesson_dir);
   }
 
   if (auto found = lookup_candidates(places.current_dir, written)) return found;
+  if (!places.lesson_dir.empty())
+    if (auto found = lookup_candidates(places.lesson_dir, written)) return found;
   for (const std::string& dir : places.path_dirs) {
     const std::string d = dir == "." ? places.current_dir : dir;
     if (auto found = lookup_candidates(d, written)) return found;

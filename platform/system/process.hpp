@@ -11,6 +11,7 @@ namespace platform {
 // Where a program without a directory part is looked for, in this order.
 struct SearchPlaces {
   std::string current_dir = ".";
+  std::string lesson_dir;                 // the folder of the lesson played: after the current one; empty for none
   std::vector<std::string> path_dirs;     // PATH, an empty entry meaning the current directory
   std::vector<std::string> program_dirs;  // the caller's own places, searched last, in order
 };
@@ -43,7 +44,7 @@ bool is_executable_file(const std::string& path);
 // In each place the name is tried as written and then, when it has no extension,
 // with .COM and then .EXE appended, or, when it ends in .COM or .EXE, without it; letters match without regard to case (M3 finds m3). A name
 // with a directory part ('/' or '\', a drive prefix dropped) is looked for there only,
-// relative to the current directory. Returns nullopt when nothing fits.
+// relative to the current directory and then to the lesson's folder. Returns nullopt when nothing fits.
 std::optional<std::string> find_program(std::string_view name, const SearchPlaces& places);
 
 // Why a program did not start.

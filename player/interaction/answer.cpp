@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/text/cp437.hpp"
+#include "player/script/operands.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/interaction/going_back.hpp"
 #include "player/state/lesson.hpp"
@@ -88,13 +89,10 @@ KeyCode answer_input(Player& p, std::string& typed, const Field& field, int fg, 
 }
 
 void answer(Player& p, const char* operand, AnswerCase match) {
-  const char* s = operand;
-  const char mode_char = SkipBlanks(s);
-  if (mode_char != ':' && mode_char != '?') BadParameters(p);
-  ++s;
-  if (SkipBlanks(s) == '\0') BadParameters(p);
-  const std::string_view expected(s);
-  const AnswerMode mode = mode_char == ':' ? AnswerMode::kRequired : AnswerMode::kFree;
+  const AnswerOperand read = read_answer_operand(operand);
+  if (!read.ok) BadParameters(p);
+  const std::string_view expected(read.expected);
+  const AnswerMode mode = read.required ? AnswerMode::kRequired : AnswerMode::kFree;
 
   // The window's fields are read now: a help or error note in between opens and
   // closes a window of its own, which gives back this record unchanged.

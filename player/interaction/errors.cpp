@@ -27,6 +27,7 @@ void write_up_to(Player& p, std::string_view text, int last_col) {
 }
 
 [[noreturn]] void wait_and_leave(Player& p) {
+  p.services.fatal_report_shown(p.console.screen());
   flush_keys(p);
   read_key(p, ShowCursor::kYes);
   LeavePlayer(p, 1);

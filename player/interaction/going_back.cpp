@@ -1,4 +1,5 @@
 // Going back along the trail stack, and the flow-control commands x, r, i, e and b.
+#include "player/script/operands.hpp"
 #include "player/interaction/going_back.hpp"
 
 #include <cstring>
@@ -48,7 +49,7 @@ void NavigateBack(Player& p, char target, IncludeCurrent include) {
     PopTrail(p);
   }
   if (!found) {
-    p.script_cursor = p.lesson.text();
+    p.script_cursor = p.restart();
   } else {
     const TrailEntry top = t.entries[static_cast<std::size_t>(t.count - 1)];
     if (top.window_id == p.win().serial && top.resume != nullptr) {
@@ -89,14 +90,12 @@ void cmd_return(Player& p, const char*) {
   }
 }
 
-namespace {
-
-// The text after the letter e of a line that starts (after blanks) with e, or
-// nullptr when the line is no e line. An end line gives an empty text at its zero byte.
 const char* e_line_text(const char* line) {
   if (SkipBlanks(line) != 'e') return nullptr;
   return line + 1;
 }
+
+namespace {
 
 // Moves to the next line; a scan that runs off the end of the script is an error.
 void next_scanned_line(Player& p, const char*& line) {
@@ -142,10 +141,9 @@ void cmd_else(Player& p, const char* operand) {
 }
 
 void cmd_back(Player& p, const char* operand) {
-  const char* s = operand;
-  const char target = SkipBlanks(s);
-  if (target != 'm' && target != 'a' && target != 'k') BadParameters(p);
-  NavigateBack(p, target, IncludeCurrent::kYes);
+  const BackOperand read = read_back_operand(operand);
+  if (!read.ok) BadParameters(p);
+  NavigateBack(p, read.target, IncludeCurrent::kYes);
 }
 
 }  // namespace player

@@ -23,6 +23,11 @@ void cmd_if(Player& p, const char* operand);
 void cmd_else(Player& p, const char* operand);
 void cmd_back(Player& p, const char* operand);
 
+// The text after the letter e of a line that starts (after blanks) with e, or
+// nullptr when the line is no e line. An end line (the letter alone) gives an
+// empty text at its zero byte; the scans of i and e stop only at such a line.
+const char* e_line_text(const char* line);
+
 // Texts match when equal, the letters a-z taken as A-Z; trailing blanks count.
 bool texts_match(std::string_view a, std::string_view b);
 

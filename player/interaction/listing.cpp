@@ -1,4 +1,5 @@
 // The listing viewer: reading the file into lines, the framed view, scrolling, help, print and run keys.
+#include "player/script/operands.hpp"
 #include "player/interaction/listing.hpp"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ struct Viewer {
 
 // The whole file as listing lines. A read error asks, as for any disk, whether to retry.
 ListingText read_listing(Player& p, const std::string& name) {
-  const std::unique_ptr<platform::FileReader> file = p.services.open_file(name);
+  const std::unique_ptr<platform::FileReader> file = p.services.open_file(platform::locate_named_file(name, {p.lesson_dir}));
   if (!file) StatusError(p, "No puedo leer el fichero "_cp, name);
   const platform::FileRead read = platform::read_rest(*file, [&p] { return RetryDiskRead(p); });
   if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);
@@ -184,13 +185,12 @@ KeyCode browse(Viewer& view, const std::string& name, const char* program) {
 
 void cmd_listing(Player& p, const char* operand) {
   auto& con = p.console;
-  int type_number = 0;
-  std::string name;
-  int consumed = 0;
-  if (Scan(operand)(" t%d %s%n", &type_number, &name, &consumed) != 2) BadParameters(p);
-  const char* const program = operand + consumed;
-  if (type_number < 1 || type_number > kWindowTypeCount) ScriptError(p, "Número de tipo de ventana no válido"_cp);
-  const WindowType& type = p.scheme.type(type_number);
+  const ListingOperand read = read_listing_operand(operand);
+  if (read.bad_type) ScriptError(p, "Número de tipo de ventana no válido"_cp);
+  if (!read.ok) BadParameters(p);
+  const std::string& name = read.name;
+  const char* const program = read.program;
+  const WindowType& type = p.scheme.type(read.type);
 
   if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
   const platform::CellBlock saved = con.copy_rect(platform::Rect{1, kWorkTop, 80, kWorkBottom});

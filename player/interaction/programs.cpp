@@ -11,6 +11,7 @@
 #include "platform/system/process.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/script/operands.hpp"
 #include "player/state/lesson.hpp"
 #include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
@@ -36,35 +37,6 @@ constexpr std::size_t kMaxArguments = 10;
 constexpr std::size_t kMaxCommandTail = 126;
 constexpr std::size_t kMaxShellText = 123;
 
-
-struct RunFlags {
-  bool clear = false;        // c: a cleared screen for the program
-  bool wait_return = false;  // r: wait for Return after it
-};
-
-// The flag word "/..." up to the next white space; only the lower-case letters count.
-RunFlags read_flags(const char*& text) {
-  RunFlags flags;
-  if (*text != '/') return flags;
-  for (++text; *text != '\0' && !ascii::is_blank(*text); ++text) {
-    if (*text == 'c') flags.clear = true;
-    if (*text == 'r') flags.wait_return = true;
-  }
-  return flags;
-}
-
-// The words of the command, split at spaces only (runs of them count as one).
-std::vector<std::string> split_words(std::string_view text) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) words.emplace_back(text.substr(start, i - start));
-  }
-  return words;
-}
 
 // The arguments that make the command tail: at most ten, each counted with the blank
 // before it, at most 126 characters in all; from the first that does not fit on, none.
@@ -105,18 +77,24 @@ std::string examples_dir(const std::string& exe_dir, const std::string& from_exe
 
 std::string examples_dir() { return examples_dir(platform::own_dir(), TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR); }
 
-platform::SearchPlaces program_places() {
+platform::SearchPlaces program_places(const std::string& lesson_dir) {
   const std::string own = platform::own_dir();
-  return platform::search_places({examples_dir(own, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR), own});
+  platform::SearchPlaces places = platform::search_places({examples_dir(own, TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR), own});
+  places.lesson_dir = lesson_dir;
+  return places;
 }
 
 int RunProgram(Player& p, const char* text) {
   auto& con = p.console;
-  SkipBlanks(text);
-  const RunFlags flags = read_flags(text);
-  SkipBlanks(text);
-  if (*text == '\0') BadParameters(p);
-  const std::vector<std::string> words = split_words(std::string_view(text).substr(0, kMaxLineLength));
+  const RunOperand flags = read_run_operand(text);
+  if (!flags.ok) BadParameters(p);
+  if (!p.services.runs_programs()) {
+    const char* command = text;
+    SkipBlanks(command);
+    p.services.program_not_run(command);
+    return 0;
+  }
+  const std::vector<std::string>& words = flags.words;
   const std::vector<std::string> args = command_tail(words);
 
   if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
@@ -135,7 +113,7 @@ int RunProgram(Player& p, const char* text) {
   const platform::OutputPath path = con.output_path();
   con.release_for_child();
   con.set_output_path(platform::OutputPath::kDirect);
-  const platform::ChildResult result = p.services.run_program(words[0], args, program_places());
+  const platform::ChildResult result = p.services.run_program(words[0], args, program_places(p.lesson_dir));
   if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
 
   set_cursor_visible(p, false);
@@ -168,6 +146,12 @@ void cmd_run(Player& p, const char* operand) {
 void RunShellCommand(Player& p, const char* text) {
   const std::string_view command(text);
   if (command.size() > kMaxShellText) return;
+  if (!p.services.runs_programs()) {
+    const char* shown = text;
+    SkipBlanks(shown);
+    p.services.program_not_run(shown);
+    return;
+  }
   p.console.release_for_child();
   p.services.run_command(command);
   p.console.reclaim_after_child();

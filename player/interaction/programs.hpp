@@ -23,8 +23,9 @@ void RunShellCommand(Player& p, const char* text);
 std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir);
 std::string examples_dir();
 // Where a lesson's programs are looked for: ".", PATH, the example programs'
-// folder, and last the player's own folder (so a lesson can run the player itself).
-platform::SearchPlaces program_places();
+// folder, and last the player's own folder (so a lesson can run the player itself);
+// a name not found from the current folder is looked for in the lesson's folder.
+platform::SearchPlaces program_places(const std::string& lesson_dir);
 
 void cmd_run(Player& p, const char* operand);
 void cmd_shell(Player& p, const char* operand);

@@ -1,4 +1,5 @@
 // Key prompts (k, K) and menus (m): waiting for the learner, and leaving a mark in the trail.
+#include "player/script/operands.hpp"
 #include "player/interaction/prompts.hpp"
 
 #include <string>
@@ -94,10 +95,11 @@ void cmd_key_prompt(Player& p, const char* operand) { key_prompt(p, operand, Key
 void cmd_key_prompt_exact(Player& p, const char* operand) { key_prompt(p, operand, KeyMatch::kExact); }
 
 void cmd_menu(Player& p, const char* operand) {
-  int items = 0;
-  int spacing = 0;
-  int right_mode = 0;
-  if (Scan(operand)(" %d s%d d%d", &items, &spacing, &right_mode) != 3) BadParameters(p);
+  const MenuOperand read = read_menu_operand(operand);
+  if (!read.ok) BadParameters(p);
+  const int items = read.items;
+  const int spacing = read.spacing;
+  const int right_mode = read.right_mode;
 
   // No range limit on the operands: an item whose row falls off the screen has
   // no bar (row 0 is never drawn), and the arithmetic cannot overflow.

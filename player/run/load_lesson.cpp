@@ -1,6 +1,8 @@
 // LoadLesson: the loader run under the status line, its faults reported as the learner sees them.
 #include "player/run/load_lesson.hpp"
 
+#include "platform/system/environment.hpp"
+#include "platform/system/files.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/screen/primitives.hpp"
@@ -27,8 +29,12 @@ void LoadLesson(Player& p, const std::string& name) {
   }
   p.lesson = std::move(lesson);
   p.lesson_name = name;
+  p.lesson_dir = platform::absolute_folder_of(platform::locate_named_file(name, {}));
+  // A player started by this lesson (- TIZAMAR n X.LEC) finds X.LEC here too.
+  platform::set_env("TIZAMAR_LESSON_DIR", p.lesson_dir);
 
   p.script_cursor = p.lesson.text();
+  p.restart_line = nullptr;
   p.windows.saved.clear();
   p.trail.count = 0;
   p.menu_preselect = 0;

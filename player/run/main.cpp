@@ -23,11 +23,15 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
-  hooks.write_error = [](std::string_view cp437_text) {
-    const std::string text = cp437::to_utf8_stream(cp437_text);
-    std::fwrite(text.data(), 1, text.size(), stderr);
+  hooks.write_out = [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
   };
-  hooks.find_lesson = [] { return platform::find_first_lec("."); };
+  hooks.write_err = [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  };
+  hooks.find_lesson = [] { return player::default_lesson(".", player::course_dir()); };
   const std::vector<std::string> words(argv + 1, argv + argc);
   const int code = player::PlayerMain(words, hooks);
   platform::close_sound();  // the last tone heard out before the process ends

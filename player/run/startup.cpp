@@ -3,9 +3,14 @@
 
 #include <new>
 
+#include "platform/system/environment.hpp"
+#include "platform/system/files.hpp"
+#include "platform/system/process.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/run/authors.hpp"
+#include "player/run/check.hpp"
 #include "player/run/interpreter.hpp"
 #include "player/run/load_lesson.hpp"
 #include "player/state/player.hpp"
@@ -13,6 +18,22 @@
 #include "player/screen/title.hpp"
 
 using namespace cp437::literals;
+
+#ifndef TIZAMAR_VERSION
+#define TIZAMAR_VERSION ""
+#endif
+#ifndef TIZAMAR_COURSE_DIR
+#define TIZAMAR_COURSE_DIR ""
+#endif
+#ifndef TIZAMAR_COURSE_FROM_BIN
+#define TIZAMAR_COURSE_FROM_BIN ""
+#endif
+#ifndef TIZAMAR_BUILD_BIN_DIR
+#define TIZAMAR_BUILD_BIN_DIR ""
+#endif
+#ifndef TIZAMAR_SOURCE_COURSE_DIR
+#define TIZAMAR_SOURCE_COURSE_DIR ""
+#endif
 
 namespace player {
 
@@ -27,7 +48,7 @@ enum class FailureOutput { kConsole, kError };
                               FailureOutput output = FailureOutput::kConsole) {
   std::string text = "\n\r- ";
   text.append(message).append(" \n\r");
-  if (output == FailureOutput::kError && hooks.write_error) hooks.write_error(text);
+  if (output == FailureOutput::kError && hooks.write_err) hooks.write_err(cp437::to_utf8_stream(text));
   else hooks.write_console(text);
   throw PlayerExit{1};
 }
@@ -44,7 +65,8 @@ void write_help(const StartupHooks& hooks) {
   text.append(kUsage).append("\n\n");
   text.append(
       "Reproduce una lección del curso (un fichero *.LEC). Sin nombre de fichero,\n"
-      "la primera lección de la carpeta actual.\n"
+      "la primera lección de la carpeta actual o, si no hay ninguna, el curso\n"
+      "instalado.\n"
       "\n"
       "La primera palabra lleva las opciones, letras en cualquier orden:\n"
       "  n  sin la presentación inicial\n"
@@ -53,11 +75,48 @@ void write_help(const StartupHooks& hooks) {
       "  g  pantalla en color, como un tercer tipo de pantalla\n"
       "  d  cada escritura va al terminal en el acto, sin agruparlas\n"
       "  v  muestra la versión y termina\n"
-      "  -  ninguna opción: sirve para dar solo el nombre del fichero\n"_cp);
+      "  -  ninguna opción: sirve para dar solo el nombre del fichero\n"
+      "\n"
+      "Para quien escribe lecciones:\n"
+      "  tizamar --check FICHERO...     revisa las lecciones sin jugarlas\n"
+      "  tizamar --from ETIQUETA [opciones] [fichero]\n"
+      "                                 juega la lección desde la etiqueta\n"
+      "  tizamar --replay TECLAS [--attributes] [opciones] [fichero]\n"
+      "                                 juega la lección sin terminal con las teclas\n"
+      "                                 del fichero y escribe cada pantalla\n"
+      "  tizamar -h, --help             esta ayuda\n"
+      "  tizamar --version              la versión\n"
+      "\n"
+      "Más en man tizamar y man tizamar-lec.\n"_cp);
   hooks.write_console(text);
 }
 
 }  // namespace
+
+std::string course_dir() {
+  const std::string own = platform::own_dir();
+  std::vector<std::string> places;
+  if (!own.empty() && std::string_view(TIZAMAR_COURSE_FROM_BIN).size() > 0)
+    places.push_back(platform::join_path(own, TIZAMAR_COURSE_FROM_BIN));
+  if (!own.empty() && std::string_view(TIZAMAR_BUILD_BIN_DIR) == own) places.emplace_back(TIZAMAR_SOURCE_COURSE_DIR);
+  places.emplace_back(TIZAMAR_COURSE_DIR);
+  for (const std::string& place : places)
+    if (!place.empty() && platform::find_first_lec(place)) return place;
+  return {};
+}
+
+std::optional<std::string> default_lesson(const std::string& current, const std::string& course) {
+  if (auto here = platform::find_first_lec(current)) return here;
+  if (course.empty()) return std::nullopt;
+  if (auto there = platform::find_first_lec(course)) return platform::join_path(course, *there);
+  return std::nullopt;
+}
+
+std::string find_named_lesson(const std::string& name, const std::optional<std::string>& lesson_dir) {
+  std::vector<std::string> dirs;
+  if (lesson_dir && !lesson_dir->empty()) dirs.push_back(*lesson_dir);
+  return platform::locate_named_file(name, dirs);
+}
 
 OptionWord read_option_word(std::string_view word) {
   auto has = [&](char letter) {
@@ -85,23 +144,60 @@ void SetUpConsole(Player& p) {
   p.console_set_up = true;
 }
 
-int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks) {
-  Services& services = hooks.services != nullptr ? *hooks.services : system_services();
+int PlayerMain(const std::vector<std::string>& command_words, const StartupHooks& hooks) {
+  Services& system = hooks.services != nullptr ? *hooks.services : system_services();
+  std::vector<std::string> words = command_words;
   try {
-    if (services.memory_kb() < 512) StartupFail(hooks, "No hay suficiente memoria instalada"_cp);
-    if (words.size() >= 3) StartupFail(hooks, std::string("Empleo: ").append(kUsage));
-    if (words.size() == 1 && words[0] == "--help") {
+    if (system.memory_kb() < 512) StartupFail(hooks, "No hay suficiente memoria instalada"_cp);
+    if (!words.empty() && words[0] == "--check") {
+      if (words.size() == 1) {
+        hooks.write_err("Empleo: tizamar --check FICHERO...\n");
+        return 2;
+      }
+      return check_files(std::vector<std::string>(words.begin() + 1, words.end()), hooks.write_out, hooks.write_err);
+    }
+    if (words.size() == 1 && words[0] == "--version") {
+      write_version(hooks);
+      hooks.write_out("tizamar " TIZAMAR_VERSION "\n");
+      return 0;
+    }
+    // -h alone is the help too: h is no option letter, so nothing else is lost.
+    if (words.size() == 1 && (words[0] == "--help" || words[0] == "-h")) {
       write_help(hooks);
       return 0;
     }
+    AuthorsOptions authors;
+    if (std::string error; !take_authors_options(words, authors, error)) {
+      hooks.write_err("tizamar: " + error + "\n");
+      return 2;
+    }
+    if (words.size() >= 3) StartupFail(hooks, std::string("Empleo: ").append(kUsage));
     const OptionWord options = read_option_word(words.empty() ? std::string_view{} : words[0]);
     if (options.version) {
       write_version(hooks);
       return 0;
     }
+    // A replay plays on a display of its own, with a machine that runs nothing.
+    std::optional<ReplayHost> replay_host;
+    std::optional<ReplayServices> replay_services;
+    if (authors.replay_keys) {
+      const platform::FileRead read = platform::read_file(*authors.replay_keys);
+      std::vector<ReplayKey> keys;
+      std::string error;
+      if (read.status != platform::ReadStatus::kOk) {
+        hooks.write_err("tizamar: no puedo leer el fichero de teclas " + *authors.replay_keys + "\n");
+        return 2;
+      }
+      if (!read_replay_keys(read.bytes, keys, error)) {
+        hooks.write_err("tizamar: " + *authors.replay_keys + ": " + error + "\n");
+        return 2;
+      }
+      replay_host.emplace(std::move(keys), authors.attributes, hooks.write_out);
+      replay_services.emplace(*replay_host);
+    }
     std::string lesson_name;
     if (words.size() == 2) {
-      lesson_name = words[1];
+      lesson_name = find_named_lesson(words[1], platform::get_env("TIZAMAR_LESSON_DIR"));
     } else if (auto found = hooks.find_lesson()) {
       lesson_name = *found;
     } else {
@@ -109,8 +205,10 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
                   "No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga."_cp);
     }
 
+    Services& services = replay_services ? static_cast<Services&>(*replay_services) : system;
+
     std::string error;
-    platform::Host* host = hooks.open_display(error);
+    platform::Host* host = replay_host ? &*replay_host : hooks.open_display(error);
     // The terminal explains itself in CP437.
     if (host == nullptr) StartupFail(hooks, error, FailureOutput::kError);
 
@@ -128,6 +226,7 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
       if (p.options.show_title) show_title_sequence(p);
       set_up_main_screen(p, letter);
       LoadLesson(p, lesson_name);
+      if (authors.from_label) StartFromLabel(p, *authors.from_label);
       flush_keys(p);
       RunScript(p);
       LeavePlayer(p, 0);
@@ -138,6 +237,8 @@ int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks)
     }
   } catch (const PlayerExit& e) {
     return e.code;
+  } catch (const ReplayKeysRanOut&) {
+    return 3;
   }
 }
 

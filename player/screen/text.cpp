@@ -6,6 +6,7 @@
 
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
+#include "player/script/operands.hpp"
 #include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/windows.hpp"
@@ -30,19 +31,34 @@ int code_number(const char* s) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-// The character of a number code: its digits taken modulo 256.
-std::uint8_t code_character(const char* s) {
-  unsigned value = 0;
-  for (; is_digit(*s); ++s) value = (value * 10 + static_cast<unsigned>(*s - '0')) % 256;
-  return static_cast<std::uint8_t>(value);
+}  // namespace
+
+void fail_odd_slashes() { fail_script("Número impar de '/'"_cp); }
+
+LetterCode read_letter_code(const char* code) {
+  while (ascii::is_space_or_tab(*code)) ++code;
+  LetterCode c;
+  c.letter = ascii::to_lower(*code);
+  if (c.letter == 'c' || c.letter == 'b' || c.letter == 'r') c.number = code_number(code + 1);
+  switch (c.letter) {
+    case 'h': case 'n': case 'f': break;
+    case 'c': if (c.number < 0 || c.number > 15) c.fault = CodeFault::kBadNumber; break;
+    case 'b': if (c.number < 0 || c.number > 7) c.fault = CodeFault::kBadNumber; break;
+    case 'r': if (c.number < 0 || c.number > 9) c.fault = CodeFault::kBadNumber; break;
+    default: c.fault = CodeFault::kUnknownLetter;
+  }
+  return c;
 }
+
+namespace {
 
 // Carries out the letter code that starts at `code` (the character after its opening /).
 void apply_markup(Player& p, const char* code) {
   WindowRecord& w = p.win();
-  while (ascii::is_space_or_tab(*code)) ++code;
-  const char letter = ascii::to_lower(*code);
-  switch (letter) {
+  const LetterCode c = read_letter_code(code);
+  if (c.fault == CodeFault::kUnknownLetter) fail_script("Comando de impresión no válido"_cp);
+  if (c.fault == CodeFault::kBadNumber) fail_parameters();
+  switch (c.letter) {
     case 'h':
       w.current_fg = w.highlight_fg;
       w.current_bg = w.highlight_bg;
@@ -54,87 +70,55 @@ void apply_markup(Player& p, const char* code) {
     case 'f':
       w.current_fg |= 128;
       break;
-    case 'c': {
-      const int n = code_number(code + 1);
-      if (n < 0 || n > 15) fail_parameters();
-      w.current_fg = n;
-      if (p.scheme.mono) w.current_bg = mono_contrast(n);
+    case 'c':
+      w.current_fg = c.number;
+      if (p.scheme.mono) w.current_bg = mono_contrast(c.number);
       break;
-    }
-    case 'b': {
-      const int n = code_number(code + 1);
-      if (n < 0 || n > 7) fail_parameters();
-      w.current_bg = n;
-      if (p.scheme.mono) w.current_fg = mono_contrast(n);
+    case 'b':
+      w.current_bg = c.number;
+      if (p.scheme.mono) w.current_fg = mono_contrast(c.number);
       break;
-    }
-    case 'r': {
-      const int n = code_number(code + 1);
-      if (n < 0 || n > 9) fail_parameters();
-      w.mark_x[static_cast<std::size_t>(n)] = p.console.col();
-      w.mark_y[static_cast<std::size_t>(n)] = p.console.row();
+    case 'r':
+      w.mark_x[static_cast<std::size_t>(c.number)] = p.console.col();
+      w.mark_y[static_cast<std::size_t>(c.number)] = p.console.row();
       return;
-    }
-    default:
-      fail_script("Comando de impresión no válido"_cp);
   }
   apply_window_colours(p);
 }
 
 }  // namespace
 
+int measure_text_line(const char* text) {
+  return walk_text_line(text, [](std::uint8_t) {}, [](const char*) {});
+}
+
 int write_text_line(Player& p, const char* text, LineMode mode) {
+  if (mode == LineMode::kMeasure) return measure_text_line(text);
   const WindowRecord& w = p.win();
   auto& con = p.console;
-  const bool write = mode != LineMode::kMeasure;
   if (mode == LineMode::kContinue) {
     con.move_to(w.resume_x, w.resume_y);
-  } else if (write) {
-    if (con.row() > w.bottom) {
-      scroll_window_up(p);
-      con.move_to(con.col(), w.bottom);
-    } else if (con.row() < w.top) {
-      scroll_window_down(p);
-      con.move_to(con.col(), w.top);
-    }
+  } else if (con.row() > w.bottom) {
+    scroll_window_up(p);
+    con.move_to(con.col(), w.bottom);
+  } else if (con.row() < w.top) {
+    scroll_window_down(p);
+    con.move_to(con.col(), w.top);
   }
   // The cut is at the window's right edge, and never past the screen's: the
   // console would carry on in column 1 of the same row.
   const int limit = std::min(w.right, platform::Screen::kCols) - con.col() + 1;
-
-  int count = 0;
-  for (const char* s = text; *s != '\0';) {
-    if (*s != '/') {
-      if (write && count < limit) con.put_char(static_cast<std::uint8_t>(*s));
-      ++count;
-      ++s;
-      continue;
-    }
-    const char next = s[1];
-    if (next == '\0') break;  // a / at the end of the line is ignored
-    if (next == '/') {
-      if (write && count < limit) con.put_char('/');
-      ++count;
-      s += 2;
-      continue;
-    }
-    if (is_digit(next)) {
-      if (write && count < limit) con.put_char(code_character(s + 1));
-      ++count;
-    } else if (write) {
-      apply_markup(p, s + 1);
-    }
-    const char* close = s + 1;
-    while (*close != '\0' && *close != '/') ++close;
-    if (*close == '\0') fail_script("Número impar de '/'"_cp);
-    s = close + 1;
-  }
-  if (write) {
-    WindowRecord& cur = p.win();
-    cur.resume_x = con.col();
-    cur.resume_y = con.row();
-    new_line(p);
-  }
+  int shown = 0;
+  const int count = walk_text_line(
+      text,
+      [&](std::uint8_t ch) {
+        if (shown++ < limit) con.put_char(ch);
+      },
+      [&](const char* code) { apply_markup(p, code); });
+  WindowRecord& cur = p.win();
+  cur.resume_x = con.col();
+  cur.resume_y = con.row();
+  new_line(p);
   return count;
 }
 
@@ -174,16 +158,10 @@ void cmd_text(Player& p, const char* operand) { write_text_line(p, operand, Line
 void cmd_continue(Player& p, const char* operand) { write_text_line(p, operand, LineMode::kContinue); }
 
 void cmd_slash(Player& p, const char* operand) {
-  const char* s = operand;
-  const char sub = SkipBlanks(s);
-  if (sub != '\0') ++s;
-  SkipBlanks(s);
-  if (is_digit(sub)) return;  // rows reserved for the w line above; nothing to do now
-  if (sub == 't') {
-    draw_window_title(p, s);
-    return;
-  }
-  fail_script("Subcomando no válido"_cp);
+  const SlashOperand slash = read_slash_operand(operand);
+  if (!slash.ok) fail_script("Subcomando no válido"_cp);
+  // Rows reserved for the w line above do nothing now.
+  if (slash.kind == SlashOperand::Kind::kTitle) draw_window_title(p, slash.title);
 }
 
 }  // namespace player

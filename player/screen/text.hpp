@@ -1,18 +1,80 @@
 // The text writer with its inline markup, window scrolling and titles; the commands " > and /.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace player {
 
 struct Player;
 
+// The character of a number code: its digits taken modulo 256.
+inline std::uint8_t code_character(const char* s) {
+  unsigned value = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) value = (value * 10 + static_cast<unsigned>(*s - '0')) % 256;
+  return static_cast<std::uint8_t>(value);
+}
+[[noreturn]] void fail_odd_slashes();
+
 // kMeasure only counts; kNewLine writes a new line; kContinue goes on where the last line stopped.
 enum class LineMode { kMeasure, kNewLine, kContinue };
 
 // Writes (or measures) one line of lesson text; returns the screen positions it takes.
 int write_text_line(Player& p, const char* text, LineMode mode);
+// The positions a line takes, as write_text_line counts them without writing; an
+// opening / without its closing one is the script fault "Número impar de '/'".
+int measure_text_line(const char* text);
 void new_line(Player& p);
+
+// A letter code of the markup, read from the character after its opening /:
+// blanks passed, the letter lower-cased, the number of c, b and r.
+enum class CodeFault { kNone, kUnknownLetter, kBadNumber };
+struct LetterCode {
+  char letter = 0;
+  int number = 0;
+  CodeFault fault = CodeFault::kNone;  // a letter other than b c f h n r; c, b or r out of range
+};
+LetterCode read_letter_code(const char* code);
+
+// Walks a line of lesson text as the writer reads it: on_char(byte) for every
+// character it shows (a plain one, // and a number code), on_code(code) for every
+// letter code (pointing after its opening /). Returns the positions counted. An
+// opening / without its closing one is the fault "Número impar de '/'"; `odd`,
+// when given, is first pointed at that /.
+template <typename OnChar, typename OnCode>
+int walk_text_line(const char* text, OnChar on_char, OnCode on_code, const char** odd = nullptr) {
+  int count = 0;
+  for (const char* s = text; *s != '\0';) {
+    if (*s != '/') {
+      on_char(static_cast<std::uint8_t>(*s));
+      ++count;
+      ++s;
+      continue;
+    }
+    const char next = s[1];
+    if (next == '\0') break;  // a / at the end of the line is ignored
+    if (next == '/') {
+      on_char(static_cast<std::uint8_t>('/'));
+      ++count;
+      s += 2;
+      continue;
+    }
+    if (next >= '0' && next <= '9') {
+      on_char(code_character(s + 1));
+      ++count;
+    } else {
+      on_code(s + 1);
+    }
+    const char* close = s + 1;
+    while (*close != '\0' && *close != '/') ++close;
+    if (*close == '\0') {
+      if (odd != nullptr) *odd = s;
+      fail_odd_slashes();
+    }
+    s = close + 1;
+  }
+  return count;
+}
 void scroll_window_up(Player& p);
 void scroll_window_down(Player& p);
 void draw_window_title(Player& p, std::string_view text);

@@ -8,6 +8,7 @@
 #include "platform/text/cp437.hpp"
 #include "player/screen/scheme.hpp"
 #include "player/state/player.hpp"
+#include "player/script/operands.hpp"
 #include "player/script/scan.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/text.hpp"
@@ -90,12 +91,8 @@ void cmd_close_all(Player& p, const char*) { close_all_windows(p); }
 
 void cmd_define_type(Player& p, const char* operand) {
   TypeDefinition d;
-  WindowType& c = d.colours;
-  if (Scan(operand)(" %d f%d,%d,%d t%d,%d n%d,%d h%d,%d", &d.number, &c.frame_fg, &c.frame_bg, &c.shadow_bg,
-                    &c.title_fg, &c.title_bg, &c.normal_fg, &c.normal_bg, &c.highlight_fg, &c.highlight_bg) != 10)
-    fail_parameters();
   WindowType stored;
-  switch (check_window_type(d, p.scheme.mono, stored)) {
+  switch (read_type_definition(operand, p.scheme.mono, d, stored)) {
     case TypeCheck::kOk:
       p.scheme.type(d.number) = stored;
       return;
@@ -112,29 +109,6 @@ void cmd_define_type(Player& p, const char* operand) {
 
 namespace {
 
-struct WindowPlace {
-  int number = 0;
-  int h = 0;
-  int v = 0;
-  int type = 0;
-  bool absolute = false;
-};
-
-bool in_range(int value, int low, int high) { return value >= low && value <= high; }
-
-WindowPlace read_window_operand(const char* operand) {
-  WindowPlace w;
-  if (Scan(operand)(" %d h%d v%d t%d", &w.number, &w.h, &w.v, &w.type) == 4 && in_range(w.h, 1, 5) &&
-      in_range(w.v, 1, 5) && in_range(w.type, 1, kWindowTypeCount))
-    return w;
-  w = WindowPlace{};
-  w.absolute = true;
-  if (Scan(operand)(" %d a h%d v%d t%d", &w.number, &w.h, &w.v, &w.type) == 4 && in_range(w.h, 1, 75) &&
-      in_range(w.v, 4, 19) && in_range(w.type, 1, kWindowTypeCount))
-    return w;
-  fail_parameters();
-}
-
 // Offset of a window in its free space for the place 1 to 5: near one edge, centred, near the other.
 int relative_offset(int place, int free_space, int near_div, int mid_div) {
   switch (place) {
@@ -148,38 +122,40 @@ int relative_offset(int place, int free_space, int near_div, int mid_div) {
 
 }  // namespace
 
-void cmd_window(Player& p, const char* operand) {
-  const WindowPlace place = read_window_operand(operand);
-
-  // The text and slash lines right after the w line size the window.
-  int width = 0;
-  int rows = 0;
-  const char* end = p.lesson.end();
-  for (const char* line = p.script_cursor;;) {
+WindowSize size_window(const char* w_line, const char* end) {
+  WindowSize size;
+  for (const char* line = w_line;;) {
     NextLine(line, 1);
     if (line >= end) break;
     const char letter = SkipBlanks(line);
     if (letter == '"') {
-      rows = std::min(rows + 1, 1 << 20);
-      width = std::max(width, write_text_line(p, line + 1, LineMode::kMeasure));
+      size.rows = std::min(size.rows + 1, 1 << 20);
+      size.width = std::max(size.width, measure_text_line(line + 1));
     } else if (letter == '/') {
-      int reserved = 0;
-      if (Scan(line + 1)(" %d", &reserved) == 1) {
-        if (reserved <= 0) fail_parameters();
-        rows = std::min(rows, 1 << 20) + std::min(reserved, 1 << 20);
-      }
+      const ReservedRows reserved = read_reserved_rows(line + 1);
+      if (!reserved.ok) fail_parameters();
+      size.rows = std::min(size.rows, 1 << 20) + std::min(reserved.rows, 1 << 20);
     } else {
       break;
     }
   }
-  width = std::clamp(width + 2, 1, 76);
-  rows = std::clamp(rows, 1, 16);
+  return size;
+}
+
+void cmd_window(Player& p, const char* operand) {
+  const WindowOperand place = read_window_operand(operand);
+  if (!place.ok) fail_parameters();
+
+  // The text and slash lines right after the w line size the window.
+  const WindowSize size = size_window(p.script_cursor, p.lesson.end());
+  const int width = std::clamp(size.width + 2, 1, kMaxWindowWidth);
+  const int rows = std::clamp(size.rows, 1, kMaxWindowRows);
 
   int x = place.h;
   int y = place.v;
   if (!place.absolute) {
-    x = relative_offset(place.h, 76 - width, 12, 4);
-    y = relative_offset(place.v, 16 - rows, 8, 3);
+    x = relative_offset(place.h, kMaxWindowWidth - width, 12, 4);
+    y = relative_offset(place.v, kMaxWindowRows - rows, 8, 3);
   }
   open_window(p, place.number, x + 1, y + 4, width + x + 4, rows + y + 6, place.type);
   PushTrail(p, p.script_cursor, p.win().serial, kKindOpened, nullptr);

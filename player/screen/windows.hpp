@@ -20,6 +20,16 @@ void apply_window_colours(Player& p);
 void cmd_close(Player& p, const char* operand);
 void cmd_close_all(Player& p, const char* operand);
 void cmd_define_type(Player& p, const char* operand);
+// The widest and highest a w line's window can be, its text area counted.
+inline constexpr int kMaxWindowWidth = 76;
+inline constexpr int kMaxWindowRows = 16;
+// What the text and slash lines after a w line ask for: the widest text line's
+// positions and the rows, before the margins are added and the limits applied.
+struct WindowSize {
+  int width = 0;
+  int rows = 0;
+};
+WindowSize size_window(const char* w_line, const char* end);
 // Script command w.
 void cmd_window(Player& p, const char* operand);
 

@@ -21,8 +21,9 @@ std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + 4; 
 // Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
 // false at the 1001st label line. Lines are found with memchr and runs of plain
 // bytes copied whole; only carriage returns, zero bytes and UTF-8 sequences are
-// taken a character at a time.
-bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
+// taken a character at a time. `file_lines`, when given, gets each stored line's
+// line number in the file.
+bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vector<int>* file_lines = nullptr) {
   char* const base = lesson.block.data();
   // The bytes are read ahead of the lines written behind them, in the same block.
   std::string_view text(base + raw, raw_end - raw);
@@ -34,7 +35,9 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
   char* out = base;
   std::size_t length = 0;  // characters in the stored line being filled
   bool open = false;       // a line has been started and not yet ended
+  int file_line = 1;
   auto end_piece = [&] {
+    if (file_lines != nullptr) file_lines->push_back(file_line);
     *out++ = '\0';
     length = 0;
     open = false;
@@ -84,6 +87,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
     }
     if (found) {
       end_piece();
+      ++file_line;
       at = line_end + 1;
     }
   }
@@ -106,12 +110,13 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
 
 }  // namespace
 
-bool build_lesson_text(std::string_view text, Lesson& lesson) {
+bool build_lesson_text(std::string_view text, Lesson& lesson, std::vector<int>* file_lines) {
   lesson = Lesson{};
+  if (file_lines != nullptr) file_lines->clear();
   const std::size_t slack = slack_for(text.size());
   lesson.block.assign(slack + text.size() + 2, '\0');
   std::memcpy(lesson.block.data() + slack, text.data(), text.size());
-  return store_lines(lesson, slack, slack + text.size());
+  return store_lines(lesson, slack, slack + text.size(), file_lines);
 }
 
 LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& out,

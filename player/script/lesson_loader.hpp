@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/system/files.hpp"
 #include "player/state/lesson.hpp"
@@ -20,6 +21,8 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
 // Splits a file's bytes into stored lines as the loader does (CR dropped, Ctrl-Z
 // ends, valid UTF-8 converted to CP437, lines cut at 239 characters); labels are
 // collected into `labels`. Returns false when more than 1000 labels were found.
-bool build_lesson_text(std::string_view text, Lesson& lesson);
+// `file_lines`, when given, gets the file's line number (from 1) of every stored
+// line, in order: a cut line's pieces share their line's number.
+bool build_lesson_text(std::string_view text, Lesson& lesson, std::vector<int>* file_lines = nullptr);
 
 }  // namespace player

@@ -30,9 +30,16 @@ struct Player {
   ColourScheme scheme;
   Options options;
   std::string lesson_name;
+  // The absolute folder of the lesson being played: names the lesson gives that
+  // are not found from the current folder are looked for there.
+  std::string lesson_dir;
 
   Lesson lesson;
   const char* script_cursor = nullptr;  // ScriptCursor
+  // Where going back starts the lesson again when it finds nothing: its first
+  // line, or the label line an author's run started from (--from).
+  const char* restart_line = nullptr;
+  const char* restart() const { return restart_line != nullptr ? restart_line : lesson.text(); }
   bool cursor_moved = false;            // CursorMoved
 
   WindowStack windows;

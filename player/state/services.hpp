@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen/screen.hpp"
 #include "platform/system/files.hpp"
 #include "platform/system/printer.hpp"
 #include "platform/system/process.hpp"
@@ -36,6 +37,13 @@ class Services {
   virtual platform::ChildResult run_command(std::string_view command);
   // Lines a run may go through before it stops with StepLimitReached; 0 for no limit.
   virtual std::uint64_t step_limit() { return 0; }
+  // False where programs are not to be run (a replay of a lesson): the command
+  // (CP437, as the lesson gives it) is handed to program_not_run instead, and a
+  // program run that way ends with status 0.
+  virtual bool runs_programs() { return true; }
+  virtual void program_not_run(std::string_view command) { (void)command; }
+  // Called with the screen of a fatal report before it waits for its key.
+  virtual void fatal_report_shown(const platform::Screen& screen) { (void)screen; }
 };
 
 // The services of the machine the player runs on.

@@ -72,3 +72,25 @@ TEST(CourseInTerminal, AMenuChoicePlaysItsLessonInASecondPlayerAndComesBack) {
   EXPECT_EQ(s.wait_exit(), 0);
   EXPECT_TRUE(s.modes_restored());
 }
+
+TEST(CourseInTerminal, StartedInAnEmptyFolderItPlaysTheCourseAndItsLessonsFindTheirNeighbours) {
+  // No lesson named and none in the session's scratch folder: the course of the
+  // build tree is played, and its second player finds NUMEROS.LEC beside CURSO.LEC.
+  TmuxSession s(e2e::shell_quote(kPlayer) + " n", SessionOptions::sized(80, 25));
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text("¡Bienvenido!", 20000));
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Las teclas del curso"));
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Menú del curso"));
+  s.send_keys({"Down", "Enter"});
+  ASSERT_TRUE(s.wait_for_text("Tres lecciones que aplican"));
+  s.send_keys({"Down", "Enter"});
+  ASSERT_TRUE(s.wait_for_text("Números en C")) << "the lesson was not found beside the course";
+  const std::vector<int> children = e2e::child_pids(s.command_pid());
+  ASSERT_EQ(children.size(), 1u);
+  ::kill(children.front(), SIGTERM);
+  ASSERT_TRUE(s.wait_for_text("Tres lecciones que aplican"));
+  ::kill(s.command_pid(), SIGTERM);
+  EXPECT_NE(s.wait_exit(), 0);
+}

@@ -1,6 +1,8 @@
 // The tizamar program itself without a terminal: what it writes before the console is set up, and its exit codes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/headless_player.hpp"
 #include "support/run_process.hpp"
 
@@ -27,11 +29,8 @@ TEST(TizamarProgram, WritesItsStartupMessagesWithoutATerminal) {
     std::string out;
     int code;
   } cases[] = {
-      {&empty.path(), "--version", "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n", 0},
       {&empty.path(), "nv UNO.LEC", "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n", 0},
       {&empty.path(), "a b c", "\n\r- Empleo: TIZAMAR [bcgdn-] [<fichero>] \n\r", 1},
-      {&empty.path(), "n",
-       "\n\r- No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga. \n\r", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -39,6 +38,10 @@ TEST(TizamarProgram, WritesItsStartupMessagesWithoutATerminal) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.exit_code, c.code);
   }
+  const auto version = tizamar_in(empty.path(), "--version");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_TRUE(version.out.starts_with("\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\ntizamar 1.")) << version.out;
+
   // The terminal layer words its own explanation; it comes as one report line on
   // standard error, so that it is seen when standard output is redirected.
   const auto no_terminal = tizamar_in(with_lesson.path(), "n 2>" + (with_lesson / "error"));
@@ -51,4 +54,15 @@ TEST(TizamarProgram, WritesItsStartupMessagesWithoutATerminal) {
   const auto help = tizamar_in(empty.path(), "--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_TRUE(help.out.starts_with("Empleo: TIZAMAR [bcgdn-] [<fichero>]\n\nReproduce una lección")) << help.out;
+
+  // Without a lesson here and without a course beside the program (a copy of it
+  // elsewhere, far from the build tree's and the installed course).
+  ScratchDir lone;
+  const std::string copy = lone / "bin/tizamar";
+  std::filesystem::create_directories(lone / "bin");
+  std::filesystem::copy_file(bin_path("tizamar"), copy);
+  const auto none = run_process("/bin/sh", {"-c", "cd \"$0\" && exec \"$1\" n", empty.path(), copy}, "");
+  if (none.out.find("terminal") != std::string::npos) GTEST_SKIP() << "a course is installed on this machine";
+  EXPECT_EQ(none.out, "\n\r- No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga. \n\r");
+  EXPECT_EQ(none.exit_code, 1);
 }

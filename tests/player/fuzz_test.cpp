@@ -2,12 +2,14 @@
 // TIZAMAR_FUZZ_RUNS sets the number of lessons (the seed is fixed, so failures repeat).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "player/state/lesson.hpp"
+#include "player/run/check.hpp"
 #include "player/script/lesson_loader.hpp"
 #include "support/headless_player.hpp"
 
@@ -129,6 +131,29 @@ TEST(Fuzz, RandomFilesStoreBoundedLinesAndTrueLabels) {
       const char* start = label;
       while (start > lesson.text() && start[-1] != '\0') --start;
       ASSERT_EQ(*start, '@');
+    }
+  }
+}
+
+TEST(Fuzz, TheCheckerReadsRandomLessonsAndFilesAndPointsInsideThem) {
+  Random r(4242);
+  const std::vector<std::string> bytes = {"a", "@x", " ", "\t", "\n", "\r", std::string(1, '\0'), "\x1A", "\xC3\xB1",
+                                          "\xE2\x82\xAC", "\xC3", "i ", "e", "x ", "\"/", "w 1 h3 v3 t1\n", std::string(240, 'z')};
+  for (int i = 0; i < runs(300); ++i) {
+    std::string file;
+    if (i % 2 == 0) {
+      const int lines = r.number(1, 60);
+      for (int l = 0; l < lines; ++l) file += line(r) + "\n";
+    } else {
+      const int pieces = r.number(0, 80);
+      for (int p = 0; p < pieces; ++p) file += r.pick(bytes);
+    }
+    const std::size_t file_lines = static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1;
+    for (const player::Diagnostic& d : player::check_lesson(file, "/nonexistent")) {
+      ASSERT_GE(d.line, 1) << file;
+      ASSERT_LE(static_cast<std::size_t>(d.line), file_lines) << d.message << "\n" << file;
+      ASSERT_GE(d.column, 1) << d.message;
+      ASSERT_FALSE(d.message.empty());
     }
   }
 }

@@ -26,6 +26,7 @@ struct Startup {
   testing_support::TestServices services;
   platform::HeadlessHost host;
   std::string console;  // what went to the console before the display
+  std::string out;      // what went to standard output as UTF-8
   bool display_opened = false;
   bool have_display = true;
   std::optional<std::string> first_lesson;
@@ -42,6 +43,8 @@ struct Startup {
       return nullptr;
     };
     hooks.write_console = [&](std::string_view text) { console += text; };
+    hooks.write_out = [&](std::string_view text) { out += text; };
+    hooks.write_err = [&](std::string_view text) { out += text; };
     hooks.find_lesson = [&] { return first_lesson; };
     hooks.services = &services;
     try {
@@ -127,6 +130,12 @@ TEST(PlayerMain, TheVersionBlockComesFirstWithoutADisplayOrALesson) {
     s.have_display = false;
     EXPECT_EQ(s.run(words), 0);
     EXPECT_EQ(s.console, "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n");
+    // The long option adds the build's version on a line of its own; the letter keeps the block alone.
+    if (words[0] == "--version") {
+      EXPECT_TRUE(s.out.starts_with("tizamar ") && s.out.ends_with("\n") && s.out.find('\n') == s.out.size() - 1) << s.out;
+    } else {
+      EXPECT_EQ(s.out, "");
+    }
     EXPECT_FALSE(s.display_opened);
   }
 }
@@ -139,12 +148,13 @@ TEST(PlayerMain, StartupFailuresWriteOneLineAndEndWithCode1) {
     bool lesson_found;
     bool display;
     std::string line;
+    bool on_standard_error;  // seen although the console is redirected
   } cases[] = {
-      {"511 KB, even with v", {"v"}, 511, true, true, "No hay suficiente memoria instalada"},
-      {"three words", {"n", "A.LEC", "B.LEC"}, 0, true, true, "Empleo: TIZAMAR [bcgdn-] [<fichero>]"},
+      {"511 KB, even with v", {"v"}, 511, true, true, "No hay suficiente memoria instalada", false},
+      {"three words", {"n", "A.LEC", "B.LEC"}, 0, true, true, "Empleo: TIZAMAR [bcgdn-] [<fichero>]", false},
       {"no lesson in the folder", {"n"}, 0, false, true,
-       "No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga."},
-      {"no terminal", {}, 0, true, false, "Este programa necesita un terminal de texto."},
+       "No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga.", false},
+      {"no terminal", {}, 0, true, false, "Este programa necesita un terminal de texto.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,18 +163,21 @@ TEST(PlayerMain, StartupFailuresWriteOneLineAndEndWithCode1) {
     if (!c.lesson_found) s.first_lesson.reset();
     s.have_display = c.display;
     EXPECT_EQ(s.run(c.words), 1);
-    EXPECT_EQ(s.console, "\n\r- " + c.line + " \n\r");
+    EXPECT_EQ(c.on_standard_error ? s.out : s.console, "\n\r- " + c.line + " \n\r");
     EXPECT_EQ(s.display_opened, !c.display);
   }
 }
 
 TEST(PlayerMain, HelpAloneExplainsTheOptions) {
-  Startup s;
-  s.have_display = false;
-  EXPECT_EQ(s.run({"--help"}), 0);
-  EXPECT_TRUE(s.console.starts_with("Empleo: TIZAMAR [bcgdn-] [<fichero>]\n")) << s.console;
-  EXPECT_NE(s.console.find(std::string("  n  sin la presentación inicial"_cp)), std::string::npos);
-  EXPECT_FALSE(s.display_opened);
+  for (const char* word : {"--help", "-h"}) {
+    SCOPED_TRACE(word);
+    Startup s;
+    s.have_display = false;
+    EXPECT_EQ(s.run({word}), 0);
+    EXPECT_TRUE(s.console.starts_with("Empleo: TIZAMAR [bcgdn-] [<fichero>]\n")) << s.console;
+    EXPECT_NE(s.console.find(std::string("  n  sin la presentación inicial"_cp)), std::string::npos);
+    EXPECT_FALSE(s.display_opened);
+  }
 }
 
 TEST(PlayerMain, PlaysTheLessonAndGivesTheConsoleBack) {

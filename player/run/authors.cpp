@@ -1,0 +1,177 @@
+// Playing from a label and replaying a lesson headless: the long options, the keys file, the replay's display and machine.
+#include "player/run/authors.hpp"
+
+#include <sstream>
+
+#include "platform/system/printer.hpp"
+#include "platform/text/ascii.hpp"
+#include "platform/text/cp437.hpp"
+#include "player/interaction/errors.hpp"
+#include "player/interaction/going_back.hpp"
+#include "player/run/commands.hpp"
+#include "player/state/fault.hpp"
+#include "player/state/player.hpp"
+
+using namespace cp437::literals;
+
+namespace player {
+
+bool take_authors_options(std::vector<std::string>& words, AuthorsOptions& options, std::string& error) {
+  while (!words.empty() && words.front().starts_with("--") && words.front().size() > 2) {
+    const std::string option = words.front();
+    if (option == "--attributes") {
+      options.attributes = true;
+      words.erase(words.begin());
+      continue;
+    }
+    if (option != "--from" && option != "--replay") {
+      error = "opción desconocida " + option + " (tizamar --help las explica)";
+      return false;
+    }
+    if (words.size() < 2) {
+      error = option == "--from" ? "--from necesita una etiqueta" : "--replay necesita un fichero de teclas";
+      return false;
+    }
+    (option == "--from" ? options.from_label : options.replay_keys) = words[1];
+    words.erase(words.begin(), words.begin() + 2);
+  }
+  return true;
+}
+
+void StartFromLabel(Player& p, std::string_view label) {
+  const std::string wanted = cp437::from_utf8(label);
+  const char* found = nullptr;
+  for (const char* name : p.lesson.labels)
+    if (texts_match(name, wanted)) {
+      found = name;
+      break;
+    }
+  if (found == nullptr) StatusError(p, "Etiqueta no encontrada: "_cp, wanted);
+  const char* label_line = found;
+  while (label_line > p.lesson.text() && label_line[-1] != '\0') --label_line;
+
+  // The window types and the title that the lines above the label set.
+  for (const char* line = p.lesson.text(); line < label_line; NextLine(line, 1)) {
+    const char* at = line;
+    const char letter = SkipBlanks(at);
+    if (letter != '#' && letter != 't') continue;
+    p.script_cursor = at;
+    find_command(letter)(p, at + 1);
+  }
+  p.script_cursor = label_line;
+  p.restart_line = label_line;
+}
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  platform::KeyCode code;
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"Return", platform::key::kReturn},       {"Enter", platform::key::kReturn},
+    {"Esc", platform::key::kEsc},             {"Escape", platform::key::kEsc},
+    {"Left", platform::key::kLeft},           {"Right", platform::key::kRight},
+    {"Up", platform::key::kUp},               {"Down", platform::key::kDown},
+    {"PgUp", platform::key::kPgUp},           {"PgDn", platform::key::kPgDn},
+    {"CtrlPgUp", platform::key::kCtrlPgUp},   {"CtrlPgDn", platform::key::kCtrlPgDn},
+    {"Home", platform::key::kHome},           {"End", platform::key::kEnd},
+    {"Backspace", platform::key::kBackspace}, {"Tab", platform::key::kTab},
+    {"Space", ' '},                           {"CtrlP", platform::key::kCtrlPrtSc},
+    {"F1", platform::key::kF1},               {"F2", platform::key::kF2},
+    {"F3", platform::key::kF3},               {"F4", platform::key::kF4},
+    {"F5", platform::key::kF5},               {"F6", platform::key::kF6},
+    {"F7", platform::key::kF7},               {"F8", platform::key::kF8},
+    {"F9", platform::key::kF9},               {"F10", platform::key::kF10},
+};
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && ascii::is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && ascii::is_blank(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+}  // namespace
+
+bool read_replay_keys(std::string_view text, std::vector<ReplayKey>& keys, std::string& error) {
+  std::istringstream lines{std::string(text)};
+  int number = 0;
+  for (std::string raw; std::getline(lines, raw);) {
+    ++number;
+    const std::string line = trimmed(raw);
+    if (line.empty() || line.front() == '#') continue;
+    ReplayKey key;
+    key.written = line;
+    if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
+      for (char c : cp437::from_utf8(line.substr(1, line.size() - 2)))
+        key.codes.push_back(static_cast<std::uint8_t>(c));
+    } else {
+      for (const KeyName& k : kKeyNames)
+        if (ascii::equal_ignoring_case(line, k.name)) key.codes.push_back(k.code);
+    }
+    if (key.codes.empty()) {
+      error = "línea " + std::to_string(number) + ": tecla desconocida «" + line +
+              "» (nombres como Return, Left, Esc, F1, PgDn, o un texto entre comillas)";
+      return false;
+    }
+    keys.push_back(std::move(key));
+  }
+  return true;
+}
+
+ReplayHost::ReplayHost(std::vector<ReplayKey> keys, bool attributes, std::function<void(std::string_view)> out)
+    : keys_(std::move(keys)), attributes_(attributes), out_(std::move(out)) {}
+
+void ReplayHost::present(const platform::Screen& screen, const platform::CursorView&, platform::VideoMode) {
+  shown_ = screen;
+}
+
+void ReplayHost::write_line(std::string_view utf8_line) {
+  out_(utf8_line);
+  out_("\n");
+}
+
+void ReplayHost::write_screen(const platform::Screen& screen) {
+  const std::string snapshot = screen.snapshot();
+  if (attributes_) {
+    out_(snapshot);
+    return;
+  }
+  // The snapshot's first 25 lines are the characters; the attributes follow.
+  std::size_t end = 0;
+  for (int row = 0; row < platform::Screen::kRows && end != std::string::npos; ++row) {
+    end = snapshot.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  out_(std::string_view(snapshot).substr(0, end));
+}
+
+// Waits that may time out (the keyboard polled, a flush) find no key, so that
+// keys are never dropped before the prompt that is to read them; a wait without
+// a limit shows the screen and takes the next key.
+bool ReplayHost::wait_input(std::deque<platform::KeyCode>& keys, int timeout_ms) {
+  if (timeout_ms >= 0) {
+    clock_.sleep_ms(timeout_ms);
+    return false;
+  }
+  write_screen(shown_);
+  if (next_ >= keys_.size()) throw ReplayKeysRanOut{};
+  const ReplayKey& key = keys_[next_++];
+  write_line("=== " + key.written);
+  keys.insert(keys.end(), key.codes.begin(), key.codes.end());
+  return true;
+}
+
+std::unique_ptr<platform::Printer> ReplayServices::open_printer() { return platform::Printer::open("/dev/null"); }
+
+void ReplayServices::program_not_run(std::string_view command) {
+  host_.write_line("[ejecutaría: " + cp437::to_utf8(command) + "]");
+}
+
+void ReplayServices::fatal_report_shown(const platform::Screen& screen) {
+  host_.write_screen(screen);
+  throw PlayerExit{1};
+}
+
+}  // namespace player
