@@ -50,6 +50,12 @@ void Console::put_char(std::uint8_t ch) {
   changed();
 }
 
+void Console::put_glyph(std::uint8_t ch) {
+  screen_.at(col_, row_) = Cell{ch, attr_};
+  col_ = col_ == Screen::kCols ? 1 : col_ + 1;
+  changed();
+}
+
 void Console::write(std::string_view text) {
   const OutputPath path = path_;
   path_ = OutputPath::kDirect;  // one update for the whole text on either path

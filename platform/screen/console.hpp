@@ -58,6 +58,8 @@ class Console {
   // column 1 of the same row; nothing ever scrolls, except a line feed on row 25.
   // 7 rings the bell, 8 steps left, 10 goes down a row, 13 to column 1.
   void put_char(std::uint8_t ch);
+  // Writes the character's glyph, a control code's too, and steps right as put_char does.
+  void put_glyph(std::uint8_t ch);
   void write(std::string_view text);
 
   // Rectangles: parts off the screen are neither read nor written.

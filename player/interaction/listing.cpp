@@ -188,6 +188,8 @@ void cmd_listing(Player& p, const char* operand) {
   std::string name;
   int consumed = 0;
   if (Scan(operand)(" t%d %s%n", &type_number, &name, &consumed) != 2) BadParameters(p);
+  // A character the code page lacks stands as a '?', which names no file or the wrong one.
+  if (p.lesson.lost_in_line(operand)) BadParameters(p);
   const char* const program = operand + consumed;
   if (type_number < 1 || type_number > kWindowTypeCount) ScriptError(p, "Número de tipo de ventana no válido"_cp);
   const WindowType& type = p.scheme.type(type_number);

@@ -53,23 +53,24 @@ RunFlags read_flags(const char*& text) {
   return flags;
 }
 
-// The words of the command, split at spaces only (runs of them count as one).
-std::vector<std::string> split_words(std::string_view text) {
-  std::vector<std::string> words;
+// The words of the command, split at spaces only (runs of them count as one),
+// as views into the text.
+std::vector<std::string_view> split_words(std::string_view text) {
+  std::vector<std::string_view> words;
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && text[i] == ' ') ++i;
     const std::size_t start = i;
     while (i < text.size() && text[i] != ' ') ++i;
-    if (i > start) words.emplace_back(text.substr(start, i - start));
+    if (i > start) words.push_back(text.substr(start, i - start));
   }
   return words;
 }
 
 // The arguments that make the command tail: at most ten, each counted with the blank
 // before it, at most 126 characters in all; from the first that does not fit on, none.
-std::vector<std::string> command_tail(const std::vector<std::string>& words) {
-  std::vector<std::string> args;
+std::vector<std::string_view> command_tail(const std::vector<std::string_view>& words) {
+  std::vector<std::string_view> args;
   std::size_t length = 0;
   for (std::size_t i = 1; i < words.size() && args.size() < kMaxArguments; ++i) {
     length += 1 + words[i].size();
@@ -77,6 +78,18 @@ std::vector<std::string> command_tail(const std::vector<std::string>& words) {
     args.push_back(words[i]);
   }
   return args;
+}
+
+// Lesson text (CP437, in the lesson's block) in UTF-8 for a program: a character
+// that came from the file as a glyph stays that character, where its byte alone
+// would be a control code (a line feed, a tab) on the way.
+std::string utf8_for_child(const Player& p, std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view one = text.substr(i, 1);
+    out += p.lesson.is_glyph(text.data() + i) ? cp437::to_utf8(one) : cp437::to_utf8_stream(one);
+  }
+  return out;
 }
 
 // After a child: shows the prompt after its output, drops the keys typed before
@@ -116,8 +129,12 @@ int RunProgram(Player& p, const char* text) {
   const RunFlags flags = read_flags(text);
   SkipBlanks(text);
   if (*text == '\0') BadParameters(p);
-  const std::vector<std::string> words = split_words(std::string_view(text).substr(0, kMaxLineLength));
-  const std::vector<std::string> args = command_tail(words);
+  // A character the code page lacks stands as a '?', which would name other files.
+  if (p.lesson.lost_in_line(text)) BadParameters(p);
+  const std::vector<std::string_view> words = split_words(std::string_view(text).substr(0, kMaxLineLength));
+  const std::vector<std::string_view> args = command_tail(words);
+  std::vector<std::string> utf8_args;
+  for (std::string_view a : args) utf8_args.push_back(utf8_for_child(p, a));
 
   if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
   const platform::CellBlock saved = con.copy_rect(platform::Rect{});
@@ -135,7 +152,7 @@ int RunProgram(Player& p, const char* text) {
   const platform::OutputPath path = con.output_path();
   con.release_for_child();
   con.set_output_path(platform::OutputPath::kDirect);
-  const platform::ChildResult result = p.services.run_program(words[0], args, program_places());
+  const platform::ChildResult result = p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places());
   if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
 
   set_cursor_visible(p, false);
@@ -168,8 +185,10 @@ void cmd_run(Player& p, const char* operand) {
 void RunShellCommand(Player& p, const char* text) {
   const std::string_view command(text);
   if (command.size() > kMaxShellText) return;
+  // A character the code page lacks stands as a '?', a wildcard to the shell.
+  if (p.lesson.lost_in_line(text)) BadParameters(p);
   p.console.release_for_child();
-  p.services.run_command(command);
+  p.services.run_command(utf8_for_child(p, command));
   p.console.reclaim_after_child();
 }
 

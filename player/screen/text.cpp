@@ -105,7 +105,11 @@ int write_text_line(Player& p, const char* text, LineMode mode) {
   int count = 0;
   for (const char* s = text; *s != '\0';) {
     if (*s != '/') {
-      if (write && count < limit) con.put_char(static_cast<std::uint8_t>(*s));
+      // A control code that came from the file as a character is shown as its glyph.
+      if (write && count < limit) {
+        if (p.lesson.is_glyph(s)) con.put_glyph(static_cast<std::uint8_t>(*s));
+        else con.put_char(static_cast<std::uint8_t>(*s));
+      }
       ++count;
       ++s;
       continue;

@@ -18,6 +18,15 @@ constexpr std::size_t kReadBufferSize = 8192;
 // still to be read (each cut takes at least 239 of them).
 std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + 4; }
 
+// Notes what the stored byte at `offset` cannot say for itself: a character read
+// from UTF-8 whose code is a control code is a glyph, and a '?' may stand for a
+// character the code page lacks.
+void mark_character(CharacterMarks& marks, char byte, bool lost, std::size_t offset) {
+  const auto code = static_cast<unsigned char>(byte);
+  if (lost) marks.lost.push_back(offset);
+  else if (code < 0x20 || code == 0x7F) marks.glyphs.push_back(offset);
+}
+
 // Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
 // false at the 1001st label line.
 bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
@@ -26,6 +35,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
   cp437::FileText text(std::string_view(base + raw, raw_end - raw));
 
   std::vector<std::size_t> label_lines;
+  lesson.marks = {};
   char* out = base;
   char* piece = out;         // start of the stored line being filled
   std::size_t length = 0;    // characters in it
@@ -56,6 +66,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end) {
       if (label_lines.size() == kMaxLabels) return false;
       label_lines.push_back(static_cast<std::size_t>(piece - base));
     }
+    if (converted) mark_character(lesson.marks, byte, text.lost(), static_cast<std::size_t>(out - base));
     *out++ = byte;
     ++length;
     open = true;
