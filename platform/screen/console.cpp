@@ -206,11 +206,13 @@ void Console::enter_text_mode(bool mono) {
 void Console::release_for_child() {
   flush();
   drain_sound();
+  host_.set_child_colours(attr_);
   host_.release_for_child(CursorView{col_, row_, true});
 }
 
-void Console::reclaim_after_child() {
-  host_.reclaim_after_child();
+void Console::reclaim_after_child(ChildOutput output) {
+  if (output == ChildOutput::kStays) host_.reclaim_keeping_child_output();
+  else host_.reclaim_after_child();
   flush();
 }
 

@@ -32,6 +32,9 @@ struct CellBlock {
 // How screen writes reach the display: batched until the next wait, or each at once.
 enum class OutputPath { kDirect, kBios };
 
+// What becomes of a child's output on the display once the console takes it back.
+enum class ChildOutput { kReplaced, kStays };
+
 class Console {
  public:
   explicit Console(Host& host);
@@ -103,7 +106,9 @@ class Console {
 
   // Runs a child over the screen: the display shows the cursor where the console has it.
   void release_for_child();
-  void reclaim_after_child();
+  // kReplaced: the screen the console holds is shown again in full; kStays: what
+  // the child wrote stays on the display until the console writes over it.
+  void reclaim_after_child(ChildOutput output = ChildOutput::kReplaced);
 
  private:
   void changed();

@@ -189,7 +189,8 @@ void RunShellCommand(Player& p, const char* text) {
   if (p.lesson.lost_in_line(text)) BadParameters(p);
   p.console.release_for_child();
   p.services.run_command(utf8_for_child(p, command));
-  p.console.reclaim_after_child();
+  // No screen is saved or restored: the command's output stays over the lesson screen.
+  p.console.reclaim_after_child(platform::ChildOutput::kStays);
 }
 
 void cmd_shell(Player& p, const char* operand) { RunShellCommand(p, operand); }
