@@ -57,16 +57,23 @@ constexpr platform::KeyCode kKeys[] = {13,
                                        9,
                                        13};
 
-// A folder of its own for the lesson file, so that its `l` and `-` lines name files in it.
-const std::string& work_dir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/tizamar-fuzz-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    std::filesystem::current_path(made);
-    return std::string(made);
+// A folder of its own for the lesson file, so that its `l` and `-` lines name files
+// in it; removed at exit. The name is kept in plain storage, which no destructor
+// takes away before the exit handler runs.
+char work_dir_name[] = "/tmp/tizamar-fuzz-XXXXXX";
+
+const char* work_dir() {
+  static const bool made = [] {
+    if (::mkdtemp(work_dir_name) == nullptr) std::abort();
+    std::filesystem::current_path(work_dir_name);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(work_dir_name, ignored);
+    });
+    return true;
   }();
-  return dir;
+  (void)made;
+  return work_dir_name;
 }
 
 }  // namespace
@@ -79,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view lesson(reinterpret_cast<const char*>(data), size - 1 - key_count);
   const std::uint8_t* keys = data + lesson.size();
 
-  const std::string path = work_dir() + "/LECCION.LEC";
+  const std::string path = std::string(work_dir()) + "/LECCION.LEC";
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(lesson.data(), static_cast<std::streamsize>(lesson.size()));
 
   FuzzServices services;

@@ -108,8 +108,10 @@ class TerminalHost final : public Host {
   void bell() override;
   Clock& clock() override { return clock_; }
   bool has_colour() const override { return depth_ != ColourDepth::kMono; }
+  void set_child_colours(std::uint8_t attr) override { child_attr_ = attr; }
   void release_for_child(const CursorView& cursor) override;
   void reclaim_after_child() override;
+  void reclaim_keeping_child_output() override;
   void begin_prompt_after_child(std::string_view prompt) override;
   void end_prompt_after_child() override;
 
@@ -145,6 +147,8 @@ class TerminalHost final : public Host {
   VideoMode mode_ = VideoMode::kColour80;
   bool too_small_ = false;
   bool pictured_ = false;  // the program has presented a picture
+  std::uint8_t child_attr_ = 0x07;  // the colours a child writes in
+  CursorView child_cursor_;         // where the child began, as the renderer last left the cursor
 };
 
 // The terminal description is checked first, so that a refused terminal sees nothing.
@@ -220,6 +224,9 @@ void TerminalHost::build_leave_sequence() {
 
 void TerminalHost::handle_events() {
   tty::drain_wake_ups();
+  // While a child has the terminal, or its output waits to be read, the picture
+  // is the child's: a resize is dealt with when the terminal is taken back.
+  if (tty::lent_to_child()) return;
   // The window may have changed while the program was stopped.
   if (tty::take_resumed()) update_size();
   if (tty::take_resized()) update_size();
@@ -319,6 +326,10 @@ bool TerminalHost::wait_input(std::deque<KeyCode>& keys, int timeout_ms) {
     handle_events();
     const std::int64_t now = clock_.now_ms();
     decoder_.expire(now, ready_);
+    // Keys typed at a terminal too small to show the lesson would act on it unseen.
+    if (too_small_) {
+      for (; !ready_.empty(); ready_.pop_front()) bell();
+    }
     if (!too_small_ && !ready_.empty()) {
       keys.insert(keys.end(), ready_.begin(), ready_.end());
       ready_.clear();
@@ -349,6 +360,7 @@ void TerminalHost::bell() {
 
 void TerminalHost::release_for_child(const CursorView& cursor) {
   handle_events();
+  child_cursor_ = cursor;
   // The picture goes out with the cursor shown where the child is to write.
   std::string seq;
   if (!too_small_) {
@@ -363,7 +375,13 @@ void TerminalHost::release_for_child(const CursorView& cursor) {
     seq += expand(desc_.scroll_region, 0, Screen::kRows - 1);
     seq += expand(desc_.cursor_address, cursor.row - 1, cursor.col - 1);
   }
+  // The child writes in the console's colours, as it would on the PC's screen.
   seq += renderer_->normal_attributes();
+  const CellLook look = cell_look(child_attr_, mode_ == VideoMode::kBw80 ? ColourDepth::kMono : depth_);
+  if (look.bold) seq += desc_.bold;
+  if (look.reverse) seq += desc_.reverse;
+  if (look.fg >= 0) seq += expand(desc_.set_foreground, look.fg);
+  if (look.bg >= 0) seq += expand(desc_.set_background, look.bg);
   send(seq);
   // Cooked modes again, without leaving the alternate screen.
   tty::lend_to_child();
@@ -385,6 +403,25 @@ void TerminalHost::reclaim_after_child() {
   measure_size();
   renderer_->forget();
   if (too_small_) show_notice();
+}
+
+void TerminalHost::reclaim_keeping_child_output() {
+  if (!tty::lent_to_child()) return;
+  tty::take_back_from_child();
+  std::string seq;
+  if (confine_) seq += expand(desc_.scroll_region, 0, rows_ - 1);
+  confine_ = false;
+  send(seq);
+  // A resize meanwhile makes the picture unknown after all: drawn in full.
+  if (tty::take_resized()) {
+    update_size();
+    return;
+  }
+  // The renderer still holds the picture from before the child, and only cells
+  // that differ from it are sent from now on: the child's output stays until the
+  // console writes over it. The pen and cursor are put where the renderer left them.
+  send(renderer_->normal_attributes() + expand(desc_.cursor_address, child_cursor_.row - 1, child_cursor_.col - 1) +
+       desc_.show_cursor);
 }
 
 void TerminalHost::begin_prompt_after_child(std::string_view prompt) {

@@ -50,6 +50,12 @@ void Console::put_char(std::uint8_t ch) {
   changed();
 }
 
+void Console::put_glyph(std::uint8_t ch) {
+  screen_.at(col_, row_) = Cell{ch, attr_};
+  col_ = col_ == Screen::kCols ? 1 : col_ + 1;
+  changed();
+}
+
 void Console::write(std::string_view text) {
   const OutputPath path = path_;
   path_ = OutputPath::kDirect;  // one update for the whole text on either path
@@ -204,11 +210,13 @@ void Console::enter_text_mode(bool mono) {
 void Console::release_for_child() {
   flush();
   drain_sound();
+  host_.set_child_colours(attr_);
   host_.release_for_child(CursorView{col_, row_, true});
 }
 
-void Console::reclaim_after_child() {
-  host_.reclaim_after_child();
+void Console::reclaim_after_child(ChildOutput output) {
+  if (output == ChildOutput::kStays) host_.reclaim_keeping_child_output();
+  else host_.reclaim_after_child();
   flush();
 }
 

@@ -32,6 +32,9 @@ struct CellBlock {
 // How screen writes reach the display: batched until the next wait, or each at once.
 enum class OutputPath { kDirect, kBios };
 
+// What becomes of a child's output on the display once the console takes it back.
+enum class ChildOutput { kReplaced, kStays };
+
 class Console {
  public:
   explicit Console(Host& host);
@@ -58,6 +61,8 @@ class Console {
   // column 1 of the same row; nothing ever scrolls, except a line feed on row 25.
   // 7 rings the bell, 8 steps left, 10 goes down a row, 13 to column 1.
   void put_char(std::uint8_t ch);
+  // Writes the character's glyph, a control code's too, and steps right as put_char does.
+  void put_glyph(std::uint8_t ch);
   void write(std::string_view text);
 
   // Rectangles: parts off the screen are neither read nor written.
@@ -103,7 +108,9 @@ class Console {
 
   // Runs a child over the screen: the display shows the cursor where the console has it.
   void release_for_child();
-  void reclaim_after_child();
+  // kReplaced: the screen the console holds is shown again in full; kStays: what
+  // the child wrote stays on the display until the console writes over it.
+  void reclaim_after_child(ChildOutput output = ChildOutput::kReplaced);
 
  private:
   void changed();

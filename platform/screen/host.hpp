@@ -1,6 +1,7 @@
 // Host: the narrow interface through which the console reaches a real terminal or a test double.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string_view>
 
@@ -38,9 +39,16 @@ class Host {
   // True when the display can show colours (at least 8, and NO_COLOR unset).
   virtual bool has_colour() const = 0;
 
+  // The colours (a PC attribute) a child process is to write in, told before
+  // release_for_child. The default does nothing with them.
+  virtual void set_child_colours(std::uint8_t attr) { (void)attr; }
   // Gives the terminal to a child process, the cursor at `cursor`, and takes it back.
   virtual void release_for_child(const CursorView& cursor) = 0;
   virtual void reclaim_after_child() = 0;
+  // Takes the terminal back leaving what the child wrote on it (a command's output
+  // over the screen): nothing is repainted, and cells the console changes are
+  // sent. The default takes it back as reclaim_after_child does.
+  virtual void reclaim_keeping_child_output() { reclaim_after_child(); }
 
   // After a child has ended, before reclaim_after_child: shows the CP437 `prompt`
   // after what the child left on the display (which stays in view) and lets

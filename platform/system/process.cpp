@@ -272,13 +272,17 @@ ChildResult run_file(const std::string& path, const std::string& argv0, const st
 }
 
 ChildResult run_program(std::string_view name, const std::vector<std::string>& args, const SearchPlaces& places) {
-  const std::string utf8_name = utf8_of(name);
-  const std::optional<std::string> path = find_program(utf8_name, places);
-  if (!path) return ChildResult{StartError::kNotFound, ENOENT, 0};
   std::vector<std::string> utf8_args;
   utf8_args.reserve(args.size());
   for (const std::string& a : args) utf8_args.push_back(utf8_of(a));
-  return run_file(*path, utf8_name, utf8_args);
+  return run_utf8_program(utf8_of(name), utf8_args, places);
+}
+
+ChildResult run_utf8_program(std::string_view utf8_name, const std::vector<std::string>& utf8_args,
+                             const SearchPlaces& places) {
+  const std::optional<std::string> path = find_program(utf8_name, places);
+  if (!path) return ChildResult{StartError::kNotFound, ENOENT, 0};
+  return run_file(*path, std::string(utf8_name), utf8_args);
 }
 
 
@@ -289,6 +293,10 @@ std::string command_interpreter() {
 }
 
 ChildResult run_command_interpreter(std::string_view command) {
+  return run_utf8_command_interpreter(utf8_of(command));
+}
+
+ChildResult run_utf8_command_interpreter(std::string_view utf8_command) {
   const std::string interpreter = command_interpreter();
   // A bare name is looked for along PATH only, as a shell would.
   std::optional<std::string> path;
@@ -300,7 +308,7 @@ ChildResult run_command_interpreter(std::string_view command) {
   }
   if (!path) return ChildResult{StartError::kNotFound, ENOENT, 0};
   std::vector<std::string> args;
-  if (!command.empty()) args = {"-c", utf8_of(command)};
+  if (!utf8_command.empty()) args = {"-c", std::string(utf8_command)};
   return run_file(*path, interpreter, args);
 }
 

@@ -73,6 +73,9 @@ ChildResult run_file(const std::string& path, const std::string& argv0, const st
 // find_program, then run_file. `name` and `args` are CP437 text, as the player
 // holds it; the child gets them as UTF-8.
 ChildResult run_program(std::string_view name, const std::vector<std::string>& args, const SearchPlaces& places);
+// The same with the name and arguments in UTF-8 already.
+ChildResult run_utf8_program(std::string_view utf8_name, const std::vector<std::string>& utf8_args,
+                             const SearchPlaces& places);
 
 // The command interpreter: COMSPEC if set, else SHELL, else /bin/sh.
 std::string command_interpreter();
@@ -80,5 +83,7 @@ std::string command_interpreter();
 // Hands a CP437 command line to the command interpreter with its -c switch; an empty
 // command starts it for interactive use. Waits for its end.
 ChildResult run_command_interpreter(std::string_view command);
+// The same with the command line in UTF-8 already.
+ChildResult run_utf8_command_interpreter(std::string_view utf8_command);
 
 }  // namespace platform

@@ -14,6 +14,7 @@ bool FileText::next(char& byte, bool& converted) {
   while (at_ < text_.size() && text_[at_] == '\r') ++at_;
   if (at_ >= text_.size()) return false;
   const char c = text_[at_];
+  lost_ = false;
   converted = utf8_ && static_cast<unsigned char>(c) >= 0x80;
   if (!converted) {
     ++at_;
@@ -23,6 +24,7 @@ bool FileText::next(char& byte, bool& converted) {
   const long u = next_utf8(text_, at_);
   const int b = u < 0 ? -1 : encode_char_fast(static_cast<char32_t>(u));
   byte = b < 0 ? '?' : static_cast<char>(b);
+  lost_ = b < 0;
   return true;
 }
 

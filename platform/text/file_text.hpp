@@ -18,6 +18,8 @@ class FileText {
   // `converted` tells a character read from UTF-8 (whose byte may be one of
   // the control codes, a glyph then) from a byte taken as it stands.
   bool next(char& byte, bool& converted);
+  // True when the character last read was one CP437 lacks (its byte the '?').
+  bool lost() const { return lost_; }
   // How far the reading has gone into the bytes.
   std::size_t position() const { return at_; }
   bool utf8() const { return utf8_; }
@@ -26,6 +28,7 @@ class FileText {
   std::string_view text_;  // up to Ctrl-Z
   std::size_t at_ = 0;
   bool utf8_ = false;
+  bool lost_ = false;
 };
 
 }  // namespace cp437

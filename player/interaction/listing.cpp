@@ -188,6 +188,8 @@ void cmd_listing(Player& p, const char* operand) {
   const ListingOperand read = read_listing_operand(operand);
   if (read.bad_type) ScriptError(p, "Número de tipo de ventana no válido"_cp);
   if (!read.ok) BadParameters(p);
+  // A character the code page lacks stands as a '?', which names no file or the wrong one.
+  if (p.lesson.lost_in_line(operand)) BadParameters(p);
   const std::string& name = read.name;
   const char* const program = read.program;
   const WindowType& type = p.scheme.type(read.type);

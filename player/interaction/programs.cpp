@@ -40,8 +40,8 @@ constexpr std::size_t kMaxShellText = 123;
 
 // The arguments that make the command tail: at most ten, each counted with the blank
 // before it, at most 126 characters in all; from the first that does not fit on, none.
-std::vector<std::string> command_tail(const std::vector<std::string>& words) {
-  std::vector<std::string> args;
+std::vector<std::string_view> command_tail(const std::vector<std::string_view>& words) {
+  std::vector<std::string_view> args;
   std::size_t length = 0;
   for (std::size_t i = 1; i < words.size() && args.size() < kMaxArguments; ++i) {
     length += 1 + words[i].size();
@@ -49,6 +49,18 @@ std::vector<std::string> command_tail(const std::vector<std::string>& words) {
     args.push_back(words[i]);
   }
   return args;
+}
+
+// Lesson text (CP437, in the lesson's block) in UTF-8 for a program: a character
+// that came from the file as a glyph stays that character, where its byte alone
+// would be a control code (a line feed, a tab) on the way.
+std::string utf8_for_child(const Player& p, std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view one = text.substr(i, 1);
+    out += p.lesson.is_glyph(text.data() + i) ? cp437::to_utf8(one) : cp437::to_utf8_stream(one);
+  }
+  return out;
 }
 
 // After a child: shows the prompt after its output, drops the keys typed before
@@ -88,14 +100,18 @@ int RunProgram(Player& p, const char* text) {
   auto& con = p.console;
   const RunOperand flags = read_run_operand(text);
   if (!flags.ok) BadParameters(p);
+  // A character the code page lacks stands as a '?', which would name other files.
+  if (p.lesson.lost_in_line(text)) BadParameters(p);
   if (!p.services.runs_programs()) {
     const char* command = text;
     SkipBlanks(command);
     p.services.program_not_run(command);
     return 0;
   }
-  const std::vector<std::string>& words = flags.words;
-  const std::vector<std::string> args = command_tail(words);
+  const std::vector<std::string_view>& words = flags.words;
+  const std::vector<std::string_view> args = command_tail(words);
+  std::vector<std::string> utf8_args;
+  for (std::string_view a : args) utf8_args.push_back(utf8_for_child(p, a));
 
   if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
   const platform::CellBlock saved = con.copy_rect(platform::Rect{});
@@ -113,7 +129,8 @@ int RunProgram(Player& p, const char* text) {
   const platform::OutputPath path = con.output_path();
   con.release_for_child();
   con.set_output_path(platform::OutputPath::kDirect);
-  const platform::ChildResult result = p.services.run_program(words[0], args, program_places(p.lesson_dir));
+  const platform::ChildResult result =
+      p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir));
   if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
 
   set_cursor_visible(p, false);
@@ -146,6 +163,8 @@ void cmd_run(Player& p, const char* operand) {
 void RunShellCommand(Player& p, const char* text) {
   const std::string_view command(text);
   if (command.size() > kMaxShellText) return;
+  // A character the code page lacks stands as a '?', a wildcard to the shell.
+  if (p.lesson.lost_in_line(text)) BadParameters(p);
   if (!p.services.runs_programs()) {
     const char* shown = text;
     SkipBlanks(shown);
@@ -153,8 +172,9 @@ void RunShellCommand(Player& p, const char* text) {
     return;
   }
   p.console.release_for_child();
-  p.services.run_command(command);
-  p.console.reclaim_after_child();
+  p.services.run_command(utf8_for_child(p, command));
+  // No screen is saved or restored: the command's output stays over the lesson screen.
+  p.console.reclaim_after_child(platform::ChildOutput::kStays);
 }
 
 void cmd_shell(Player& p, const char* operand) { RunShellCommand(p, operand); }

@@ -212,7 +212,7 @@ class Checker {
     const char* odd = nullptr;
     try {
       walk_text_line(
-          text, [](std::uint8_t) {},
+          text, [](std::uint8_t, const char*) {},
           [&](const char* code) {
             const char* close = std::strchr(code, '/');
             if (close == nullptr) return;  // an opening / without its closing one, reported below
@@ -263,7 +263,7 @@ class Checker {
     std::optional<int> at;
     try {
       walk_text_line(
-          text, [&](std::uint8_t) { ++count; },
+          text, [&](std::uint8_t, const char*) { ++count; },
           [&](const char* code) {
             const LetterCode c = read_letter_code(code);
             if (c.fault == CodeFault::kNone && c.letter == 'r' && c.number == 0) at = count;
@@ -301,9 +301,9 @@ class Checker {
     if (slash.kind == SlashOperand::Kind::kTitle) check_tabs(i, slash.title);
   }
 
-  bool is_player(const std::string& program) const {
+  bool is_player(std::string_view program) const {
     const std::size_t folder_end = program.find_last_of("/\\:");
-    std::string name = program.substr(folder_end == std::string::npos ? 0 : folder_end + 1);
+    std::string name(program.substr(folder_end == std::string::npos ? 0 : folder_end + 1));
     for (const char* extension : {".EXE", ".COM"})
       if (name.size() > 4 && ascii::equal_ignoring_case(std::string_view(name).substr(name.size() - 4), extension))
         name.resize(name.size() - 4);
@@ -325,7 +325,7 @@ class Checker {
       return;
     }
     if (run.words.size() == 3) {
-      const std::string& name = run.words[2];
+      const std::string name(run.words[2]);
       if (!platform::find_named_file(cp437::to_utf8(name), {lesson_dir_}))
         at(i, std::strstr(operand, name.c_str()), Severity::kWarning,
            "no encuentro la lección " + quoted(name) + " ni desde la carpeta actual ni desde la de la lección");

@@ -89,7 +89,7 @@ void apply_markup(Player& p, const char* code) {
 }  // namespace
 
 int measure_text_line(const char* text) {
-  return walk_text_line(text, [](std::uint8_t) {}, [](const char*) {});
+  return walk_text_line(text, [](std::uint8_t, const char*) {}, [](const char*) {});
 }
 
 int write_text_line(Player& p, const char* text, LineMode mode) {
@@ -111,8 +111,11 @@ int write_text_line(Player& p, const char* text, LineMode mode) {
   int shown = 0;
   const int count = walk_text_line(
       text,
-      [&](std::uint8_t ch) {
-        if (shown++ < limit) con.put_char(ch);
+      [&](std::uint8_t ch, const char* at) {
+        if (shown++ >= limit) return;
+        // A control code that came from the file as a character is shown as its glyph.
+        if (at != nullptr && p.lesson.is_glyph(at)) con.put_glyph(ch);
+        else con.put_char(ch);
       },
       [&](const char* code) { apply_markup(p, code); });
   WindowRecord& cur = p.win();

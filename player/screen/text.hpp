@@ -36,8 +36,9 @@ struct LetterCode {
 };
 LetterCode read_letter_code(const char* code);
 
-// Walks a line of lesson text as the writer reads it: on_char(byte) for every
-// character it shows (a plain one, // and a number code), on_code(code) for every
+// Walks a line of lesson text as the writer reads it: on_char(byte, at) for every
+// character it shows (a plain one, at its place in the line; // and a number code,
+// at null), on_code(code) for every
 // letter code (pointing after its opening /). Returns the positions counted. An
 // opening / without its closing one is the fault "Número impar de '/'"; `odd`,
 // when given, is first pointed at that /.
@@ -46,7 +47,7 @@ int walk_text_line(const char* text, OnChar on_char, OnCode on_code, const char*
   int count = 0;
   for (const char* s = text; *s != '\0';) {
     if (*s != '/') {
-      on_char(static_cast<std::uint8_t>(*s));
+      on_char(static_cast<std::uint8_t>(*s), s);
       ++count;
       ++s;
       continue;
@@ -54,13 +55,13 @@ int walk_text_line(const char* text, OnChar on_char, OnCode on_code, const char*
     const char next = s[1];
     if (next == '\0') break;  // a / at the end of the line is ignored
     if (next == '/') {
-      on_char(static_cast<std::uint8_t>('/'));
+      on_char(static_cast<std::uint8_t>('/'), nullptr);
       ++count;
       s += 2;
       continue;
     }
     if (next >= '0' && next <= '9') {
-      on_char(code_character(s + 1));
+      on_char(code_character(s + 1), nullptr);
       ++count;
     } else {
       on_code(s + 1);

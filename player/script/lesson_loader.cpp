@@ -18,6 +18,15 @@ constexpr std::size_t kReadBufferSize = 8192;
 // still to be read (each cut takes at least 239 of them).
 std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + 4; }
 
+// Notes what the stored byte at `offset` cannot say for itself: a character read
+// from UTF-8 whose code is a control code is a glyph, and a '?' may stand for a
+// character the code page lacks.
+void mark_character(CharacterMarks& marks, char byte, bool lost, std::size_t offset) {
+  const auto code = static_cast<unsigned char>(byte);
+  if (lost) marks.lost.push_back(offset);
+  else if (code < 0x20 || code == 0x7F) marks.glyphs.push_back(offset);
+}
+
 // Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
 // false at the 1001st label line. Lines are found with memchr and runs of plain
 // bytes copied whole; only carriage returns, zero bytes and UTF-8 sequences are
@@ -32,6 +41,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
   std::size_t at = utf8 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark is no text
 
   std::vector<std::size_t> label_lines;
+  lesson.marks = {};
   char* out = base;
   std::size_t length = 0;  // characters in the stored line being filled
   bool open = false;       // a line has been started and not yet ended
@@ -83,6 +93,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
         const int b = u < 0 ? -1 : cp437::encode_char_fast(static_cast<char32_t>(u));
         const char byte = b < 0 ? '?' : static_cast<char>(b);
         if (!store(&byte, 1)) return false;
+        mark_character(lesson.marks, byte, b < 0, static_cast<std::size_t>(out - 1 - base));
       }
     }
     if (found) {

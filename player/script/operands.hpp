@@ -41,7 +41,9 @@ ReservedRows read_reserved_rows(const char* operand);
 struct RunOperand : OperandRead {
   bool clear = false;        // c: a cleared screen for the program
   bool wait_return = false;  // r: wait for Return after it
-  std::vector<std::string> words;  // the program name, then its words (split at spaces)
+  // The program name, then its words (split at spaces), as views into the lesson
+  // line, so that what each character was in the file can still be asked.
+  std::vector<std::string_view> words;
 };
 RunOperand read_run_operand(const char* text);
 

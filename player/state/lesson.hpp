@@ -1,6 +1,7 @@
 // The loaded lesson script: one block of NUL-ended lines, its labels, and the two line walkers.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -9,12 +10,26 @@ namespace player {
 inline constexpr int kMaxLabels = 1000;
 inline constexpr std::size_t kMaxLineLength = 239;
 
+// What the stored bytes alone cannot tell, as the loader found it in the file:
+// the offsets in the block (ascending) of control codes (1-31, 127) that came as
+// characters, glyphs to be shown, and of the '?' bytes that stand for characters
+// code page 437 lacks.
+struct CharacterMarks {
+  std::vector<std::size_t> glyphs;
+  std::vector<std::size_t> lost;
+};
+
 struct Lesson {
   std::vector<char> block;                // LessonText: the lines, each ended by a zero byte
   std::vector<const char*> labels;        // LabelTable: each label's name inside its line
   const char* text() const { return block.data(); }               // LessonText
   const char* end() const { return block.data() + stored_size; }  // EndOfText
   std::size_t stored_size = 0;
+  CharacterMarks marks;
+  // True when the byte at `at` (in the block) came from the file as a glyph.
+  bool is_glyph(const char* at) const;
+  // True when the line holding `at`, from `at` to its end, has a character the code page lacks.
+  bool lost_in_line(const char* at) const;
 };
 
 // Passes spaces and tabs; returns the character reached (0 at the end of a line).

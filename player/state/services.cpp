@@ -15,13 +15,13 @@ std::unique_ptr<platform::FileReader> Services::open_file(std::string_view name)
 
 std::unique_ptr<platform::Printer> Services::open_printer() { return platform::Printer::open_lpt1(); }
 
-platform::ChildResult Services::run_program(std::string_view name, const std::vector<std::string>& args,
+platform::ChildResult Services::run_program(std::string_view utf8_name, const std::vector<std::string>& utf8_args,
                                            const platform::SearchPlaces& places) {
-  return platform::run_program(name, args, places);
+  return platform::run_utf8_program(utf8_name, utf8_args, places);
 }
 
-platform::ChildResult Services::run_command(std::string_view command) {
-  return platform::run_command_interpreter(command);
+platform::ChildResult Services::run_command(std::string_view utf8_command) {
+  return platform::run_utf8_command_interpreter(utf8_command);
 }
 
 Services& system_services() {

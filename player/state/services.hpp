@@ -30,11 +30,11 @@ class Services {
   virtual std::unique_ptr<platform::FileReader> open_file(std::string_view name);
   // The printer lpt1, or nullptr when it cannot be opened.
   virtual std::unique_ptr<platform::Printer> open_printer();
-  // Finds and runs a program (-) and waits for it, as platform::run_program does.
-  virtual platform::ChildResult run_program(std::string_view name, const std::vector<std::string>& args,
+  // Finds and runs a program (-) and waits for it; the name and arguments in UTF-8.
+  virtual platform::ChildResult run_program(std::string_view utf8_name, const std::vector<std::string>& utf8_args,
                                             const platform::SearchPlaces& places);
-  // Hands a command line (:) to the command interpreter and waits for its end.
-  virtual platform::ChildResult run_command(std::string_view command);
+  // Hands a command line (:, in UTF-8) to the command interpreter and waits for its end.
+  virtual platform::ChildResult run_command(std::string_view utf8_command);
   // Lines a run may go through before it stops with StepLimitReached; 0 for no limit.
   virtual std::uint64_t step_limit() { return 0; }
   // False where programs are not to be run (a replay of a lesson): the command

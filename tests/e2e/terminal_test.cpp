@@ -345,13 +345,15 @@ TEST(TerminalE2E, SmallWindowShowsANoticeAndHoldsUntilItGrows) {
   s.resize(60, 20);
   EXPECT_TRUE(s.wait_for_text("demasiado pequeña")) << s.text()[0];
   EXPECT_TRUE(s.wait_for_text("tiene 60×20"));
-  // A key typed meanwhile waits: the demo does not read it yet.
+  // A key typed meanwhile would act on a screen nobody sees: it is dropped.
   s.send_keys({"a"});
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_EQ(slurp(s.path("model")).find("0061"), std::string::npos);
   s.resize(100, 40);
-  EXPECT_TRUE(s.wait_for_text("Teclas: 0061"));
   EXPECT_EQ(wait_for_model(s, ColourDepth::kColour256, ColourDepth::kColour256), "");
+  s.send_keys({"b"});
+  EXPECT_TRUE(s.wait_for_text("Teclas: 0062"));
+  EXPECT_EQ(slurp(s.path("model")).find("0061"), std::string::npos);
   s.send_keys({"q"});
   EXPECT_EQ(s.wait_exit(), 0);
 }

@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
+#include <csignal>
+#include <deque>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/screen/console.hpp"
+#include "platform/terminal/tty.hpp"
 #include "platform/render/terminal_host.hpp"
 #include "platform/text/cp437.hpp"
 
@@ -222,4 +226,120 @@ TEST(TerminalHost, ComingBackFromAChildDrawsTheRestoredPictureOnce) {
   EXPECT_NE(back.find('L', first), std::string::npos);
   con.flush();
   EXPECT_EQ(pty.output(), "");
+}
+
+// A child writes in the console's colours (white on black when the player runs one),
+// not in the terminal's default ones: they are set on the terminal as it is handed over.
+TEST(TerminalHost, TheChildGetsTheConsolesColoursOnTheTerminal) {
+  Pty pty;
+  ScopedEnv term("TERM", "xterm-256color");
+  std::string error;
+  auto host = platform::open_terminal(pty.slave, pty.slave, error);
+  ASSERT_NE(host, nullptr) << error;
+  platform::Console con(*host);
+  con.set_attr(0x1E);
+  con.clear_screen();
+  con.flush();
+  pty.output();
+  con.set_attr(0x0F);
+  con.release_for_child();
+  const std::string given = pty.output();
+  const std::string normal = "\x1b(B\x1b[m";
+  const std::size_t last_normal = given.rfind(normal);
+  ASSERT_NE(last_normal, std::string::npos) << given;
+  // White (15) and black (0) as the 256-colour palette holds the PC's.
+  EXPECT_EQ(given.substr(last_normal + normal.size()), "\x1b[38;5;231m\x1b[48;5;16m") << ::testing::PrintToString(given);
+  con.reclaim_after_child();
+}
+
+// A command's output stays over the lesson screen: taking the terminal back after it
+// repaints nothing, and what the console writes afterwards is sent, cell by cell.
+TEST(TerminalHost, WhatACommandWroteStaysUntilTheConsoleWritesOverIt) {
+  Pty pty;
+  ScopedEnv term("TERM", "xterm-256color");
+  std::string error;
+  auto host = platform::open_terminal(pty.slave, pty.slave, error);
+  ASSERT_NE(host, nullptr) << error;
+  platform::Console con(*host);
+  con.set_attr(0x1E);
+  con.clear_screen();
+  con.move_to(1, 5);
+  con.write("LECCION");
+  con.flush();
+  con.move_to(1, 10);
+  con.release_for_child();
+  pty.output();
+  platform::tty::write_all(pty.slave, "salida de la orden\r\n");
+  pty.output();
+  con.reclaim_after_child(platform::ChildOutput::kStays);
+  con.flush();
+  const std::string back = pty.output();
+  EXPECT_EQ(back.find("LECCION"), std::string::npos) << ::testing::PrintToString(back);
+  EXPECT_EQ(back.find("\x1b[2J"), std::string::npos) << ::testing::PrintToString(back);
+  con.move_to(3, 12);
+  con.write("Z");
+  con.flush();
+  const std::string later = pty.output();
+  EXPECT_NE(later.find("Z"), std::string::npos) << ::testing::PrintToString(later);
+  EXPECT_EQ(later.find("LECCION"), std::string::npos);
+}
+
+// While a child's output waits to be read (after "- /r"), a resize repaints nothing of
+// the player's: the child's picture stays, and the player's comes back afterwards.
+TEST(TerminalHost, AResizeWhileTheChildsOutputIsShownRepaintsNothing) {
+  Pty pty;
+  ScopedEnv term("TERM", "xterm-256color");
+  std::string error;
+  auto host = platform::open_terminal(pty.slave, pty.slave, error);
+  ASSERT_NE(host, nullptr) << error;
+  platform::Console con(*host);
+  con.set_attr(0x1E);
+  con.clear_screen();
+  con.move_to(1, 5);
+  con.write("LECCION");
+  con.flush();
+  con.release_for_child();
+  host->begin_prompt_after_child("(pulse Return para continuar) ");
+  pty.output();
+  raise(SIGWINCH);
+  std::deque<platform::KeyCode> keys;
+  host->wait_input(keys, 50);
+  EXPECT_EQ(pty.output(), "");
+  host->end_prompt_after_child();
+  con.reclaim_after_child();
+  EXPECT_NE(pty.output().find("LECCION"), std::string::npos);
+}
+
+// Keys typed while the terminal is too small would act on a lesson nobody sees: each
+// is dropped with the bell.
+TEST(TerminalHost, KeysTypedWhileTheTerminalIsTooSmallAreDroppedWithTheBell) {
+  Pty pty;
+  ScopedEnv term("TERM", "xterm-256color");
+  std::string error;
+  auto host = platform::open_terminal(pty.slave, pty.slave, error);
+  ASSERT_NE(host, nullptr) << error;
+  platform::Console con(*host);
+  con.flush();
+  const auto resize = [&](unsigned short rows, unsigned short cols) {
+    winsize ws{};
+    ws.ws_row = rows;
+    ws.ws_col = cols;
+    ioctl(pty.master, TIOCSWINSZ, &ws);
+    raise(SIGWINCH);
+  };
+  resize(20, 60);
+  pty.type("x");
+  // The wait goes on while the terminal is too small, whatever its limit; a resize back ends it.
+  std::thread grow([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    resize(40, 100);
+  });
+  std::deque<platform::KeyCode> keys;
+  host->wait_input(keys, 0);
+  grow.join();
+  const std::string shown = pty.output();
+  EXPECT_NE(shown.find("demasiado pequeña"), std::string::npos);
+  EXPECT_NE(shown.find('\a'), std::string::npos);
+  host->wait_input(keys, 50);
+  EXPECT_TRUE(keys.empty()) << keys.front();
 }

@@ -1,0 +1,64 @@
+// Characters a lesson file holds that its code page 437 bytes alone cannot tell: glyphs among the
+// control codes, and characters the code page lacks, in text lines and in command lines.
+#include <gtest/gtest.h>
+
+#include "support/headless_player.hpp"
+
+using testing_support::HeadlessPlayer;
+using testing_support::RunEnd;
+using testing_support::ScopedCwd;
+using testing_support::ScopedEnv;
+
+namespace {
+
+// The error window's text anywhere on the screen shown at the last key wait.
+bool shows(HeadlessPlayer& t, const std::string& utf8) {
+  for (int row = 1; row <= 25; ++row)
+    if (t.waited_text(1, row, 80).find(utf8) != std::string::npos) return true;
+  return false;
+}
+
+TEST(LessonCharacters, ACommandLineWithACharacterTheCodePageLacksIsRefused) {
+  const struct {
+    const char* line;
+  } cases[] = {
+      {": echo canción€ > hecho"},
+      {"- ./prog€ uno"},
+      {"- ./prog uno€"},
+      {"l t1 fich€.c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    HeadlessPlayer t;
+    ScopedCwd cwd(t.dir.path());
+    t.dir.script("prog", "touch hecho");
+    t.dir.script("shell", "touch hecho");
+    ScopedEnv comspec("COMSPEC", t.dir / "shell");
+    t.press(13);
+    t.play(std::string(c.line) + "\n\"siguiente\n");
+    EXPECT_TRUE(shows(t, "Parámetros incorrectos"));
+    EXPECT_FALSE(std::filesystem::exists(t.dir / "hecho"));
+  }
+}
+
+TEST(LessonCharacters, AGlyphReachesTheCommandAsThatCharacter) {
+  HeadlessPlayer t;
+  ScopedCwd cwd(t.dir.path());
+  t.dir.script("shell", "printf '%s' \"$2\" > orden");
+  t.dir.script("prog", "printf '%s|' \"$@\" > argumentos");
+  ScopedEnv comspec("COMSPEC", t.dir / "shell");
+  const auto r = t.play(": echo uno◙echo dos•♪ > salida.txt\n- ./prog a◘b ○\n");
+  EXPECT_EQ(r.end, RunEnd::kExit);
+  EXPECT_EQ(t.dir.read("orden"), " echo uno◙echo dos•♪ > salida.txt");
+  EXPECT_EQ(t.dir.read("argumentos"), "a◘b|○|");
+}
+
+TEST(LessonCharacters, GlyphsFromTheFileAreShownAndMarkupStaysAControl) {
+  HeadlessPlayer t;
+  const int bells = t.host.bells();
+  t.play("w 1 h2 v2 t1\n\"a•◘○◙♪▲⌂b/7/c\nk\n");
+  EXPECT_EQ(t.waited_text(18, 10, 12), "a•◘○◙♪▲⌂bc  ");
+  EXPECT_EQ(t.host.bells(), bells + 1);  // the /7/ alone
+}
+
+}  // namespace
