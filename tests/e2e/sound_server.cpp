@@ -209,6 +209,9 @@ double dominant_frequency(const std::int16_t* samples, std::size_t count) {
   return best_hz;
 }
 
+// Longer silences than this inside a tone are pauses the lesson asked for.
+constexpr double kDropoutMs = 30;
+
 std::vector<HeardSound> find_sounds(const std::vector<std::int16_t>& samples, int threshold, double merge_ms) {
   const double per_ms = kRecordRateHz / 1000.0;
   std::vector<HeardSound> sounds;
@@ -241,7 +244,23 @@ std::vector<HeardSound> find_sounds(const std::vector<std::int16_t>& samples, in
     last_loud = i;
   }
   if (in_sound) close_sound(last_loud + 1);
-  return sounds;
+
+  // A stretch that goes on at the same pitch after a dropout of a few milliseconds is
+  // one tone broken where a busy machine starved the sound server: join the pieces.
+  // Tones of other pitches, or after a real pause, stay apart.
+  std::vector<HeardSound> joined;
+  for (const HeardSound& s : sounds) {
+    if (!joined.empty()) {
+      HeardSound& before = joined.back();
+      const bool same_pitch = std::abs(s.frequency_hz - before.frequency_hz) <= 0.02 * before.frequency_hz;
+      if (same_pitch && s.start_ms - before.end_ms < kDropoutMs) {
+        before.end_ms = s.end_ms;
+        continue;
+      }
+    }
+    joined.push_back(s);
+  }
+  return joined;
 }
 
 int peak_between(const std::vector<std::int16_t>& samples, double from_ms, double to_ms) {

@@ -66,7 +66,8 @@ class SoundServer {
 };
 
 // The stretches of `samples` louder than `threshold`, each with its dominant frequency;
-// gaps shorter than `merge_ms` (a tone's own zero crossings) do not split a stretch.
+// gaps shorter than `merge_ms` (a tone's own zero crossings) do not split a stretch,
+// and a dropout of a few milliseconds inside a tone of one pitch does not either.
 std::vector<HeardSound> find_sounds(const std::vector<std::int16_t>& samples, int threshold = 1000,
                                     double merge_ms = 0.3);
 
