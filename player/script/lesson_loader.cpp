@@ -2,6 +2,8 @@
 #include "player/script/lesson_loader.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -12,6 +14,68 @@ namespace player {
 namespace {
 
 constexpr std::size_t kReadBufferSize = 8192;
+
+// Eight bytes at a time: whether any is a carriage return, a zero byte or (when
+// `high` counts) a byte of 0x80 or above, the bytes the splitting looks at one by one.
+bool word_has_special(std::uint64_t w, bool high) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+  return has_zero(w) || has_zero(w ^ (kOnes * '\r')) || (high && (w & kHighs) != 0);
+}
+
+// The first byte of [from, to) that is not plain: a carriage return, a zero byte or, in UTF-8, a non-ASCII byte.
+std::size_t plain_run_end(std::string_view text, std::size_t from, std::size_t to, bool utf8) {
+  std::size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    if (word_has_special(w, utf8)) break;
+  }
+  for (; i < to; ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\0' || (utf8 && static_cast<unsigned char>(c) >= 0x80)) break;
+  }
+  return i;
+}
+
+// Whether the text is UTF-8 with characters beyond ASCII: the ASCII runs skipped eight bytes at a time.
+bool is_utf8_beyond_ascii(std::string_view text) {
+  bool beyond = false;
+  for (std::size_t i = 0; i < text.size();) {
+    if (i + 8 <= text.size()) {
+      std::uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      if ((w & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    beyond = true;
+    if (cp437::next_utf8(text, i) < 0) return false;
+  }
+  return beyond;
+}
+
+// The CP437 byte of a character of the Basic Multilingual Plane, worked out once per character.
+char cp437_byte(long u) {
+  static std::array<std::int16_t, 0x10000> known{};  // the byte + 1; 0 when not yet known
+  if (u < 0) return '?';
+  if (u >= 0x10000) {
+    const int b = cp437::encode_char_fast(static_cast<char32_t>(u));
+    return b < 0 ? '?' : static_cast<char>(b);
+  }
+  std::int16_t& k = known[static_cast<std::size_t>(u)];
+  if (k == 0) {
+    const int b = cp437::encode_char_fast(static_cast<char32_t>(u));
+    k = static_cast<std::int16_t>((b < 0 ? '?' : b) + 1);
+  }
+  return static_cast<char>(k - 1);
+}
 
 // Room in front of the file's bytes for the zero bytes that cut lines add; the
 // stored lines are written from the block's start and never overtake the bytes
@@ -37,7 +101,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
   // The bytes are read ahead of the lines written behind them, in the same block.
   std::string_view text(base + raw, raw_end - raw);
   text = text.substr(0, text.find('\x1A'));  // Ctrl-Z ends the text
-  const bool utf8 = cp437::has_non_ascii(text) && cp437::is_valid_utf8(text);
+  const bool utf8 = is_utf8_beyond_ascii(text);
   std::size_t at = utf8 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark is no text
 
   std::vector<std::size_t> label_lines;
@@ -70,30 +134,52 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
     }
     return true;
   };
-  auto plain = [utf8](char c) { return c != '\r' && c != '\0' && !(utf8 && static_cast<unsigned char>(c) >= 0x80); };
 
   while (at < text.size()) {
     const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
     const std::size_t line_end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
                                        : text.size();
     while (at < line_end) {
-      std::size_t run = at;
-      while (run < line_end && plain(text[run])) ++run;
-      if (run > at && !store(text.data() + at, run - at)) return false;
+      const std::size_t run = plain_run_end(text, at, line_end, utf8);
+      if (run - at < 16 && length + (run - at) <= kMaxLineLength && (length > 0 || text[at] != '@')) {
+        // A short run between UTF-8 characters: copied here rather than through store.
+        for (std::size_t k = at; k < run; ++k) *out++ = text[k];
+        length += run - at;
+        open = open || run > at;
+      } else if (run > at && !store(text.data() + at, run - at)) {
+        return false;
+      }
       at = run;
-      if (at == line_end) break;
-      const char c = text[at];
-      if (c == '\r') {
-        ++at;
-      } else if (c == '\0') {
-        open = true;  // a zero byte ends the line: the rest of it is lost
-        at = line_end;
-      } else {
-        const long u = cp437::next_utf8(text, at);
-        const int b = u < 0 ? -1 : cp437::encode_char_fast(static_cast<char32_t>(u));
-        const char byte = b < 0 ? '?' : static_cast<char>(b);
-        if (!store(&byte, 1)) return false;
-        mark_character(lesson.marks, byte, b < 0, static_cast<std::size_t>(out - 1 - base));
+      // Carriage returns, a zero byte and UTF-8 characters, one at a time until plain bytes come again.
+      while (at < line_end) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c == '\r') {
+          ++at;
+        } else if (c == 0) {
+          open = true;  // a zero byte ends the line: the rest of it is lost
+          at = line_end;
+        } else if (utf8 && c >= 0x80) {
+          // The text is valid UTF-8 (checked above): a two-byte character needs no more checking.
+          long u;
+          if ((c >> 5) == 6) {
+            u = static_cast<long>(((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3Fu));
+            at += 2;
+          } else {
+            u = cp437::next_utf8(text, at);
+          }
+          const char byte = cp437_byte(u);
+          if (length < kMaxLineLength && (length > 0 || byte != '@')) {
+            *out++ = byte;
+            ++length;
+            open = true;
+          } else if (!store(&byte, 1)) {
+            return false;
+          }
+          // Beyond ASCII, a '?' stands for a character the code page lacks.
+          mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
+        } else {
+          break;
+        }
       }
     }
     if (found) {
@@ -175,14 +261,14 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
     got = length;
     gathered = {};
   }
+  // A regular file is read straight into the block.
   while (got < length) {
-    const long n = file.read(buffer.data(), std::min(buffer.size(), length - got));
+    const long n = file.read(lesson.block.data() + slack + got, length - got);
     if (n == 0) break;
     if (n < 0) {
       if (on_read_error()) continue;
       return LoadFault::kCannotRead;
     }
-    std::memcpy(lesson.block.data() + slack + got, buffer.data(), static_cast<std::size_t>(n));
     got += static_cast<std::size_t>(n);
   }
   buffer = {};

@@ -2,7 +2,7 @@
 // tests check the texts around them and what must hold for any throws.
 #include <array>
 #include <numeric>
-#include <regex>
+#include <optional>
 #include <vector>
 
 #include "support/transcript.hpp"
@@ -17,26 +17,50 @@ const std::string kThrowing = "\nEjecuto los lanzamientos...\n\n";
 
 using Counters = std::array<int, 13>;  // entries 2 to 12 used
 
+// A counter line, "sum)  count  marks": the sum in two columns, the count in two
+// (right-aligned) or three, as many marks as the count.
+struct CounterLine {
+  int sum = 0;
+  int count = 0;
+  std::size_t marks = 0;
+};
+
+std::optional<CounterLine> counter_line(const std::string& t) {
+  auto digit = [&](std::size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+  if (!(digit(0) || (!t.empty() && t[0] == ' ')) || !digit(1) || t.compare(2, 3, ")  ") != 0) return std::nullopt;
+  std::size_t count_end = 5;
+  if (t.size() > 5 && t[5] == ' ') {
+    if (!digit(6)) return std::nullopt;
+    count_end = 7;
+  } else {
+    while (digit(count_end)) ++count_end;
+    if (count_end - 5 < 2 || count_end - 5 > 3) return std::nullopt;
+  }
+  if (t.compare(count_end, 2, "  ") != 0) return std::nullopt;
+  const std::size_t marks_end = t.find_first_not_of('#', count_end + 2);
+  if (marks_end != t.size() - 1 || t.back() != '\n') return std::nullopt;
+  return CounterLine{std::stoi(t.substr(0, 2)), std::stoi(t.substr(5, count_end - 5)), marks_end - count_end - 2};
+}
+
 // The counters of each round of a run, checking each line's layout and its marks.
 std::vector<Counters> rounds_of(const std::string& out) {
   std::vector<Counters> rounds;
   EXPECT_EQ(out.substr(0, kTitle.size()), kTitle);
   std::size_t at = kTitle.size();
-  const std::regex line(R"(([ \d]\d)\)  ( \d|\d{2,3})  (#*)\n)");
   while (out.compare(at, kAsk.size() + kThrowing.size(), kAsk + kThrowing) == 0) {
     at += kAsk.size() + kThrowing.size();
     Counters counters{};
     for (int sum = 2; sum <= 12; ++sum) {
       const std::size_t end = out.find('\n', at);
-      std::smatch m;
       const std::string text = out.substr(at, end + 1 - at);
-      if (!std::regex_match(text, m, line)) {
+      const std::optional<CounterLine> line = counter_line(text);
+      if (!line) {
         ADD_FAILURE() << "not a counter line: " << text;
         return rounds;
       }
-      EXPECT_EQ(std::stoi(m[1]), sum) << text;
-      counters[static_cast<std::size_t>(sum)] = std::stoi(m[2]);
-      EXPECT_EQ(m[3].length(), static_cast<std::size_t>(counters[static_cast<std::size_t>(sum)])) << text;
+      EXPECT_EQ(line->sum, sum) << text;
+      counters[static_cast<std::size_t>(sum)] = line->count;
+      EXPECT_EQ(line->marks, static_cast<std::size_t>(line->count)) << text;
       at = end + 1;
     }
     EXPECT_EQ(out.substr(at, 1), "\n");

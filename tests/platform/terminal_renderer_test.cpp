@@ -421,6 +421,7 @@ TEST(Renderer, ASequenceOfChangedPicturesShowsAsEachOneDrawnWhole) {
       {.scrolling = Scrolling::kLines, .margins = Margins::kWrapAtOnce, .depth = ColourDepth::kColour16,
        .terminal = ColourDepth::kColour16, .erasing = Erasing::kCellsAndRepeatsInBackground},
       {.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeats},
+      {.scrolling = Scrolling::kLines, .terminal_rows = 40, .erasing = Erasing::kCellsAndRepeatsInBackground},
       {.scrolling = Scrolling::kRegion, .depth = kMono, .terminal = kMono, .erasing = Erasing::kCellsAndRepeats},
       {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = k256, .erasing = Erasing::kCellsAndRepeatsInBackground},
   };

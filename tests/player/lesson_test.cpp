@@ -69,6 +69,14 @@ const StoreCase kStoreCases[] = {
      {"@ intro", "@intro ", "  @nolabel", "@\tdos\tpalabras", "@"}, {"intro", "intro ", "dos\tpalabras", ""}},
     {"a cut line that goes on with @ is a label line", std::string(239, 'x') + "@ sigue\n",
      {std::string(239, 'x'), "@ sigue"}, {"sigue"}},
+    {"and after converted characters too", repeat("á", 239) + "@ sigue\n", {repeat("á"_cp, 239), "@ sigue"},
+     {"sigue"}},
+    {"a carriage return and a zero byte well into a line", std::string("abcdefghij\rklmnopqrs\0tuvwxyz\nz\n", 30),
+     {"abcdefghijklmnopqrs", "z"}, {}},
+    {"a zero byte after a converted character", std::string("año\0ñ\nz\n", 10), {std::string("año"_cp), "z"}, {}},
+    {"characters of two and three bytes between short runs", "a░b½c ñandú ░░\n", {std::string("a░b½c ñandú ░░"_cp)},
+     {}},
+    {"UTF-8 broken at the very end: the whole file is CP437", "a\xC3\xB1o\n\xC3", {"a\xC3\xB1o", "\xC3"}, {}},
 };
 
 }  // namespace
