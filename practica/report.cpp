@@ -324,9 +324,9 @@ std::string shown_error_line(std::string line) {
   }
   constexpr std::string_view kFormat = "AddressSanitizer: WARNING: unexpected format specifier in printf interceptor: ";
   if (line.rfind(kFormat, 0) == 0) {
-    std::string spec = line.substr(kFormat.size());
-    spec = spec.substr(0, spec.find(" (reported once"));
-    return "printf recibió un formato que no entiende: «" + spec + "» (¿un % que debía ser %%?)";
+    std::string conversion = line.substr(kFormat.size());
+    conversion = conversion.substr(0, conversion.find(" (reported once"));
+    return "printf recibió un formato que no entiende: «" + conversion + "» (¿un % que debía ser %%?)";
   }
   return line;
 }

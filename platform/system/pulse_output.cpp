@@ -90,7 +90,7 @@ struct Shared {
 };
 
 void run_stream(const std::shared_ptr<Shared>& shared, const PulseApi& api) {
-  const pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(kSampleRateHz), 1};
+  const pa_sample_spec sample_format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(kSampleRateHz), 1};
   pa_buffer_attr buffering{};
   buffering.maxlength = static_cast<std::uint32_t>(-1);
   buffering.tlength = bytes_for_ms(kTargetLatencyMs);
@@ -98,7 +98,7 @@ void run_stream(const std::shared_ptr<Shared>& shared, const PulseApi& api) {
   buffering.minreq = static_cast<std::uint32_t>(-1);
   buffering.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
-  pa_simple* stream = api.open(nullptr, "Tizamar", PA_STREAM_PLAYBACK, nullptr, "Tonos", &spec, nullptr,
+  pa_simple* stream = api.open(nullptr, "Tizamar", PA_STREAM_PLAYBACK, nullptr, "Tonos", &sample_format, nullptr,
                                &buffering, &error);
   std::unique_lock lock(shared->mutex);
   shared->link = stream != nullptr && !shared->quit ? Link::kReady : Link::kLost;
