@@ -75,6 +75,19 @@ struct ScopedEnv {
   }
 };
 
+// The terminal host on a pseudo-terminal of type `term_type`, with a console on it.
+struct HostOnPty {
+  explicit HostOnPty(const char* term_type) : term("TERM", term_type) {
+    host = platform::open_terminal(pty.slave, pty.slave, error);
+    if (host) con.emplace(*host);
+  }
+  Pty pty;
+  ScopedEnv term;
+  std::string error;
+  std::unique_ptr<platform::Host> host;
+  std::optional<platform::Console> con;
+};
+
 }  // namespace
 
 TEST(TerminalHost, RefusesWhatIsNoTextTerminal) {
@@ -137,26 +150,23 @@ TEST(TerminalHost, KeysArriveInOrderAndALoneEscAfterItsWait) {
 }
 
 TEST(TerminalHost, PresentSendsNothingWhenNothingChangedAndLittleForOneCell) {
-  Pty pty;
-  ScopedEnv term("TERM", "xterm-256color");
-  std::string error;
-  auto host = platform::open_terminal(pty.slave, pty.slave, error);
-  ASSERT_NE(host, nullptr) << error;
-  platform::Console con(*host);
+  HostOnPty t("xterm-256color");
+  ASSERT_NE(t.host, nullptr) << t.error;
+  platform::Console& con = *t.con;
   con.set_cursor_visible(false);
   con.set_attr(0x1F);
   con.clear_screen();
   con.flush();
-  EXPECT_NE(pty.output(), "");
+  EXPECT_NE(t.pty.output(), "");
   con.flush();
-  EXPECT_EQ(pty.output(), "");
+  EXPECT_EQ(t.pty.output(), "");
   con.move_to(40, 12);
   con.put_char('X');
   con.flush();
-  EXPECT_EQ(pty.output(), "\x1b[12;40HX");
-  host.reset();
+  EXPECT_EQ(t.pty.output(), "\x1b[12;40HX");
+  t.host.reset();
   // Leaving: the alternate screen is left with the cursor shown.
-  const std::string leave = pty.output();
+  const std::string leave = t.pty.output();
   EXPECT_NE(leave.find("\x1b[?25h"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[?1049l"), std::string::npos);
 }
@@ -164,12 +174,9 @@ TEST(TerminalHost, PresentSendsNothingWhenNothingChangedAndLittleForOneCell) {
 // vt100's entry asks for pauses ("$<5>" after moving the cursor, "$<2>" after
 // attributes); a terminal shown them would print them, so none may go out.
 TEST(TerminalHost, NoPaddingRequestReachesTheTerminal) {
-  Pty pty;
-  ScopedEnv term("TERM", "vt100");
-  std::string error;
-  auto host = platform::open_terminal(pty.slave, pty.slave, error);
-  ASSERT_NE(host, nullptr) << error;
-  platform::Console con(*host);
+  HostOnPty t("vt100");
+  ASSERT_NE(t.host, nullptr) << t.error;
+  platform::Console& con = *t.con;
   con.set_attr(0x1F);
   con.clear_screen();
   for (int row = 1; row <= 25; row += 3) {
@@ -178,13 +185,13 @@ TEST(TerminalHost, NoPaddingRequestReachesTheTerminal) {
   }
   con.set_cursor_visible(true);
   con.flush();
-  std::string sent = pty.output();
+  std::string sent = t.pty.output();
   con.release_for_child();
   con.reclaim_after_child();
   con.flush();
-  host->bell();
-  host.reset();
-  sent += pty.output();
+  t.host->bell();
+  t.host.reset();
+  sent += t.pty.output();
   EXPECT_NE(sent.find('X'), std::string::npos);
   EXPECT_EQ(sent.find("$<"), std::string::npos) << sent;
 }
@@ -193,12 +200,9 @@ TEST(TerminalHost, NoPaddingRequestReachesTheTerminal) {
 // the lesson screen put back over the cleared one the child had), not the picture of
 // before the child followed by the difference.
 TEST(TerminalHost, ComingBackFromAChildDrawsTheRestoredPictureOnce) {
-  Pty pty;
-  ScopedEnv term("TERM", "xterm-256color");
-  std::string error;
-  auto host = platform::open_terminal(pty.slave, pty.slave, error);
-  ASSERT_NE(host, nullptr) << error;
-  platform::Console con(*host);
+  HostOnPty t("xterm-256color");
+  ASSERT_NE(t.host, nullptr) << t.error;
+  platform::Console& con = *t.con;
   con.set_cursor_visible(false);
   con.set_attr(0x1F);
   con.clear_screen();
@@ -212,12 +216,12 @@ TEST(TerminalHost, ComingBackFromAChildDrawsTheRestoredPictureOnce) {
   con.move_to(1, 1);
   for (int i = 0; i < 80; ++i) con.put_char(static_cast<std::uint8_t>('0' + i % 10));
   con.release_for_child();
-  const std::string given = pty.output();
+  const std::string given = t.pty.output();
   EXPECT_NE(given.find("0123456789"), std::string::npos);
 
   con.paste_rect(lesson);
   con.reclaim_after_child();
-  const std::string back = pty.output();
+  const std::string back = t.pty.output();
   EXPECT_EQ(back.find("0123"), std::string::npos);
   const std::string clear = "\x1b[H\x1b[2J";
   const std::size_t first = back.find(clear);
@@ -225,25 +229,22 @@ TEST(TerminalHost, ComingBackFromAChildDrawsTheRestoredPictureOnce) {
   EXPECT_EQ(back.find(clear, first + 1), std::string::npos);
   EXPECT_NE(back.find('L', first), std::string::npos);
   con.flush();
-  EXPECT_EQ(pty.output(), "");
+  EXPECT_EQ(t.pty.output(), "");
 }
 
 // A child writes in the console's colours (white on black when the player runs one),
 // not in the terminal's default ones: they are set on the terminal as it is handed over.
 TEST(TerminalHost, TheChildGetsTheConsolesColoursOnTheTerminal) {
-  Pty pty;
-  ScopedEnv term("TERM", "xterm-256color");
-  std::string error;
-  auto host = platform::open_terminal(pty.slave, pty.slave, error);
-  ASSERT_NE(host, nullptr) << error;
-  platform::Console con(*host);
+  HostOnPty t("xterm-256color");
+  ASSERT_NE(t.host, nullptr) << t.error;
+  platform::Console& con = *t.con;
   con.set_attr(0x1E);
   con.clear_screen();
   con.flush();
-  pty.output();
+  t.pty.output();
   con.set_attr(0x0F);
   con.release_for_child();
-  const std::string given = pty.output();
+  const std::string given = t.pty.output();
   const std::string normal = "\x1b(B\x1b[m";
   const std::size_t last_normal = given.rfind(normal);
   ASSERT_NE(last_normal, std::string::npos) << given;
@@ -255,12 +256,9 @@ TEST(TerminalHost, TheChildGetsTheConsolesColoursOnTheTerminal) {
 // A command's output stays over the lesson screen: taking the terminal back after it
 // repaints nothing, and what the console writes afterwards is sent, cell by cell.
 TEST(TerminalHost, WhatACommandWroteStaysUntilTheConsoleWritesOverIt) {
-  Pty pty;
-  ScopedEnv term("TERM", "xterm-256color");
-  std::string error;
-  auto host = platform::open_terminal(pty.slave, pty.slave, error);
-  ASSERT_NE(host, nullptr) << error;
-  platform::Console con(*host);
+  HostOnPty t("xterm-256color");
+  ASSERT_NE(t.host, nullptr) << t.error;
+  platform::Console& con = *t.con;
   con.set_attr(0x1E);
   con.clear_screen();
   con.move_to(1, 5);
@@ -268,18 +266,18 @@ TEST(TerminalHost, WhatACommandWroteStaysUntilTheConsoleWritesOverIt) {
   con.flush();
   con.move_to(1, 10);
   con.release_for_child();
-  pty.output();
-  platform::tty::write_all(pty.slave, "salida de la orden\r\n");
-  pty.output();
+  t.pty.output();
+  platform::tty::write_all(t.pty.slave, "salida de la orden\r\n");
+  t.pty.output();
   con.reclaim_after_child(platform::ChildOutput::kStays);
   con.flush();
-  const std::string back = pty.output();
+  const std::string back = t.pty.output();
   EXPECT_EQ(back.find("LECCION"), std::string::npos) << ::testing::PrintToString(back);
   EXPECT_EQ(back.find("\x1b[2J"), std::string::npos) << ::testing::PrintToString(back);
   con.move_to(3, 12);
   con.write("Z");
   con.flush();
-  const std::string later = pty.output();
+  const std::string later = t.pty.output();
   EXPECT_NE(later.find("Z"), std::string::npos) << ::testing::PrintToString(later);
   EXPECT_EQ(later.find("LECCION"), std::string::npos);
 }
@@ -287,59 +285,53 @@ TEST(TerminalHost, WhatACommandWroteStaysUntilTheConsoleWritesOverIt) {
 // While a child's output waits to be read (after "- /r"), a resize repaints nothing of
 // the player's: the child's picture stays, and the player's comes back afterwards.
 TEST(TerminalHost, AResizeWhileTheChildsOutputIsShownRepaintsNothing) {
-  Pty pty;
-  ScopedEnv term("TERM", "xterm-256color");
-  std::string error;
-  auto host = platform::open_terminal(pty.slave, pty.slave, error);
-  ASSERT_NE(host, nullptr) << error;
-  platform::Console con(*host);
+  HostOnPty t("xterm-256color");
+  ASSERT_NE(t.host, nullptr) << t.error;
+  platform::Console& con = *t.con;
   con.set_attr(0x1E);
   con.clear_screen();
   con.move_to(1, 5);
   con.write("LECCION");
   con.flush();
   con.release_for_child();
-  host->begin_prompt_after_child("(pulse Return para continuar) ");
-  pty.output();
+  t.host->begin_prompt_after_child("(pulse Return para continuar) ");
+  t.pty.output();
   raise(SIGWINCH);
   std::deque<platform::KeyCode> keys;
-  host->wait_input(keys, 50);
-  EXPECT_EQ(pty.output(), "");
-  host->end_prompt_after_child();
+  t.host->wait_input(keys, 50);
+  EXPECT_EQ(t.pty.output(), "");
+  t.host->end_prompt_after_child();
   con.reclaim_after_child();
-  EXPECT_NE(pty.output().find("LECCION"), std::string::npos);
+  EXPECT_NE(t.pty.output().find("LECCION"), std::string::npos);
 }
 
 // Keys typed while the terminal is too small would act on a lesson nobody sees: each
 // is dropped with the bell.
 TEST(TerminalHost, KeysTypedWhileTheTerminalIsTooSmallAreDroppedWithTheBell) {
-  Pty pty;
-  ScopedEnv term("TERM", "xterm-256color");
-  std::string error;
-  auto host = platform::open_terminal(pty.slave, pty.slave, error);
-  ASSERT_NE(host, nullptr) << error;
-  platform::Console con(*host);
+  HostOnPty t("xterm-256color");
+  ASSERT_NE(t.host, nullptr) << t.error;
+  platform::Console& con = *t.con;
   con.flush();
   const auto resize = [&](unsigned short rows, unsigned short cols) {
     winsize ws{};
     ws.ws_row = rows;
     ws.ws_col = cols;
-    ioctl(pty.master, TIOCSWINSZ, &ws);
+    ioctl(t.pty.master, TIOCSWINSZ, &ws);
     raise(SIGWINCH);
   };
   resize(20, 60);
-  pty.type("x");
+  t.pty.type("x");
   // The wait goes on while the terminal is too small, whatever its limit; a resize back ends it.
   std::thread grow([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     resize(40, 100);
   });
   std::deque<platform::KeyCode> keys;
-  host->wait_input(keys, 0);
+  t.host->wait_input(keys, 0);
   grow.join();
-  const std::string shown = pty.output();
+  const std::string shown = t.pty.output();
   EXPECT_NE(shown.find("demasiado pequeña"), std::string::npos);
   EXPECT_NE(shown.find('\a'), std::string::npos);
-  host->wait_input(keys, 50);
+  t.host->wait_input(keys, 50);
   EXPECT_TRUE(keys.empty()) << keys.front();
 }
