@@ -1,6 +1,8 @@
 // The command operand readers shared by the handlers and the lesson checker.
 #include "player/script/operands.hpp"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/text/ascii.hpp"
@@ -133,13 +135,21 @@ MenuOperand read_menu_operand(const char* operand) {
   return r;
 }
 
-BackOperand read_back_operand(const char* operand) {
-  BackOperand r;
+// An operand of one letter, the first character after the blanks: one of `allowed`
+// (where "nothing" is the end of the line, 0).
+template <typename Read>
+Read read_letter(const char* operand, char Read::*letter, std::initializer_list<char> allowed,
+                 const char* refusal) {
+  Read r;
   const char* s = operand;
-  r.target = SkipBlanks(s);
-  if (r.target != 'm' && r.target != 'a' && r.target != 'k')
-    return refused(r, "tras «b» va k (la última pregunta), m (el último menú) o a (la última respuesta)");
+  r.*letter = SkipBlanks(s);
+  if (std::find(allowed.begin(), allowed.end(), r.*letter) == allowed.end()) return refused(r, refusal);
   return r;
+}
+
+BackOperand read_back_operand(const char* operand) {
+  return read_letter(operand, &BackOperand::target, {'k', 'm', 'a'},
+                     "tras «b» va k (la última pregunta), m (el último menú) o a (la última respuesta)");
 }
 
 GotoOperand read_goto_operand(const char* operand) {
@@ -175,12 +185,8 @@ HighlightOperand read_highlight_operand(const char* operand) {
 }
 
 ClearOperand read_clear_operand(const char* operand) {
-  ClearOperand r;
-  const char* s = operand;
-  r.what = SkipBlanks(s);
-  if (r.what != 'l' && r.what != 'w' && r.what != '\0')
-    return refused(r, "tras «z» va l (el resto de la línea), w (el resto de la ventana) o nada (toda la ventana)");
-  return r;
+  return read_letter(operand, &ClearOperand::what, {'l', 'w', '\0'},
+                     "tras «z» va l (el resto de la línea), w (el resto de la ventana) o nada (toda la ventana)");
 }
 
 SoundOperand read_sound_operand(const char* operand) {
