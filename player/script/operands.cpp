@@ -27,6 +27,18 @@ std::string range_text(const char* what, int low, int high) {
   return std::string(what) + " debe ir de " + std::to_string(low) + " a " + std::to_string(high);
 }
 
+// An operand of one letter, the first character after the blanks: one of `allowed`
+// (where "nothing" is the end of the line, 0).
+template <typename Read>
+Read read_letter(const char* operand, char Read::*letter, std::initializer_list<char> allowed,
+                 const char* refusal) {
+  Read r;
+  const char* s = operand;
+  r.*letter = SkipBlanks(s);
+  if (std::find(allowed.begin(), allowed.end(), r.*letter) == allowed.end()) return refused(r, refusal);
+  return r;
+}
+
 }  // namespace
 
 WindowOperand read_window_operand(const char* operand) {
@@ -132,18 +144,6 @@ MenuOperand read_menu_operand(const char* operand) {
   MenuOperand r;
   if (Scan(operand)(" %d s%d d%d", &r.items, &r.spacing, &r.right_mode) != 3)
     return refused(r, "se espera «m N sS dD»: N opciones, S filas entre ellas, D el efecto de →");
-  return r;
-}
-
-// An operand of one letter, the first character after the blanks: one of `allowed`
-// (where "nothing" is the end of the line, 0).
-template <typename Read>
-Read read_letter(const char* operand, char Read::*letter, std::initializer_list<char> allowed,
-                 const char* refusal) {
-  Read r;
-  const char* s = operand;
-  r.*letter = SkipBlanks(s);
-  if (std::find(allowed.begin(), allowed.end(), r.*letter) == allowed.end()) return refused(r, refusal);
   return r;
 }
 
