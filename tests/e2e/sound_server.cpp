@@ -1,5 +1,6 @@
 // The private sound server's daemon, its helpers (a quiet stream, a recorder, a client list) and the analysis of recordings.
 #include "sound_server.hpp"
+#include "tmux_session.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -38,40 +39,15 @@ void stop_process(pid_t& pid, int signal_number) {
   pid = -1;
 }
 
-// Runs a helper to its end and gives its standard output.
-std::string run_to_end(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env,
-                       int* exit_code) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    dup2(out[1], STDOUT_FILENO);
-    const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, STDERR_FILENO);
-    close(out[0]);
-    close(out[1]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (exit_code) *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return text;
+// The helpers' messages would only clutter the test's output.
+std::string run_quietly(const std::vector<std::string>& args, const Environment& env, int* exit_code) {
+  return e2e::run_to_end(args, exit_code, env, ErrorOutput::kDropped);
 }
 
 }  // namespace
 
 SoundServer::SoundServer() : socket_(dir_ / "native") {
-  if (run_to_end({"sh", "-c", "command -v pulseaudio && command -v parec && command -v pacat"}, {}, nullptr).empty()) {
+  if (run_quietly({"sh", "-c", "command -v pulseaudio && command -v parec && command -v pacat"}, {}, nullptr).empty()) {
     error_ = "no sound server here (pulseaudio, parec and pacat are installed by scripts/ensure-deps.sh)";
     return;
   }
@@ -92,7 +68,7 @@ SoundServer::SoundServer() : socket_(dir_ / "native") {
       break;
     }
     int code = -1;
-    if (std::filesystem::exists(socket_)) run_to_end({"pactl", "info"}, client_env(), &code);
+    if (std::filesystem::exists(socket_)) run_quietly({"pactl", "info"}, client_env(), &code);
     answering = code == 0;
     if (!answering) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -111,7 +87,7 @@ SoundServer::SoundServer() : socket_(dir_ / "native") {
   // The sink takes up the quiet stream's latency at its next block: a short sound
   // played to its end waits for that.
   dir_.write("warm-up.raw", std::string(4410, '\0'));
-  run_to_end({"pacat", "--raw", "--format=s16le", "--rate=44100", "--channels=1", "--device=" + std::string(kSink),
+  run_quietly({"pacat", "--raw", "--format=s16le", "--rate=44100", "--channels=1", "--device=" + std::string(kSink),
               dir_ / "warm-up.raw"},
              client_env(), nullptr);
   started_ = true;
@@ -167,7 +143,7 @@ std::vector<std::int16_t> SoundServer::stop_recording() {
 
 std::vector<std::string> SoundServer::clients() {
   std::vector<std::string> names;
-  std::istringstream lines(run_to_end({"pactl", "list", "short", "clients"}, client_env(), nullptr));
+  std::istringstream lines(run_quietly({"pactl", "list", "short", "clients"}, client_env(), nullptr));
   for (std::string line; std::getline(lines, line);) {
     const std::size_t tab = line.rfind('\t');
     names.push_back(tab == std::string::npos ? line : line.substr(tab + 1));

@@ -1,6 +1,7 @@
 // A private tmux server per test session: start a command, send keys, read text, colours and flags.
 #include "tmux_session.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,39 +18,6 @@ namespace e2e {
 
 namespace {
 
-// Runs a program with arguments (no shell), returning its standard output.
-std::string run(const std::vector<std::string>& args, int* status = nullptr) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buf[8192];
-  for (;;) {
-    const ssize_t n = read(out[0], buf, sizeof buf);
-    if (n > 0) {
-      text.append(buf, static_cast<std::size_t>(n));
-    } else if (n == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  close(out[0]);
-  int st = 0;
-  while (pid > 0 && waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-  }
-  if (status) *status = st;
-  return text;
-}
 
 std::vector<std::string> split_lines(const std::string& s) {
   std::vector<std::string> lines;
@@ -116,6 +84,45 @@ void apply_sgr(const std::string& params, PaneCell& pen) {
 
 }  // namespace
 
+std::string run_to_end(const std::vector<std::string>& args, int* exit_code, const Environment& env,
+                       ErrorOutput error) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    dup2(out[1], STDOUT_FILENO);
+    if (error == ErrorOutput::kDropped) {
+      const int null_fd = open("/dev/null", O_WRONLY);
+      dup2(null_fd, STDERR_FILENO);
+    }
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[8192];
+  for (;;) {
+    const ssize_t n = read(out[0], buf, sizeof buf);
+    if (n > 0) {
+      text.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(out[0]);
+  int st = 0;
+  while (pid > 0 && waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  }
+  if (exit_code) *exit_code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return text;
+}
+
 std::string shell_quote(const std::string& word) {
   std::string q = "'";
   for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -124,7 +131,7 @@ std::string shell_quote(const std::string& word) {
 
 std::vector<int> child_pids(int pid) {
   std::vector<int> pids;
-  for (const std::string& line : split_lines(run({"pgrep", "-P", std::to_string(pid)})))
+  for (const std::string& line : split_lines(run_to_end({"pgrep", "-P", std::to_string(pid)})))
     if (!line.empty()) pids.push_back(std::atoi(line.c_str()));
   return pids;
 }
@@ -200,9 +207,9 @@ TmuxSession::TmuxSession(const std::string& shell_command, const SessionOptions&
     args.push_back(name + "=" + value);
   }
   args.push_back(command);
-  int status = 0;
-  run(args, &status);
-  started_ = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  int code = -1;
+  run_to_end(args, &code);
+  started_ = code == 0;
   if (!started_) error_ = "tmux new-session failed";
 }
 
@@ -217,7 +224,7 @@ TmuxSession::~TmuxSession() {
 std::string TmuxSession::tmux(const std::vector<std::string>& args) {
   std::vector<std::string> all = {"tmux", "-u", "-S", socket_};
   all.insert(all.end(), args.begin(), args.end());
-  return run(all);
+  return run_to_end(all);
 }
 
 void TmuxSession::send_keys(const std::vector<std::string>& keys) {
@@ -295,7 +302,7 @@ bool TmuxSession::modes_restored() const {
   return in >> word && word == "same";
 }
 
-std::string TmuxSession::terminal_modes() { return run({"stty", "-a", "-F", format("#{pane_tty}")}); }
+std::string TmuxSession::terminal_modes() { return run_to_end({"stty", "-a", "-F", format("#{pane_tty}")}); }
 
 int TmuxSession::command_pid() {
   const std::vector<int> pids = child_pids(number("pane_pid"));

@@ -107,6 +107,14 @@ class TmuxSession {
 // sequences carried from one row to the next) into rows of `cols` cells.
 std::vector<std::vector<PaneCell>> parse_capture(std::string_view captured, int cols);
 
+// Runs a program with arguments (no shell) to its end, with `env` added to its
+// environment, and gives its standard output; `exit_code` gets its exit status, or -1
+// when it did not end normally.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+enum class ErrorOutput { kKept, kDropped };
+std::string run_to_end(const std::vector<std::string>& args, int* exit_code = nullptr, const Environment& env = {},
+                       ErrorOutput error = ErrorOutput::kKept);
+
 // Single-quotes a word for /bin/sh.
 std::string shell_quote(const std::string& word);
 
