@@ -45,6 +45,7 @@ std::string memory_error_meaning(const std::string& kind) {
       {"strcpy-param-overlap", "un strcpy con origen y destino solapados"},
       {"free", "un free de una dirección que no vino de malloc"},
       {"division by zero", "una división entera por cero"},
+      {"negation of", "un cambio de signo que no cabe en el tipo (el menor int no tiene opuesto)"},
       {"signed integer overflow", "un desbordamiento de un entero con signo: el resultado no cabe en el tipo"},
       {"out of bounds for type", "un índice fuera de los límites de una tabla"},
       {"null pointer", "un uso de un puntero nulo"},
@@ -95,6 +96,23 @@ std::string without_column(std::string place) {
 
 std::string spanish_report_line(const std::string& line) {
   const std::string_view text(line);
+  // "d.c:11:13: runtime error: negation of -2147483648 cannot be represented in type 'int'; cast to…"
+  if (const std::size_t runtime = line.find(": runtime error: "); runtime != std::string::npos) {
+    std::string_view what = text.substr(runtime + 17);
+    what = what.substr(0, what.find(';'));
+    std::string said(what);
+    static const std::pair<std::string_view, std::string_view> kRuntime[] = {
+        {"negation of ", "el opuesto de "},
+        {"signed integer overflow: ", "desbordamiento: "},
+    };
+    const std::size_t cannot = what.find(" cannot be represented in type ");
+    for (const auto& [english, spanish] : kRuntime)
+      if (what.rfind(english, 0) == 0 && cannot != std::string_view::npos)
+        said = std::string(spanish) + std::string(what.substr(english.size(), cannot - english.size())) +
+               " no cabe en el tipo " + std::string(what.substr(cannot + 31));
+    if (what == "division by zero") said = "división por cero";
+    return without_column(line.substr(0, runtime)) + ": error en ejecución: " + said;
+  }
   for (const auto& [english, spanish] : {std::pair<std::string_view, std::string_view>{"READ of size ", "lectura de "},
                                         {"WRITE of size ", "escritura de "}})
     if (line.rfind(english, 0) == 0) {

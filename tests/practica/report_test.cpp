@@ -221,6 +221,13 @@ TEST(Report, TheSanitizersLinesInSpanish) {
       {"Indirect leak of 32 byte(s) in 2 object(s) allocated from:",
        "fuga indirecta de 32 bytes en 2 bloques, pedidos con malloc aquí:"},
       {"SUMMARY: AddressSanitizer: 48 byte(s) leaked in 3 allocation(s).", "En total, 48 bytes sin liberar en 3 bloques."},
+      {"d.c:11:13: runtime error: negation of -2147483648 cannot be represented in type 'int'; cast to an unsigned "
+       "type to negate this value to itself",
+       "d.c:11: error en ejecución: el opuesto de -2147483648 no cabe en el tipo 'int'"},
+      {"s.c:4:9: runtime error: signed integer overflow: 2147483647 + 1 cannot be represented in type 'int'",
+       "s.c:4: error en ejecución: desbordamiento: 2147483647 + 1 no cabe en el tipo 'int'"},
+      {"m.c:6:11: runtime error: division by zero", "m.c:6: error en ejecución: división por cero"},
+      {"m.c:6:11: runtime error: load of misaligned address 0x1", "m.c:6: error en ejecución: load of misaligned address 0x1"},
       {"AddressSanitizer: heap-buffer-overflow", "AddressSanitizer: heap-buffer-overflow"},  // named above in Spanish
   };
   for (const Row& row : rows) EXPECT_EQ(practica::spanish_report_line(row.english), row.spanish) << row.english;

@@ -7,10 +7,12 @@ int main(void)
 
     if (scanf("%d", &n) != 1)
         return 1;
-    if (n < 0)
-        n = -n;
     do {
-        suma += n % 10;
+        int cifra = n % 10;   /* negativa si n lo es */
+
+        if (cifra < 0)
+            cifra = -cifra;
+        suma += cifra;
         cifras++;
         n /= 10;
     } while (n != 0);
