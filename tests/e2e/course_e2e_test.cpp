@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "e2e/tmux_session.hpp"
@@ -93,4 +95,27 @@ TEST(CourseInTerminal, StartedInAnEmptyFolderItPlaysTheCourseAndItsLessonsFindTh
   ASSERT_TRUE(s.wait_for_text("Tres lecciones que aplican"));
   ::kill(s.command_pid(), SIGTERM);
   EXPECT_NE(s.wait_exit(), 0);
+}
+
+TEST(CourseInTerminal, AnEditorThatCannotBeOpenedIsSaidUntilReturnThenTheLessonGoesOn) {
+  // A lesson runs `editar` without waiting after it; the reason it failed must stay.
+  const std::string dir = ::testing::TempDir() + "tizamar-editar";
+  std::filesystem::create_directories(dir + "/trabajo");
+  std::ofstream(dir + "/EDITAR.LEC") << "- PRACTICA editar SALUDO\n"
+                                        "w 1 h3 v3 t1\n"
+                                        "\"De vuelta en la lección.\n"
+                                        "k\n";
+  SessionOptions o = SessionOptions::sized(80, 25);
+  o.cwd = dir;
+  o.env = {{"VISUAL", "editor-que-no-existe"},
+           {"TIZAMAR_CURSO", std::string(TIZAMAR_SOURCE_DIR) + "/curso"},
+           {"TIZAMAR_WORKSPACE", dir + "/trabajo"}};
+  TmuxSession s(e2e::shell_quote(kPlayer) + " n EDITAR.LEC", o);
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text("(pulse Return para continuar)"));
+  EXPECT_TRUE(s.wait_for_text("no encuentro el editor «editor-que-no-existe»"));
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("De vuelta en la lección."));
+  s.send_keys({"Enter"});
+  EXPECT_EQ(s.wait_exit(), 0);
 }
