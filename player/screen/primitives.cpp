@@ -28,6 +28,13 @@ void write_at(Player& p, int col, int row, std::string_view text) {
   p.console.write(text);
 }
 
+void write_lesson_text(Player& p, std::string_view text) {
+  for (const char& c : text) {
+    if (p.lesson.is_glyph(&c)) p.console.put_glyph(static_cast<std::uint8_t>(c));
+    else p.console.put_char(static_cast<std::uint8_t>(c));
+  }
+}
+
 void write_repeated(Player& p, int count, char ch) {
   count = std::min(count, 80);
   if (count <= 0) return;
