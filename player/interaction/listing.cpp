@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "platform/system/files.hpp"
 #include "platform/system/environment.hpp"
@@ -76,7 +77,12 @@ struct Viewer {
 
 // The whole file as listing lines. A read error asks, as for any disk, whether to retry.
 Listing read_listing(Player& p, const std::string& name) {
-  const std::unique_ptr<platform::FileReader> file = p.services.open_file(platform::locate_named_file(name, {p.lesson_dir}));
+  // File names on this system are UTF-8: canción.c is looked for as such, and each
+  // byte of the name as its character. A disk whose names are code page 437 bytes
+  // is still read, by the bytes as they are.
+  const std::optional<std::string> utf8_found = platform::find_named_file(cp437::to_utf8(name), {p.lesson_dir});
+  const std::string path = utf8_found ? *utf8_found : platform::locate_named_file(name, {p.lesson_dir});
+  const std::unique_ptr<platform::FileReader> file = p.services.open_file(path);
   if (!file) StatusError(p, "No puedo leer el fichero "_cp, name);
   const platform::FileRead read = platform::read_rest(*file, [&p] { return RetryDiskRead(p); });
   if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);

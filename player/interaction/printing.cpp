@@ -85,6 +85,18 @@ std::unique_ptr<platform::Printer> open_ready(Player& p) {
   }
 }
 
+// Where the header holds the file name's control codes: a name's bytes are all
+// characters, to be printed as such.
+std::vector<std::size_t> header_glyphs(std::string_view file_name) {
+  const std::size_t name_at = print_header({}, 1).find('"') + 1;
+  std::vector<std::size_t> glyphs;
+  for (std::size_t i = 0; i < file_name.size(); ++i) {
+    const auto code = static_cast<unsigned char>(file_name[i]);
+    if (code < 0x20 || code == 0x7F) glyphs.push_back(name_at + i);
+  }
+  return glyphs;
+}
+
 // Every line of the listing in pages, while PrintActive holds; Esc stops it.
 void print_pages(Player& p, platform::Printer& printer, const ListingText& text, const ListingGlyphs& glyphs,
                  std::string_view file_name) {
@@ -94,9 +106,10 @@ void print_pages(Player& p, platform::Printer& printer, const ListingText& text,
   auto line = text.begin();
   auto glyph = glyphs.at.begin();
   std::vector<std::size_t> columns;  // of the line's glyphs
+  const std::vector<std::size_t> name_glyphs = header_glyphs(file_name);
   while (p.print_active && line != text.end()) {
     if (on_page == 0) {
-      send(p, printer, print_header(file_name, page));
+      send(p, printer, print_header(file_name, page), name_glyphs);
       if (p.print_active) send(p, printer, "\n");
       on_page = 2;
     } else if (on_page >= kPrintPageLines) {

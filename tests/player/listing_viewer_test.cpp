@@ -245,10 +245,10 @@ TEST_F(ViewerTest, LongLinesAndMarkupLikeTextShowAsRead) {
 
 TEST_F(ViewerTest, ControlCodesOfTheFileShowAsGlyphsInsideTheFrame) {
   // A UTF-8 listing with characters on control codes, long enough to scroll, and
-  // a name holding one (its byte is what the lesson line gives).
+  // a name holding one (the lesson line gives its code page 437 byte).
   std::string text = "/* a•◘○◙♪▲⌂b */\n";
   for (int i = 1; i <= 20; ++i) text += "línea " + std::to_string(i) + "\n";
-  tmp.write("G\x07.C", text);
+  tmp.write("G•.C", text);
   const int bells = host.inner.bells();
   // Each way the view writes a row: drawing, ↓ and ↑ by moving cells, the page keys by redrawing.
   ASSERT_EQ(view(" t5 G\x07.C", {kDown, kUp, kPgDn, kPgUp, kReturn}), -1);
@@ -327,26 +327,39 @@ TEST_F(ViewerTest, CtrlPrtScPrintsTheListingAndTheViewerStays) {
   EXPECT_EQ(host.waits[2].screen, host.waits[1].screen);
 }
 
+TEST_F(ViewerTest, TheFileIsFoundByItsNameInUtf8AndElseByItsBytes) {
+  tmp.write("canción.c", "utf8\n");
+  tmp.write("A\xA4O.C", "bytes\n");  // a name copied from a code page 437 disk
+  for (auto [operand, first] : {std::pair{" t5 canci\xA2n.c", "utf8"}, {" t5 a\xA4o.c", "bytes"}}) {
+    host.waits.clear();
+    ASSERT_EQ(view(operand, {kReturn}), -1) << first;
+    EXPECT_EQ(shown(0, 6), first);
+  }
+}
+
 TEST_F(ViewerTest, PrintingSendsTheFilesCharactersAndOnlyThePrintersOwnControls) {
   // A UTF-8 listing: • ◙ ♪ ▲ ⌂ came as characters and print as such; its tab is a tab.
-  tmp.write("G.C", "a•◙♪▲⌂\tb\n");
+  // Its name holds a • too, which the header prints as a character.
+  tmp.write("G•.C", "a•◙♪▲⌂\tb\n");
   struct Case {
     const char* what;
     std::optional<std::string> device;
+    std::string printed_name;
     std::string printed_line;
   };
   // A code page 437 printer has no printable byte for a character on a control code.
   const Case cases[] = {
-      {"spooler", std::nullopt, "a•◙♪▲⌂\tb\n"},
-      {"device", tmp / "lpt1", "a?????\tb\r\n"},
+      {"spooler", std::nullopt, "\"G•.C\"", "a•◙♪▲⌂\tb\n"},
+      {"device", tmp / "lpt1", "\"G?.C\"", "a?????\tb\r\n"},
   };
   tmp.script("bin/lp", "/bin/cat > " + (tmp / "spooled"));
   for (const Case& c : cases) {
     ScopedEnv lpt1("TIZAMAR_LPT1", c.device);
-    ASSERT_EQ(view(" t5 G.C", {platform::key::kCtrlPrtSc, kReturn}), -1) << c.what;
+    ASSERT_EQ(view(" t5 G\x07.C", {platform::key::kCtrlPrtSc, kReturn}), -1) << c.what;
     const std::string out = c.device ? tmp.read("lpt1") : tmp.read("spooled");
     const std::string end = c.device ? "\r\n" : "\n";
     EXPECT_TRUE(out.ends_with(end + end + c.printed_line + end + "\f")) << c.what << ": " << out;
+    EXPECT_TRUE(out.starts_with("Tizamar - Listado del fichero " + c.printed_name + " - ")) << c.what << ": " << out;
   }
 }
 
