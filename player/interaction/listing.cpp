@@ -32,12 +32,6 @@ constexpr int kViewRight = kViewLeft + kListingColumns - 1;  // 79
 constexpr int kPageLines = kListingRows - 1;                 // one line of the old page stays in view
 constexpr std::size_t kPieceLength = 80;                     // one read of at most 80 characters
 
-// Writes the bytes at the cursor, each as its glyph: the viewer acts on no control
-// code in a listing, so none rings, moves the cursor or breaks the row.
-void write_glyphs(Player& p, std::string_view text) {
-  for (char c : text) p.console.put_glyph(static_cast<std::uint8_t>(c));
-}
-
 struct Viewer {
   Player& p;
   const Listing& listing;
@@ -48,8 +42,9 @@ struct Viewer {
   int last_top() const { return std::max(0, count() - kListingRows); }
 
   void write_line(int index, int row) {
+    // The viewer acts on no control code in a listing: none rings, moves the cursor or breaks the row.
     p.console.move_to(kViewLeft, row);
-    write_glyphs(p, listing.lines[static_cast<std::size_t>(index)]);
+    p.console.write_glyphs(listing.lines[static_cast<std::size_t>(index)]);
   }
 
   void redraw() {
@@ -175,7 +170,7 @@ void draw_listing_frame(Player& p, const WindowType& type, const std::string& na
   con.set_foreground(type.title_fg);
   con.set_background(type.title_bg);
   con.move_to(title_col, kWorkTop);
-  write_glyphs(p, title);
+  con.write_glyphs(title);
 }
 
 // Carries out a browsing key: scrolling, help, running the program, printing;

@@ -159,7 +159,7 @@ void PrintListing(Player& p, const ListingText& text, std::string_view file_name
   std::string heading = std::string(first) + " " + std::string(file_name) + "...";
   heading.resize(std::min(heading.size(), static_cast<std::size_t>(needed)));
   // The name as the lesson gives it: a control code in it is a character of the name.
-  for (char c : heading) con.put_glyph(static_cast<std::uint8_t>(c));
+  con.write_glyphs(heading);
   const int after_col = con.col();
   const int after_row = con.row();
   new_line(p);
