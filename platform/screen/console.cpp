@@ -64,6 +64,14 @@ void Console::write(std::string_view text) {
   changed();
 }
 
+void Console::write_glyphs(std::string_view text) {
+  const OutputPath path = path_;
+  path_ = OutputPath::kDirect;
+  for (char c : text) put_glyph(static_cast<std::uint8_t>(c));
+  path_ = path;
+  changed();
+}
+
 static Rect clip(const Rect& r) {
   return Rect{std::max(r.left, 1), std::max(r.top, 1), std::min(r.right, Screen::kCols),
               std::min(r.bottom, Screen::kRows)};

@@ -64,6 +64,8 @@ class Console {
   // Writes the character's glyph, a control code's too, and steps right as put_char does.
   void put_glyph(std::uint8_t ch);
   void write(std::string_view text);
+  // Writes every byte of the text as put_glyph does, in one update as write does.
+  void write_glyphs(std::string_view text);
 
   // Rectangles: parts off the screen are neither read nor written.
   CellBlock copy_rect(const Rect& r) const;

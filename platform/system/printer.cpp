@@ -124,15 +124,30 @@ PrinterFault Printer::send_pending() {
   return PrinterFault::kNone;
 }
 
-PrinterFault Printer::write(std::string_view cp437_text) {
-  if (kind_ == Kind::kDevice) {
-    for (char c : cp437_text) {
+PrinterFault Printer::write(std::string_view cp437_text, std::span<const std::size_t> glyphs) {
+  auto glyph = glyphs.begin();
+  std::size_t from = 0;  // start of the bytes not yet taken
+  const auto take_bytes = [&](std::size_t to) {
+    const std::string_view bytes = cp437_text.substr(from, to - from);
+    if (kind_ == Kind::kSpooler) {
+      pending_ += cp437::to_utf8_stream(bytes);
+      return;
+    }
+    for (char c : bytes) {
       if (c == '\n') pending_ += '\r';
       pending_ += c;
     }
-  } else {
-    pending_ += cp437::to_utf8_stream(cp437_text);
+  };
+  for (; glyph != glyphs.end() && *glyph < cp437_text.size(); ++glyph) {
+    if (*glyph < from) continue;  // offsets out of order or twice: each byte goes once
+    take_bytes(*glyph);
+    const std::string_view one = cp437_text.substr(*glyph, 1);
+    const auto code = static_cast<unsigned char>(one[0]);
+    if (kind_ == Kind::kSpooler) pending_ += cp437::to_utf8(one);
+    else pending_ += code < 0x20 || code == 0x7F ? std::string_view("?") : one;
+    from = *glyph + 1;
   }
+  take_bytes(cp437_text.size());
   return send_pending();
 }
 

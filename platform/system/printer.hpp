@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,10 @@ class Printer {
   // printer does not take at once stays unsent (busy()), as does the part of the
   // text that did not go out on a fault. retry() sends it, as much as the printer
   // takes now; discard() drops it.
-  PrinterFault write(std::string_view cp437_text);
+  // The bytes at `glyphs` (offsets into the text, ascending) are characters to
+  // print even where their code is a control code: the spooler gets their glyph;
+  // a CP437 device, which has no printable byte for them, gets a '?'.
+  PrinterFault write(std::string_view cp437_text, std::span<const std::size_t> glyphs = {});
   PrinterFault retry();
   void discard();
   bool busy() const { return !pending_.empty(); }

@@ -1,5 +1,6 @@
 // Typed answers (a, A): the field at mark 0, its editing, the check and the error notes.
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,8 @@ void answer(Player& p, const char* operand, AnswerCase match) {
   const AnswerOperand read = read_answer_operand(operand);
   if (!read.ok) BadParameters(p);
   const std::string_view expected(read.expected);
+  // The expected answer runs to the end of the line: there it is in the lesson's block.
+  const std::string_view expected_in_lesson(operand + std::strlen(operand) - expected.size(), expected.size());
   const AnswerMode mode = read.required ? AnswerMode::kRequired : AnswerMode::kFree;
 
   // The window's fields are read now: a help or error note in between opens and
@@ -131,7 +134,8 @@ void answer(Player& p, const char* operand, AnswerCase match) {
     right = true;
     const std::uint8_t attr = p.console.attr();
     p.console.set_attr(text_attr);
-    write_at(p, field.x0, field.y, expected);
+    p.console.move_to(field.x0, field.y);
+    write_lesson_text(p, expected_in_lesson);
     p.console.set_attr(attr);
   }
   // One character, set without set_answer: g++ 12 sees a false overlap (-Wrestrict)

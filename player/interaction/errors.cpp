@@ -17,12 +17,21 @@ namespace player {
 
 namespace {
 
+// How a report writes the characters of a text.
+enum class ReportText {
+  kMessage,  // control codes act
+  kName,     // a file or label name: every byte is a character of it
+  kLesson,   // a lesson line: its bytes that came from the file as glyphs are glyphs
+};
+
 // Writes at the cursor up to `last_col`: a long report is cut rather than
 // wrapped back over the start of its own row.
-void write_up_to(Player& p, std::string_view text, int last_col) {
-  for (char c : text) {
+void write_up_to(Player& p, std::string_view text, int last_col, ReportText kind = ReportText::kMessage) {
+  for (const char& c : text) {
     if (p.console.col() > last_col) break;
-    p.console.put_char(static_cast<std::uint8_t>(c));
+    const bool glyph = kind == ReportText::kName || (kind == ReportText::kLesson && p.lesson.is_glyph(&c));
+    if (glyph) p.console.put_glyph(static_cast<std::uint8_t>(c));
+    else p.console.put_char(static_cast<std::uint8_t>(c));
   }
 }
 
@@ -41,8 +50,10 @@ void StatusError(Player& p, std::string_view message, std::string_view detail) {
   p.console.set_background(p.scheme.screen_bg);
   p.console.move_to(3, kStatusRow);
   std::string text = "- ";
-  text.append(message).append(detail).append(" ");
+  text.append(message);
   write_up_to(p, text, 78);
+  write_up_to(p, detail, 78, ReportText::kName);
+  write_up_to(p, " ", 78);
   p.console.put_char(7);
   wait_and_leave(p);
 }
@@ -55,10 +66,10 @@ void ScriptError(Player& p, std::string_view message) {
   write_up_to(p, text, right);
   p.console.put_char(7);
   new_line(p);
-  std::string line = "   ";
-  if (p.script_cursor != nullptr && p.script_cursor < p.lesson.end()) line.append(p.script_cursor);
-  line.append(" ");
-  write_up_to(p, line, right);
+  write_up_to(p, "   ", right);
+  if (p.script_cursor != nullptr && p.script_cursor < p.lesson.end())
+    write_up_to(p, p.script_cursor, right, ReportText::kLesson);
+  write_up_to(p, " ", right);
   wait_and_leave(p);
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "platform/system/files.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
+#include "platform/text/file_text.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
 #include "player/interaction/programs.hpp"
@@ -32,14 +34,18 @@ constexpr std::size_t kPieceLength = 80;                     // one read of at m
 
 struct Viewer {
   Player& p;
-  const ListingText& lines;
+  const Listing& listing;
   const WindowType& type;
   int top = 0;  // T: the line shown on the first row
 
-  int count() const { return static_cast<int>(lines.size()); }  // N
+  int count() const { return static_cast<int>(listing.lines.size()); }  // N
   int last_top() const { return std::max(0, count() - kListingRows); }
 
-  void write_line(int index, int row) { write_at(p, kViewLeft, row, lines[static_cast<std::size_t>(index)]); }
+  void write_line(int index, int row) {
+    // The viewer acts on no control code in a listing: none rings, moves the cursor or breaks the row.
+    p.console.move_to(kViewLeft, row);
+    p.console.write_glyphs(listing.lines[static_cast<std::size_t>(index)]);
+  }
 
   void redraw() {
     clear_area(p, type.normal_bg, kViewLeft, kViewTop, kViewRight, kViewBottom);
@@ -65,8 +71,13 @@ struct Viewer {
 };
 
 // The whole file as listing lines. A read error asks, as for any disk, whether to retry.
-ListingText read_listing(Player& p, const std::string& name) {
-  const std::unique_ptr<platform::FileReader> file = p.services.open_file(platform::locate_named_file(name, {p.lesson_dir}));
+Listing read_listing(Player& p, const std::string& name) {
+  // File names on this system are UTF-8: canción.c is looked for as such, and each
+  // byte of the name as its character. A disk whose names are code page 437 bytes
+  // is still read, by the bytes as they are.
+  const std::optional<std::string> utf8_found = platform::find_named_file(cp437::to_utf8(name), {p.lesson_dir});
+  const std::string path = utf8_found ? *utf8_found : platform::locate_named_file(name, {p.lesson_dir});
+  const std::unique_ptr<platform::FileReader> file = p.services.open_file(path);
   if (!file) StatusError(p, "No puedo leer el fichero "_cp, name);
   const platform::FileRead read = platform::read_rest(*file, [&p] { return RetryDiskRead(p); });
   if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);
@@ -74,7 +85,7 @@ ListingText read_listing(Player& p, const std::string& name) {
   if (p.services.allocation_fails() || p.services.allocation_fails())
     StatusError(p, "No hay suficiente memoria"_cp);
   try {
-    return split_listing_lines(platform::text_from_bytes(read.bytes));
+    return read_listing_lines(read.bytes);
   } catch (const std::bad_alloc&) {
     StatusError(p, "No hay suficiente memoria"_cp);
   }
@@ -82,25 +93,67 @@ ListingText read_listing(Player& p, const std::string& name) {
 
 }  // namespace
 
-ListingText split_listing_lines(std::string_view text) {
-  ListingText lines{std::string()};
+namespace {
+
+bool is_control_code(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return code < 0x20 || code == 0x7F;
+}
+
+// Splits CP437 text into listing lines; `glyph` tells, for each byte of the text,
+// whether it came from the file as a character (so a ◙ there is no line end).
+Listing split_lines(std::string_view text, const std::vector<bool>& glyph) {
+  const auto is_glyph = [&glyph](std::size_t at) { return at < glyph.size() && glyph[at]; };
+  Listing listing{ListingText{std::string()}, {}};
   bool previous_ended_line = true;
   std::size_t pos = 0;
   while (pos < text.size()) {
+    const std::size_t start = pos;
     std::size_t length = std::min(kPieceLength, text.size() - pos);
-    const std::size_t nl = text.substr(pos, length).find('\n');
-    if (nl != std::string_view::npos) length = nl + 1;
-    std::string_view piece = text.substr(pos, length);
+    for (std::size_t i = 0; i < length; ++i)
+      if (text[start + i] == '\n' && !is_glyph(start + i)) {
+        length = i + 1;
+        break;
+      }
+    std::string_view piece = text.substr(start, length);
     pos += length;
     piece = piece.substr(0, piece.find('\0'));  // the stored line ends at its first NUL
-    const bool ended_line = !piece.empty() && piece.back() == '\n';
+    const bool ended_line = !piece.empty() && piece.back() == '\n' && !is_glyph(start + piece.size() - 1);
     if (ended_line) piece.remove_suffix(1);
     piece = piece.substr(0, std::min<std::size_t>(piece.size(), kListingColumns));
-    if (!piece.empty() || previous_ended_line) lines.emplace_back(piece);
+    if (!piece.empty() || previous_ended_line) {
+      const std::size_t line = listing.lines.size();
+      listing.lines.emplace_back(piece);
+      for (std::size_t c = 0; c < piece.size(); ++c)
+        if (is_glyph(start + c) && is_control_code(piece[c])) listing.glyphs.at.emplace_back(line, c);
+    }
     previous_ended_line = ended_line;
   }
-  lines.emplace_back();
-  return lines;
+  listing.lines.emplace_back();
+  return listing;
+}
+
+}  // namespace
+
+ListingText split_listing_lines(std::string_view text) { return split_lines(text, {}).lines; }
+
+Listing read_listing_lines(std::string_view file_bytes) {
+  cp437::FileText file(file_bytes);
+  std::string text;
+  std::vector<bool> glyph;
+  text.reserve(file_bytes.size());
+  glyph.reserve(file_bytes.size());
+  char byte = 0;
+  bool converted = false;
+  while (file.next(byte, converted)) {
+    text += byte;
+    glyph.push_back(converted);
+  }
+  return split_lines(text, glyph);
+}
+
+bool ListingGlyphs::is_glyph(std::size_t line, std::size_t column) const {
+  return std::binary_search(at.begin(), at.end(), std::pair{line, column});
 }
 
 namespace {
@@ -116,7 +169,8 @@ void draw_listing_frame(Player& p, const WindowType& type, const std::string& na
   title.resize(std::min<std::size_t>(title.size(), static_cast<std::size_t>(81 - title_col)));
   con.set_foreground(type.title_fg);
   con.set_background(type.title_bg);
-  write_at(p, title_col, kWorkTop, title);
+  con.move_to(title_col, kWorkTop);
+  con.write_glyphs(title);
 }
 
 // Carries out a browsing key: scrolling, help, running the program, printing;
@@ -154,7 +208,7 @@ void take_browsing_key(Viewer& view, KeyCode key, const std::string& name, const
       else beep(p);  // nothing to run: a key like any other the viewer does not take
       break;
     case platform::key::kCtrlPrtSc:
-      PrintListing(p, view.lines, name);
+      PrintListing(p, view.listing.lines, name, view.listing.glyphs);
       flush_keys(p);
       break;
     default:
@@ -202,8 +256,8 @@ void cmd_listing(Player& p, const char* operand) {
 
   draw_listing_frame(p, type, name);
   show_status(p, "Un momento, por favor..."_cp);
-  const ListingText lines = read_listing(p, name);
-  Viewer view{p, lines, type};
+  const Listing listing = read_listing(p, name);
+  Viewer view{p, listing, type};
   con.set_foreground(type.normal_fg);
   con.set_background(type.normal_bg);
   view.redraw();

@@ -1,8 +1,10 @@
 // The listing viewer (l): a text file in a framed view over the work area, scrolled, printed and run.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace player {
@@ -21,6 +23,23 @@ using ListingText = std::vector<std::string>;
 // characters: each piece loses its new-line and is cut to 78 characters; the bare
 // line end after a piece of exactly 80 characters is dropped; a NUL ends a piece's text.
 ListingText split_listing_lines(std::string_view text);
+
+// Where the lines hold a control code (1-31, 127) that came from the file as a
+// character, a UTF-8 file's • or ◙: a glyph to print as such, never a control.
+struct ListingGlyphs {
+  std::vector<std::pair<std::size_t, std::size_t>> at;  // (line, column), ascending
+  bool is_glyph(std::size_t line, std::size_t column) const;
+};
+
+struct Listing {
+  ListingText lines;
+  ListingGlyphs glyphs;
+};
+
+// A listing file's bytes as listing lines: read as text (Ctrl-Z ends it, carriage
+// returns are dropped, a UTF-8 file is converted) and split as split_listing_lines
+// does, where only a line feed the file holds as a byte ends a line.
+Listing read_listing_lines(std::string_view file_bytes);
 
 void cmd_listing(Player& p, const char* operand);
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "platform/system/printer.hpp"
 #include "platform/text/cp437.hpp"
@@ -34,9 +36,9 @@ constexpr std::int64_t kNotReadyMs = 10'000;
 // it, and drops the rest at once when it takes nothing; other keys beep. A fault,
 // or a printer that takes nothing for 10 s, asks the learner to retry or cancel,
 // and cancelling stops the printout.
-void send(Player& p, platform::Printer& printer, std::string_view text) {
+void send(Player& p, platform::Printer& printer, std::string_view text, std::span<const std::size_t> glyphs = {}) {
   auto& clock = p.console.clock();
-  platform::PrinterFault fault = printer.write(text);
+  platform::PrinterFault fault = printer.write(text, glyphs);
   std::int64_t took_ms = clock.now_ms();
   std::size_t unsent = printer.unsent();
   for (;;) {
@@ -83,15 +85,31 @@ std::unique_ptr<platform::Printer> open_ready(Player& p) {
   }
 }
 
+// Where the header holds the file name's control codes: a name's bytes are all
+// characters, to be printed as such.
+std::vector<std::size_t> header_glyphs(std::string_view file_name) {
+  const std::size_t name_at = print_header({}, 1).find('"') + 1;
+  std::vector<std::size_t> glyphs;
+  for (std::size_t i = 0; i < file_name.size(); ++i) {
+    const auto code = static_cast<unsigned char>(file_name[i]);
+    if (code < 0x20 || code == 0x7F) glyphs.push_back(name_at + i);
+  }
+  return glyphs;
+}
+
 // Every line of the listing in pages, while PrintActive holds; Esc stops it.
-void print_pages(Player& p, platform::Printer& printer, const ListingText& text, std::string_view file_name) {
+void print_pages(Player& p, platform::Printer& printer, const ListingText& text, const ListingGlyphs& glyphs,
+                 std::string_view file_name) {
   int on_page = 0;
   int page = 1;
   flush_keys(p);
   auto line = text.begin();
+  auto glyph = glyphs.at.begin();
+  std::vector<std::size_t> columns;  // of the line's glyphs
+  const std::vector<std::size_t> name_glyphs = header_glyphs(file_name);
   while (p.print_active && line != text.end()) {
     if (on_page == 0) {
-      send(p, printer, print_header(file_name, page));
+      send(p, printer, print_header(file_name, page), name_glyphs);
       if (p.print_active) send(p, printer, "\n");
       on_page = 2;
     } else if (on_page >= kPrintPageLines) {
@@ -99,7 +117,11 @@ void print_pages(Player& p, platform::Printer& printer, const ListingText& text,
       ++page;
       on_page = 0;
     } else {
-      send(p, printer, *line + "\n");
+      const auto index = static_cast<std::size_t>(line - text.begin());
+      columns.clear();
+      for (; glyph != glyphs.at.end() && glyph->first <= index; ++glyph)
+        if (glyph->first == index) columns.push_back(glyph->second);
+      send(p, printer, *line + "\n", columns);
       ++line;
       ++on_page;
     }
@@ -121,7 +143,7 @@ std::string print_header(std::string_view file_name, int page) {
   return header;
 }
 
-void PrintListing(Player& p, const ListingText& text, std::string_view file_name) {
+void PrintListing(Player& p, const ListingText& text, std::string_view file_name, const ListingGlyphs& glyphs) {
   auto& con = p.console;
   const std::uint8_t attr = con.attr();
   const int col = con.col();
@@ -136,7 +158,8 @@ void PrintListing(Player& p, const ListingText& text, std::string_view file_name
 
   std::string heading = std::string(first) + " " + std::string(file_name) + "...";
   heading.resize(std::min(heading.size(), static_cast<std::size_t>(needed)));
-  con.write(heading);
+  // The name as the lesson gives it: a control code in it is a character of the name.
+  con.write_glyphs(heading);
   const int after_col = con.col();
   const int after_row = con.row();
   new_line(p);
@@ -150,7 +173,7 @@ void PrintListing(Player& p, const ListingText& text, std::string_view file_name
   while (p.print_active) {
     std::unique_ptr<platform::Printer> printer = open_ready(p);
     if (!printer) break;
-    print_pages(p, *printer, text, file_name);
+    print_pages(p, *printer, text, glyphs, file_name);
     const platform::PrinterFault ended = printer->close();
     // A spooler that ended with an error printed nothing: say so, as for a printer
     // that is not ready, now that the whole listing has gone to it.

@@ -95,7 +95,8 @@ void cmd_title(Player& p, const char* operand) {
   clear_area(p, p.scheme.screen_bg, 3, kHeaderRow, 78, kHeaderRow);
   con.set_foreground(p.scheme.screen_fg);
   con.set_background(p.scheme.screen_bg);
-  write_at(p, 3, kHeaderRow, operand);
+  con.move_to(3, kHeaderRow);
+  write_lesson_text(p, operand);
   con.set_attr(attr);
   con.move_to(col, row);
 }

@@ -28,6 +28,19 @@ void write_at(Player& p, int col, int row, std::string_view text) {
   p.console.write(text);
 }
 
+void write_lesson_text(Player& p, std::string_view text) {
+  // Runs of bytes alike, each run in one update.
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const bool glyphs = p.lesson.is_glyph(text.data() + from);
+    std::size_t to = from + 1;
+    while (to < text.size() && p.lesson.is_glyph(text.data() + to) == glyphs) ++to;
+    if (glyphs) p.console.write_glyphs(text.substr(from, to - from));
+    else p.console.write(text.substr(from, to - from));
+    from = to;
+  }
+}
+
 void write_repeated(Player& p, int count, char ch) {
   count = std::min(count, 80);
   if (count <= 0) return;

@@ -30,6 +30,9 @@ void play_tone(Player& p, int frequency_hz, int duration_ms);
 
 void write_at(Player& p, int col, int row, std::string_view text);
 void write_repeated(Player& p, int count, char ch);
+// Writes text of the lesson (a view into its block) at the cursor as write_at does,
+// but a byte that came from the lesson file as a glyph is shown as that glyph.
+void write_lesson_text(Player& p, std::string_view text);
 void clear_area(Player& p, int background, int left, int top, int right, int bottom);
 void draw_frame(Player& p, FrameStyle style, int left, int top, int right, int bottom, int fg, int bg);
 void recolour_row(Player& p, int fg, int bg, int first_col, int last_col, int row);

@@ -151,7 +151,7 @@ void draw_window_title(Player& p, std::string_view text) {
   con.set_foreground(w.title_fg);
   con.set_background(w.title_bg);
   con.put_char(' ');
-  con.write(text.substr(0, static_cast<std::size_t>(n)));
+  write_lesson_text(p, text.substr(0, static_cast<std::size_t>(n)));
   con.put_char(' ');
   con.set_attr(attr);
   con.move_to(col, row);

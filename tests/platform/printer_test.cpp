@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 
 #include "platform/system/printer.hpp"
 #include "testing/faults.hpp"
@@ -80,6 +81,28 @@ TEST(PrinterSpooler, PipesUtf8WithLineFeedsToLpElseLpr) {
     EXPECT_EQ(printer->write("Tizamar - p\xA0gina 1\n\nx\n\f"), PrinterFault::kNone);
     printer->close();  // waits for the spooler to take the job
     EXPECT_EQ(tmp.read(c.used), "Tizamar - página 1\n\nx\n\f") << c.used;
+  }
+}
+
+TEST(Printer, BytesMarkedAsGlyphsPrintAsCharactersAndTheRestAsTheyAre) {
+  ScratchDir tmp;
+  tmp.script("bin/lp", "/bin/cat > " + (tmp / "spooled"));
+  ScopedEnv path("PATH", tmp / "bin");
+  // • and ◙ at 1 and 2 are characters; the tab, the new-line and the form feed controls.
+  const std::string text = "a\x07\x0A\tb\n\f";
+  const std::size_t glyphs[] = {1, 2};
+  struct Case {
+    const char* what;
+    std::optional<std::string> device;
+    std::string sent;
+  };
+  for (const Case& c : {Case{"spooler", std::nullopt, "a•◙\tb\n\f"}, Case{"device", tmp / "lpt1", "a??\tb\r\n\f"}}) {
+    ScopedEnv lpt1("TIZAMAR_LPT1", c.device);
+    auto printer = Printer::open_lpt1();
+    ASSERT_NE(printer, nullptr) << c.what;
+    EXPECT_EQ(printer->write(text, glyphs), PrinterFault::kNone) << c.what;
+    printer->close();
+    EXPECT_EQ(tmp.read(c.device ? "lpt1" : "spooled"), c.sent) << c.what;
   }
 }
 

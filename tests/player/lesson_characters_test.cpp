@@ -62,3 +62,34 @@ TEST(LessonCharacters, GlyphsFromTheFileAreShownAndMarkupStaysAControl) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LessonCharacters, GlyphsShowAsGlyphsWhereverLessonTextReachesTheScreen) {
+  struct Case {
+    const char* what;
+    const char* lesson;
+    std::vector<platform::KeyCode> keys;
+    const char* shown;
+    int bells;  // the report's own bell only
+  };
+  const Case cases[] = {
+      {"expected answer shown after →", "w 1 h2 v2 t1\n\"Nota: /r0/     .\na :x♪•y\nk\n", {platform::key::kRight},
+       "Nota: x♪•y .", 0},
+      {"lesson title", "t Lección ◙•♪\nk\n", {}, "Lección ◙•♪", 0},
+      {"window title", "w 1 h2 v2 t1\n/t Tí•tulo◘\n\"un texto más ancho\nk\n", {}, " Tí•tulo◘ ", 0},
+      {"script line in the error window", "\"a◙•♪b/q/\n", {}, "\"a◙•♪b/q/", 1},
+      {"file name in the status line", "l t1 no•hay.c\n", {}, "No puedo leer el fichero no•hay.c", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessPlayer t;
+    for (platform::KeyCode k : c.keys) t.press_later(k);
+    const int bells = t.host.bells();
+    t.play(c.lesson);
+    EXPECT_TRUE(shows(t, c.shown));
+    EXPECT_EQ(t.host.bells(), bells + c.bells);
+  }
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The listing viewer: lines as read from the file, the frame and title, scrolling, keys, closing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
@@ -48,6 +50,28 @@ TEST(ListingLines, PiecesOfEightyCutTo78WithTheEmptyLinesAround) {
       {"a NUL ends the line's text", std::string("ab\0cd\nx\n", 8), {"", "ab", "x", ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(player::split_listing_lines(c.text), c.lines) << c.what;
+}
+
+TEST(ListingLines, ControlCodesReadAsCharactersAreGlyphsNotLineEnds) {
+  const std::string x79(79, 'x');
+  struct Case {
+    const char* what;
+    std::string file;
+    player::ListingText lines;
+    std::vector<std::pair<std::size_t, std::size_t>> glyphs;
+  };
+  const Case cases[] = {
+      {"a ◙ inside a line", "a•◙♪b ñ\nc\n", {"", "a\x07\x0A\x0D" "b \xA4", "c", ""}, {{1, 1}, {1, 2}, {1, 3}}},
+      {"a ◙ ending a piece of 80", x79 + "◙\ny\n", {"", x79.substr(0, 78), "y", ""}, {}},
+      {"a ◙ on column 78", x79.substr(0, 77) + "◙\n", {"", x79.substr(0, 77) + "\x0A", ""}, {{1, 77}}},
+      // A file that is not UTF-8 is code page 437 as it stands: its bytes are bytes.
+      {"a code page 437 file", "a\x07" "b\xA4\nc\n", {"", "a\x07" "b\xA4", "c", ""}, {}},
+  };
+  for (const Case& c : cases) {
+    const player::Listing read = player::read_listing_lines(c.file);
+    EXPECT_EQ(read.lines, c.lines) << c.what;
+    EXPECT_EQ(read.glyphs.at, c.glyphs) << c.what;
+  }
 }
 
 namespace {
@@ -219,6 +243,34 @@ TEST_F(ViewerTest, LongLinesAndMarkupLikeTextShowAsRead) {
   EXPECT_EQ(shown(0, 10), "");
 }
 
+TEST_F(ViewerTest, ControlCodesOfTheFileShowAsGlyphsInsideTheFrame) {
+  // A UTF-8 listing with characters on control codes, long enough to scroll, and
+  // a name holding one (the lesson line gives its code page 437 byte).
+  std::string text = "/* a•◘○◙♪▲⌂b */\n";
+  for (int i = 1; i <= 20; ++i) text += "línea " + std::to_string(i) + "\n";
+  tmp.write("G•.C", text);
+  const int bells = host.inner.bells();
+  // Each way the view writes a row: drawing, ↓ and ↑ by moving cells, the page keys by redrawing.
+  ASSERT_EQ(view(" t5 G\x07.C", {kDown, kUp, kPgDn, kPgUp, kReturn}), -1);
+  const int row_of_line[] = {6, 5, 6, 0, 6};
+  ASSERT_EQ(host.waits.size(), std::size(row_of_line));
+  const std::uint8_t frame = 14 + 16 * 1;
+  std::string bottom_border = "└";
+  for (int i = 0; i < 78; ++i) bottom_border += "─";
+  bottom_border += "┘";
+  for (std::size_t wait = 0; wait < host.waits.size(); ++wait) {
+    if (row_of_line[wait] != 0) {
+      EXPECT_EQ(shown(wait, row_of_line[wait]), "/* a•◘○◙♪▲⌂b */") << wait;
+    }
+    for (int r = 5; r <= 21; ++r) EXPECT_EQ(host.waits[wait].screen.at(80, r), (platform::Cell{0xB3, frame})) << r;
+    EXPECT_EQ(host.waits[wait].screen.row_text(22), bottom_border) << wait;
+  }
+  EXPECT_EQ(shown(0, 7), "línea 1");
+  // " G•.C " centred: column (76 - 4) / 2 + 2.
+  EXPECT_EQ(host.waits[0].screen.row_text(4).substr(std::string("┌").size() + 36 * std::string("─").size(), 8), " G•.C ");
+  EXPECT_EQ(host.inner.bells(), bells);
+}
+
 TEST_F(ViewerTest, KeysThatAreNotTheViewersBeep) {
   numbered_file("PROG.C", 3);
   const int bells = host.inner.bells();
@@ -273,6 +325,42 @@ TEST_F(ViewerTest, CtrlPrtScPrintsTheListingAndTheViewerStays) {
   EXPECT_TRUE(out.ends_with("\r\n\r\nl\xA1nea 1\r\nl\xA1nea 2\r\nl\xA1nea 3\r\n\r\n\f")) << out;
   ASSERT_EQ(host.waits.size(), 3u);
   EXPECT_EQ(host.waits[2].screen, host.waits[1].screen);
+}
+
+TEST_F(ViewerTest, TheFileIsFoundByItsNameInUtf8AndElseByItsBytes) {
+  tmp.write("canción.c", "utf8\n");
+  tmp.write("A\xA4O.C", "bytes\n");  // a name copied from a code page 437 disk
+  for (auto [operand, first] : {std::pair{" t5 canci\xA2n.c", "utf8"}, {" t5 a\xA4o.c", "bytes"}}) {
+    host.waits.clear();
+    ASSERT_EQ(view(operand, {kReturn}), -1) << first;
+    EXPECT_EQ(shown(0, 6), first);
+  }
+}
+
+TEST_F(ViewerTest, PrintingSendsTheFilesCharactersAndOnlyThePrintersOwnControls) {
+  // A UTF-8 listing: • ◙ ♪ ▲ ⌂ came as characters and print as such; its tab is a tab.
+  // Its name holds a • too, which the header prints as a character.
+  tmp.write("G•.C", "a•◙♪▲⌂\tb\n");
+  struct Case {
+    const char* what;
+    std::optional<std::string> device;
+    std::string printed_name;
+    std::string printed_line;
+  };
+  // A code page 437 printer has no printable byte for a character on a control code.
+  const Case cases[] = {
+      {"spooler", std::nullopt, "\"G•.C\"", "a•◙♪▲⌂\tb\n"},
+      {"device", tmp / "lpt1", "\"G?.C\"", "a?????\tb\r\n"},
+  };
+  tmp.script("bin/lp", "/bin/cat > " + (tmp / "spooled"));
+  for (const Case& c : cases) {
+    ScopedEnv lpt1("TIZAMAR_LPT1", c.device);
+    ASSERT_EQ(view(" t5 G\x07.C", {platform::key::kCtrlPrtSc, kReturn}), -1) << c.what;
+    const std::string out = c.device ? tmp.read("lpt1") : tmp.read("spooled");
+    const std::string end = c.device ? "\r\n" : "\n";
+    EXPECT_TRUE(out.ends_with(end + end + c.printed_line + end + "\f")) << c.what << ": " << out;
+    EXPECT_TRUE(out.starts_with("Tizamar - Listado del fichero " + c.printed_name + " - ")) << c.what << ": " << out;
+  }
 }
 
 TEST_F(ViewerTest, OperandErrors) {
