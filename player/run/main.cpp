@@ -18,15 +18,15 @@ int main(int argc, char** argv) {
     terminal = platform::open_terminal(error);
     return terminal.get();
   };
-  // What is written outside the terminal's picture is in the locale's character set too.
+  // Messages outside the terminal's picture are in the locale's character set too. The
+  // authors' tools' reports and screens (standard output) stay UTF-8, as files to compare.
   const cp437::Charset outside = cp437::Charset::of_locale();
   hooks.write_console = [&outside](std::string_view cp437_text) {
     const std::string text = outside.encode_stream(cp437_text);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
-  hooks.write_out = [&outside](std::string_view utf8_text) {
-    const std::string text = outside.from_utf8_text(utf8_text);
+  hooks.write_out = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };

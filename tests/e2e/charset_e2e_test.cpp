@@ -141,3 +141,15 @@ TEST(LocaleInATerminal, Latin1WritesLettersInItsOwnBytesAndFramesWithLineDrawing
   s.type("\r");
   EXPECT_EQ(s.wait_exit(), 0);
 }
+
+TEST(LocaleInATerminal, MessagesBesideThePictureAreInTheLocalesSetToo) {
+  int code = -1;
+  const std::string help = e2e::run_to_end({kTizamar, "-h"}, &code, {{"LC_ALL", "C"}});
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(help.find("Reproduce una lecci?n del curso"), std::string::npos) << help;
+  const auto locales = testing_support::latin1_locale_path();
+  if (!locales) GTEST_SKIP() << "no ISO-8859-1 locale could be made (localedef and the locales package)";
+  const std::string latin1 = e2e::run_to_end(
+      {kTizamar, "-h"}, &code, {{"LOCPATH", *locales}, {"LC_ALL", testing_support::kLatin1Locale}});
+  EXPECT_NE(latin1.find("Reproduce una lecci\xf3n del curso"), std::string::npos) << latin1;
+}
