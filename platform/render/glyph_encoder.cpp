@@ -42,7 +42,9 @@ GlyphEncoder::GlyphEncoder(const cp437::Charset& charset, const AlternateCharset
         break;
       }
     }
-    if (t->alternate[i] == 0) t->normal[i] = "?";
+    if (t->alternate[i] != 0) continue;
+    const char shape = cp437::ascii_shape(byte);
+    t->normal[i] = shape != 0 ? std::string(1, shape) : std::string("?");
   }
   t->enter = alternate.enter;
   t->leave = alternate.leave;

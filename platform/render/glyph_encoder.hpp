@@ -18,7 +18,8 @@ struct AlternateCharset {
 };
 
 // Each glyph goes out as its bytes in the character set, else as the nearest
-// line-drawing character of the terminal's alternate set, else as "?". The
+// line-drawing character of the terminal's alternate set, else as an ASCII
+// character of its shape (+ - | for a frame, < > for arrows), else as "?". The
 // alternate set is switched on and off as glyphs need it; the encoder keeps
 // track of which set is in force. In UTF-8 every glyph has its bytes and
 // nothing else is ever sent.

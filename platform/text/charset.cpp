@@ -294,4 +294,22 @@ std::string_view line_drawing_alternates(std::uint8_t b) {
   }
 }
 
+char ascii_shape(std::uint8_t b) {
+  if (b >= 0xB3 && b <= 0xDA) {
+    const std::string_view letter = line_drawing_alternates(b);
+    return letter == "x" ? '|' : letter == "q" ? '-' : '+';
+  }
+  switch (b) {
+    case 0x1B: case 0x11: return '<';
+    case 0x1A: case 0x10: return '>';
+    case 0x18: case 0x1E: return '^';
+    case 0x19: case 0x1F: return 'v';
+    case 0xB0: case 0xB1: return ':';
+    case 0xB2: case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE: return '#';
+    case 0x07: case 0xF9: return 'o';
+    case 0xFA: return '.';
+    default: return 0;
+  }
+}
+
 }  // namespace cp437

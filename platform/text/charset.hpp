@@ -71,4 +71,10 @@ class Charset {
 // lines are drawn with single ones, shades and blocks with the checker board.
 std::string_view line_drawing_alternates(std::uint8_t b);
 
+// The ASCII character that draws the shape of the glyph of code page 437 byte
+// `b` where neither the character set nor the terminal's line drawing has it: +
+// - | for lines and corners, < > ^ v for arrows, : and # for shades and blocks;
+// 0 for a glyph that has no such shape (a letter, a symbol).
+char ascii_shape(std::uint8_t b);
+
 }  // namespace cp437

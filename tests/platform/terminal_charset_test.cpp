@@ -1,5 +1,5 @@
 // The renderer in a locale's older character set: glyphs as its bytes, line drawing through the
-// terminal's alternate set, "?" for the rest, and the set in force never in doubt.
+// terminal's alternate set, ASCII shapes or "?" for the rest, and the set in force never in doubt.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -72,7 +72,7 @@ std::string acs(char letter) { return VirtualTerminal::alternate_glyph(letter); 
 
 }  // namespace
 
-TEST(RendererCharset, EachGlyphGoesAsItsByteElseAsLineDrawingElseAsAQuestionMark) {
+TEST(RendererCharset, EachGlyphGoesAsItsByteElseAsLineDrawingElseAsItsShapeOrAQuestionMark) {
   // Box corners and lines (double and single), letters of Spanish, a fraction,
   // shades and a half block, an arrow, the house glyph and plain ASCII.
   const std::string_view row = "╔═╗│ñ½░▓▄→⌂A"_cp;
@@ -83,13 +83,14 @@ TEST(RendererCharset, EachGlyphGoesAsItsByteElseAsLineDrawingElseAsAQuestionMark
   };
   const Case cases[] = {
       {"Latin-1 on xterm", {"ISO-8859-1", kXtermLetters},
-       {acs('l'), acs('q'), acs('k'), acs('x'), "\xF1", "\xBD", acs('a'), acs('a'), acs('a'), "?", "?", "A"}},
+       {acs('l'), acs('q'), acs('k'), acs('x'), "\xF1", "\xBD", acs('a'), acs('a'), acs('a'), ">", "?", "A"}},
       {"Latin-9 on the Linux console", {"ISO-8859-15", kConsoleLetters},
        {acs('l'), acs('q'), acs('k'), acs('x'), "\xF1", "?", acs('h'), acs('a'), acs('0'), acs('+'), "?", "A"}},
       {"ASCII on a terminal whose sgr0 keeps the alternate set", {"ANSI_X3.4-1968", kXtermLetters, false},
-       {acs('l'), acs('q'), acs('k'), acs('x'), "?", "?", acs('a'), acs('a'), acs('a'), "?", "?", "A"}},
+       {acs('l'), acs('q'), acs('k'), acs('x'), "?", "?", acs('a'), acs('a'), acs('a'), ">", "?", "A"}},
+      // Without line drawing, frames and arrows in ASCII of their shape.
       {"ASCII without an alternate set", {"ANSI_X3.4-1968", nullptr},
-       {"?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "?", "A"}},
+       {"+", "-", "+", "|", "?", "?", ":", "#", "#", ">", "?", "A"}},
       {"UTF-8", {"UTF-8", kXtermLetters},
        {"╔", "═", "╗", "│", "ñ", "½", "░", "▓", "▄", "→", "⌂", "A"}},
   };
@@ -170,7 +171,8 @@ class Changes {
       }
   }
   void text(Screen& s) {
-    static const std::string_view kWords[] = {"Lección"_cp, "¿Sí?"_cp, "año ½"_cp, "░▒▓█"_cp, "→ ←"_cp, "int x;"_cp};
+    // No "←": in ASCII it is "<", which the stand-in control strings begin with.
+    static const std::string_view kWords[] = {"Lección"_cp, "¿Sí?"_cp, "año ½"_cp, "░▒▓█"_cp, "→ ↓"_cp, "int x;"_cp};
     const std::string_view w = kWords[pick(6)];
     const int col = 1 + pick(70), row = 1 + pick(25);
     const std::uint8_t a = attr();
