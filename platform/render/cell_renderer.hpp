@@ -68,6 +68,9 @@ class CellRenderer {
   // Bytes that put the attributes back to normal, before someone else writes.
   std::string normal_attributes();
 
+  // Someone else has written: which character set (normal or line drawing) is in force is unknown.
+  void forget_character_set() { glyphs_.forget(); }
+
   // When the bottom-right cell of the terminal is the screen's last cell and
   // writing there would scroll (automatic margins without the xenl delay), it is left out.
   void set_last_cell_scrolls(bool scrolls) { last_cell_scrolls_ = scrolls; }

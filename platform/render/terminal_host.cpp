@@ -436,8 +436,10 @@ void TerminalHost::reclaim_keeping_child_output() {
   }
   // The renderer still holds the picture from before the child, and only cells
   // that differ from it are sent from now on: the child's output stays until the
-  // console writes over it. The pen and cursor are put where the renderer left them.
-  send(renderer_->normal_attributes() + expand(desc_.cursor_address, child_cursor_.row - 1, child_cursor_.col - 1) +
+  // console writes over it. The pen and cursor are put where the renderer left them;
+  // the child may have left its line drawing on.
+  renderer_->forget_character_set();
+  send(alternate_charset_enabling() + renderer_->normal_attributes() + expand(desc_.cursor_address, child_cursor_.row - 1, child_cursor_.col - 1) +
        desc_.show_cursor);
 }
 
