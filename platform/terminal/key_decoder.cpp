@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "platform/text/ascii.hpp"
-#include "platform/text/cp437.hpp"
 
 namespace platform {
 
