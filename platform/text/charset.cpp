@@ -3,11 +3,11 @@
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -156,10 +156,14 @@ std::string set_in_locale_name() {
 
 Charset Charset::of_locale() {
   std::string set;
-  // A locale object of our own: the program's locale stays as it is.
-  if (locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-    set = nl_langinfo_l(CODESET, locale);
-    freelocale(locale);
+  // The character type is switched to the environment's and back, so that the
+  // program's own stays as it was. (newlocale would leave it alone, but loses
+  // memory when LOCPATH names the locales' folder.)
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous = current ? current : "C";
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    set = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, previous.c_str());
   } else {
     set = set_in_locale_name();
   }

@@ -24,6 +24,7 @@ class Charset {
   // LC_CTYPE, LANG), as nl_langinfo(CODESET) gives it. A locale that is not
   // installed is known by the set its name ends in ("es_ES.UTF-8"); a name
   // without one, or a set nobody knows, is plain ASCII, as the C locale is.
+  // Not to be called while other threads use the C library's locale.
   static Charset of_locale();
 
   const std::string& name() const;

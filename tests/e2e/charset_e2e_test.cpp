@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -103,16 +104,28 @@ class RawSession {
   void type(const std::string& bytes) { [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size()); }
   const std::string& output() const { return output_; }
   // The exit status once the player has ended, -1 when it did not end in time.
+  // The terminal is read meanwhile, so that the player is never held up writing.
   int wait_exit(int timeout_ms = 5000) {
-    for (int waited = 0; waited < timeout_ms; waited += 10) {
-      wait_for("\x01never", 10);  // keeps the terminal drained
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
+    const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (exited < 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    bool terminal_open = true;
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd p[2] = {{exited, POLLIN, 0}, {master_, POLLIN, 0}};
+      if (poll(p, terminal_open ? 2 : 1, static_cast<int>(left.count())) <= 0) continue;
+      if (p[0].revents) break;
+      char buf[4096];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+      else terminal_open = false;
     }
-    return -1;
+    close(exited);
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
  private:
