@@ -59,9 +59,8 @@ class Charset {
   // `length` gets the bytes it took.
   int decode_to_cp437(std::string_view bytes, std::size_t& length) const;
 
-  struct Tables;
-
  private:
+  struct Tables;
   explicit Charset(std::shared_ptr<const Tables> tables) : t_(std::move(tables)) {}
   std::shared_ptr<const Tables> t_;
 };
