@@ -18,6 +18,8 @@ fi
 packages+=(clang libclang-rt-dev)
 # The manual pages are rendered by the tests as man shows them.
 packages+=(man-db groff-base)
+# The tests make a locale in ISO-8859-1 of their own (localedef, into the build tree) from its sources.
+packages+=(locales)
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -6,7 +6,7 @@
 
 #include "platform/system/sound.hpp"
 #include "platform/terminal/raw_terminal.hpp"
-#include "platform/text/cp437.hpp"
+#include "platform/text/charset.hpp"
 
 namespace examples {
 
@@ -20,7 +20,7 @@ class TerminalConsole final : public DirectConsole {
   }
 
   void write(std::string_view text) override {
-    std::string out = cp437::to_utf8_stream(text);
+    std::string out = terminal_->charset().encode_stream(text);
     if (platform::silenced()) std::erase(out, '\a');
     terminal_->write(out);
     // The terminal wraps at its own width; the column follows it.

@@ -1,24 +1,51 @@
-// UTF-8 standard streams carrying CP437 text.
+// Standard streams in the locale's character set carrying CP437 text.
 #include "stdio.hpp"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <deque>
 #include <vector>
 
 #include "platform/system/sound.hpp"
+#include "platform/text/charset.hpp"
 #include "platform/text/cp437.hpp"
 
 namespace examples {
 
 namespace {
+
 std::deque<int> pending;  // bytes of a malformed sequence, read as they stand
+
+const cp437::Charset& outside() {
+  static const cp437::Charset charset = cp437::Charset::of_locale();
+  return charset;
 }
 
+// The next character in a character set other than UTF-8, its bytes after `first`
+// read as it asks for them: its CP437 byte, or '?' where either set lacks it.
+int get_char_in(const cp437::Charset& charset, int first) {
+  std::string seq(1, static_cast<char>(first));
+  for (;;) {
+    std::size_t length = 0;
+    const int b = charset.decode_to_cp437(seq, length);
+    if (b != -2) {
+      for (std::size_t k = std::max<std::size_t>(length, 1); k < seq.size(); ++k)
+        pending.push_back(static_cast<unsigned char>(seq[k]));
+      return b > 0 ? b : '?';
+    }
+    const int c = std::getchar();
+    if (c == EOF) return '?';
+    seq += static_cast<char>(c);
+  }
+}
+
+}  // namespace
+
 void put(std::string_view cp437_text) {
-  std::string utf8 = cp437::to_utf8_stream(cp437_text);
-  if (platform::silenced()) std::erase(utf8, '\a');
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::string text = outside().encode_stream(cp437_text);
+  if (platform::silenced()) std::erase(text, '\a');
+  std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 void putf(const char* cp437_format, ...) {
@@ -47,6 +74,7 @@ int get_char() {
   std::fflush(stdout);
   const int first = std::getchar();
   if (first == EOF || first < 0x80) return first;
+  if (!outside().is_utf8()) return get_char_in(outside(), first);
   const int extra = (first >> 5) == 6 ? 1 : (first >> 4) == 14 ? 2 : (first >> 3) == 30 ? 3 : -1;
   if (extra < 0) return first;  // not UTF-8: taken as a CP437 byte
   std::string seq(1, static_cast<char>(first));

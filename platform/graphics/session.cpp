@@ -34,7 +34,8 @@ class TerminalDisplay final : public Display {
     switch (choice_.output) {
       case Output::kHalfBlocks: {
         std::vector<CellColours> cells = half_block_cells(frame, size.cols, size.rows);
-        terminal_.write(half_block_update(shown_, cells, size.cols, size.rows, choice_.depth));
+        const CellPixels pixels = terminal_.charset().is_utf8() ? CellPixels::kHalfBlocks : CellPixels::kBackgroundOnly;
+        terminal_.write(half_block_update(shown_, cells, size.cols, size.rows, choice_.depth, pixels));
         shown_ = std::move(cells);
         break;
       }

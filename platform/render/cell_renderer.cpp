@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/text/cp437.hpp"
-
 namespace platform {
 
 namespace {
@@ -29,6 +27,7 @@ void CellRenderer::forget() {
   pen_known_ = false;
   row_ = col_ = 0;
   cursor_visible_ = -1;
+  glyphs_.forget();
 }
 
 CellRenderer::Pen CellRenderer::pen_for(const Cell& c, ColourDepth depth, ColourDepth colour, bool blink) const {
@@ -119,6 +118,7 @@ void CellRenderer::set_pen(std::string& out, const Pen& want) {
   if (!pen_known_ || (pen_.bold && !want.bold) || (pen_.blink && !want.blink) || (pen_.reverse && !want.reverse) ||
       (want.fg < 0 && pen_.fg >= 0) || (want.bg < 0 && pen_.bg >= 0)) {
     out += s_.normal;
+    glyphs_.attributes_reset();
     pen_ = Pen{};
     pen_known_ = true;
   }
@@ -286,11 +286,13 @@ void CellRenderer::scroll_moved_rows(std::string& out, const Screen& screen, Col
   const std::string seq = shift_sequence(shift);
   const Pen pen_before = pen_;
   const bool pen_known_before = pen_known_;
+  const GlyphEncoder::Mode glyph_mode_before = glyphs_.mode();
   std::string pen_change;
   set_pen(pen_change, fill_pen);
   if (seq.empty() || static_cast<std::size_t>(shift.gain) <= seq.size() + pen_change.size() + s_.normal.size()) {
     pen_ = pen_before;  // not worth it: nothing was sent
     pen_known_ = pen_known_before;
+    glyphs_.set_mode(glyph_mode_before);
     return;
   }
   out += pen_change;
@@ -327,12 +329,8 @@ void CellRenderer::scroll_moved_rows(std::string& out, const Screen& screen, Col
   take_looks(screen, depth, colour, blink);
 }
 
-static void append_glyph(std::string& out, const Cell& c, bool blank) {
-  if (blank || blank_glyph(c.ch)) {
-    out += ' ';
-  } else {
-    cp437::append_utf8(out, cp437::kGlyph[c.ch]);
-  }
+void CellRenderer::append_glyph(std::string& out, const Cell& c, bool blank) {
+  glyphs_.append(out, blank || blank_glyph(c.ch) ? std::uint8_t{' '} : c.ch);
 }
 
 int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, int col, ColourDepth depth,
@@ -351,6 +349,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
   // A short gap of unchanged cells in the pen's colours is cheaper rewritten than jumped.
   if (row_ == row && col_ < col && col - col_ < kMoveBytes && pen_known_) {
     std::string gap;
+    const GlyphEncoder::Mode glyph_mode_before = glyphs_.mode();
     bool fits = true;
     for (int g = col_; g < col && fits; ++g) {
       const Cell& gc = screen.at(g, row);
@@ -361,6 +360,8 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
     if (fits && gap.size() < s_.move(row - 1, col - 1).size()) {
       out += gap;
       col_ = col;
+    } else {
+      glyphs_.set_mode(glyph_mode_before);
     }
   }
 
@@ -391,16 +392,15 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
 
   move(out, row, col);
   set_pen(out, look >= 0 ? blank_pen(pen) : pen);
-  std::string glyph;
-  append_glyph(glyph, c, cell_look(c.attr, depth).blank);
-  out += glyph;
+  const bool blank = cell_look(c.attr, depth).blank;
+  append_glyph(out, c, blank);
   int end = col;
   // One glyph repeated, up to the last cell that needs it. Only a one-byte glyph:
   // some terminals (tmux among them) repeat nothing after one of several bytes.
   const int repeat_end = std::min(last_needed, last_col);
-  if (s_.repeat_last && repeat_end > col && glyph.size() == 1) {
+  if (s_.repeat_last && repeat_end > col && glyphs_.single_byte(blank || blank_glyph(c.ch) ? ' ' : c.ch)) {
     const std::string repeat = s_.repeat_last(repeat_end - col);
-    if (repeat.size() < glyph.size() * static_cast<std::size_t>(repeat_end - col)) {
+    if (repeat.size() < static_cast<std::size_t>(repeat_end - col)) {
       out += repeat;
       end = repeat_end;
     }
@@ -468,6 +468,8 @@ std::string CellRenderer::update(const Screen& screen, const CursorView& cursor,
   }
   shown_ = screen;
   stale_.fill(false);
+  // Whatever else writes to the terminal writes in its normal character set.
+  glyphs_.leave(out);
   if (cursor.visible) {
     move(out, cursor.row, cursor.col);
     if (cursor_visible_ != 1) out += s_.show_cursor;
@@ -481,7 +483,11 @@ std::string CellRenderer::update(const Screen& screen, const CursorView& cursor,
 
 std::string CellRenderer::normal_attributes() {
   std::string out;
-  if (!pen_known_ || !(pen_ == Pen{})) out = s_.normal;
+  glyphs_.leave(out);
+  if (!pen_known_ || !(pen_ == Pen{})) {
+    out += s_.normal;
+    glyphs_.attributes_reset();
+  }
   pen_ = Pen{};
   pen_known_ = true;
   return out;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/glyph_encoder.hpp"
 #include "platform/screen/host.hpp"
 #include "platform/screen/screen.hpp"
 #include "platform/screen/colours.hpp"
@@ -51,7 +52,9 @@ struct ControlStrings {
 // take the picture's background where the terminal erases in it.
 class CellRenderer {
  public:
-  explicit CellRenderer(ControlStrings strings) : s_(std::move(strings)) {}
+  // `glyphs`: how glyphs go out in the terminal's character set (UTF-8 unless told).
+  explicit CellRenderer(ControlStrings strings, GlyphEncoder glyphs = {})
+      : s_(std::move(strings)), glyphs_(std::move(glyphs)) {}
 
   // What the terminal shows is unknown: the next update clears and draws everything.
   void forget();
@@ -64,6 +67,9 @@ class CellRenderer {
 
   // Bytes that put the attributes back to normal, before someone else writes.
   std::string normal_attributes();
+
+  // Someone else has written: which character set (normal or line drawing) is in force is unknown.
+  void forget_character_set() { glyphs_.forget(); }
 
   // When the bottom-right cell of the terminal is the screen's last cell and
   // writing there would scroll (automatic margins without the xenl delay), it is left out.
@@ -98,6 +104,8 @@ class CellRenderer {
   // The pen to draw a blank of `want`'s look in: the one in force where only the background must change.
   Pen blank_pen(const Pen& want) const;
   void move(std::string& out, int row, int col);
+  // A cell's glyph, or a space where it shows as a blank.
+  void append_glyph(std::string& out, const Cell& c, bool blank);
   // Rows `top`..`bottom` (1-based) moved by `lines`, up when positive; `gain`:
   // the cells that need not be sent when the terminal scrolls them.
   struct Shift {
@@ -118,6 +126,7 @@ class CellRenderer {
                  bool blink);
 
   ControlStrings s_;
+  GlyphEncoder glyphs_;
   Screen shown_;
   bool shown_valid_ = false;
   Pen pen_;

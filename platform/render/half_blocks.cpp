@@ -21,7 +21,13 @@ struct Glyph {
   friend bool operator==(const Glyph&, const Glyph&) = default;
 };
 
-Glyph glyph_for(CellColours c, ColourDepth depth) {
+Glyph glyph_for(CellColours c, ColourDepth depth, CellPixels pixels) {
+  if (pixels == CellPixels::kBackgroundOnly) {
+    // Eight colours have no bright backgrounds: the dark one of the same hue.
+    const std::uint8_t shown = c.top != 0 ? c.top : c.bottom;
+    const bool dark_only = depth == ColourDepth::kColour8 || depth == ColourDepth::kMono;
+    return Glyph{" ", 0, dark_only ? shown & 7 : shown};
+  }
   if (depth == ColourDepth::kColour8 || depth == ColourDepth::kMono) {
     // Eight colours: a bright colour only as a bold foreground. (Pixels are never
     // shown without colour; a monochrome depth is taken as the least of them.)
@@ -76,7 +82,7 @@ void append_colours(std::string& out, int fg, int bg, ColourDepth depth) {
 }  // namespace
 
 std::string half_block_update(const std::vector<CellColours>& shown, const std::vector<CellColours>& next, int cols,
-                              int rows, ColourDepth depth) {
+                              int rows, ColourDepth depth, CellPixels pixels) {
   std::string out;
   const bool all = shown.size() != next.size();
   int fg = -1, bg = -1;
@@ -92,7 +98,7 @@ std::string half_block_update(const std::vector<CellColours>& shown, const std::
         append_number(out, col + 1);
         out += 'H';
       }
-      const Glyph g = glyph_for(next[i], depth);
+      const Glyph g = glyph_for(next[i], depth, pixels);
       // A blank shows only its background, whatever the foreground.
       const bool fg_matters = g.text != " ";
       if (g.bg != bg || (fg_matters && g.fg != fg)) {

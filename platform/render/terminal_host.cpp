@@ -18,11 +18,13 @@
 
 #include "platform/screen/colours.hpp"
 #include "platform/render/cell_renderer.hpp"
+#include "platform/render/glyph_encoder.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/system/sound.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/terminfo.hpp"
 #include "platform/terminal/tty.hpp"
+#include "platform/text/charset.hpp"
 #include "platform/text/cp437.hpp"
 
 using namespace cp437::literals;
@@ -126,6 +128,9 @@ class TerminalHost final : public Host {
   void show_notice();
   void read_input();
   void send(const std::string& bytes) { tty::write_all(out_fd_, bytes); }
+  std::string alternate_charset_enabling() const {
+    return enable_alternate_charset_ ? desc_.enable_alternate_charset : std::string();
+  }
 
   bool started_ = false;
   int in_fd_ = -1;
@@ -134,6 +139,8 @@ class TerminalHost final : public Host {
   int cols_ = 80;
   TerminalDescription desc_;
   SystemClock clock_;
+  cp437::Charset charset_ = cp437::Charset::utf8();  // the locale's: what the terminal shows and sends
+  bool enable_alternate_charset_ = false;  // line drawing goes through the alternate set, which needs enacs
   KeyDecoder decoder_;
   std::deque<KeyCode> ready_;  // decoded, not yet handed over
   ColourDepth depth_ = ColourDepth::kMono;
@@ -180,19 +187,27 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
     error = *refused;
     return false;
   }
-  // Glyphs go out as UTF-8; the character type follows, so that the C library
-  // sees the same. Only LC_CTYPE changes: numbers print as before.
+  // Glyphs go out and keys come in in the locale's character set, and the C
+  // library's character type follows it. Only LC_CTYPE changes: numbers print as before.
   std::setlocale(LC_CTYPE, "");
-  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+  charset_ = cp437::Charset::of_locale();
+  // A UTF-8 locale that is not installed: the C library takes UTF-8 all the same.
+  if (charset_.is_utf8() && std::string_view(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
   if (!describe(term, error)) return false;
 
   in_fd_ = in_fd;
   out_fd_ = out_fd;
-  renderer_.emplace(control_strings_of(desc_));
+  const AlternateCharset alternate{desc_.enter_alternate_charset, desc_.leave_alternate_charset,
+                                   desc_.alternate_charset_pairs};
+  GlyphEncoder glyphs(charset_, alternate, desc_.normal_attributes);
+  enable_alternate_charset_ = glyphs.uses_alternate();
+  renderer_.emplace(control_strings_of(desc_), std::move(glyphs));
+  int key_wait_ms = KeyDecoder::kDefaultWaitMs;
   if (const char* delay = std::getenv("ESCDELAY")) {
     const int ms = std::atoi(delay);
-    if (ms > 0 && ms < 10000) decoder_ = KeyDecoder(ms);
+    if (ms > 0 && ms < 10000) key_wait_ms = ms;
   }
+  decoder_ = KeyDecoder(key_wait_ms, charset_);
   // Raw bytes feed our own decoder: no echo, no signals from keys.
   tty::take(in_fd, out_fd, tty::KeySignals::kAsKeys);
   started_ = true;
@@ -203,7 +218,8 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   tty::set_resume_text(desc_.enter_alternate);
   build_leave_sequence();
   // The alternate screen, scrolling over all of it, nothing on it; from here on the renderer draws.
-  send(desc_.enter_alternate + expand(desc_.scroll_region, 0, rows_ - 1) + desc_.normal_attributes + desc_.clear);
+  send(desc_.enter_alternate + alternate_charset_enabling() + expand(desc_.scroll_region, 0, rows_ - 1) +
+       desc_.normal_attributes + desc_.clear);
   update_size();
   return true;
 }
@@ -294,7 +310,7 @@ void TerminalHost::show_notice() {
   const auto limit = static_cast<std::size_t>(std::max(cols_, 1));
   for (std::size_t k = 0; k <= words.size() && row < rows_; ++k) {
     if (k == words.size() || (!line.empty() && width(line) + 1 + width(words[k]) > limit)) {
-      out += expand(desc_.cursor_address, row++, 0) + line;
+      out += expand(desc_.cursor_address, row++, 0) + charset_.from_utf8_text(line);
       line.clear();
       if (k == words.size()) break;
     }
@@ -393,8 +409,9 @@ void TerminalHost::reclaim_after_child() {
   std::string seq;
   if (confine_) seq += expand(desc_.scroll_region, 0, rows_ - 1);
   confine_ = false;
-  // A curses child leaves the alternate screen on its way out.
-  seq += desc_.enter_alternate;
+  // A curses child leaves the alternate screen on its way out, and may have set
+  // the character sets otherwise.
+  seq += desc_.enter_alternate + alternate_charset_enabling();
   send(seq);
   // The window may have changed size meanwhile. What the terminal shows is the
   // child's: the console's next picture (the screen as it restores it) is drawn
@@ -419,8 +436,10 @@ void TerminalHost::reclaim_keeping_child_output() {
   }
   // The renderer still holds the picture from before the child, and only cells
   // that differ from it are sent from now on: the child's output stays until the
-  // console writes over it. The pen and cursor are put where the renderer left them.
-  send(renderer_->normal_attributes() + expand(desc_.cursor_address, child_cursor_.row - 1, child_cursor_.col - 1) +
+  // console writes over it. The pen and cursor are put where the renderer left them;
+  // the child may have left its line drawing on.
+  renderer_->forget_character_set();
+  send(alternate_charset_enabling() + renderer_->normal_attributes() + expand(desc_.cursor_address, child_cursor_.row - 1, child_cursor_.col - 1) +
        desc_.show_cursor);
 }
 
@@ -428,7 +447,7 @@ void TerminalHost::begin_prompt_after_child(std::string_view prompt) {
   // The prompt follows the child's output, which stays in view: nothing is drawn
   // until the terminal is taken back. Keys are read raw meanwhile.
   if (!tty::lent_to_child()) return;
-  send(cp437::to_utf8_stream(prompt));
+  send(charset_.encode_stream(prompt));
   tty::use_raw_modes();
 }
 

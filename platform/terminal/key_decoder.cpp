@@ -1,11 +1,11 @@
 // The key table and the decoder that matches terminal input against it.
 #include "key_decoder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "platform/text/ascii.hpp"
-#include "platform/text/cp437.hpp"
 
 namespace platform {
 
@@ -183,18 +183,13 @@ std::size_t ss3_length(std::string_view v) {
   return i < v.size() && csi_final(static_cast<unsigned char>(v[i])) ? i + 1 : 0;
 }
 
-std::size_t utf8_length(unsigned char lead) {
-  if (lead >= 0xF8) return 1;
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
 struct Step {
   std::size_t consumed = 0;  // 0: wait for more bytes
   std::optional<KeyCode> key;
 };
 
-// Decodes the first key of v. `final`: no more bytes will come for it.
-Step step(std::string_view v, bool final) {
+// Decodes the first key of v, its characters in `charset`. `final`: no more bytes will come for it.
+Step step(std::string_view v, bool final, const cp437::Charset& charset) {
   std::size_t best = 0;
   KeyCode best_key = 0;
   bool could_grow = false;
@@ -210,7 +205,9 @@ Step step(std::string_view v, bool final) {
   }
   const auto lead = static_cast<unsigned char>(v[0]);
   if (csi_unfinished(v) || ss3_unfinished(v)) could_grow = true;
-  if (lead >= 0xC0 && v.size() < utf8_length(lead)) could_grow = true;
+  std::size_t length = 0;
+  const int character = lead < 0x80 ? lead : charset.decode_to_cp437(v, length);
+  if (character == -2) could_grow = true;
   if (could_grow && !final) return {};
 
   if (v[0] == kEscChar && v.size() >= 3 && best <= 2) {
@@ -223,13 +220,11 @@ Step step(std::string_view v, bool final) {
   }
   if (best > 0) return {best, best_key};
   if (lead < 0x80) return {1, lead};
-  // A UTF-8 character becomes its code page 437 byte; anything else is dropped.
-  std::size_t i = 0;
-  const long u = cp437::next_utf8(v, i);
-  if (u < 0) return {1, std::nullopt};
-  const int b = cp437::encode_char(static_cast<char32_t>(u));
-  if (b <= 0) return {i, std::nullopt};
-  return {i, static_cast<KeyCode>(b)};
+  // A character becomes its code page 437 byte; anything else is dropped. Cut
+  // short by the wait, it is one byte that makes no character.
+  if (character == -2) return {1, std::nullopt};
+  if (character <= 0) return {std::max<std::size_t>(length, 1), std::nullopt};
+  return {length, static_cast<KeyCode>(character)};
 }
 
 }  // namespace
@@ -239,7 +234,7 @@ std::span<const KeySequence> key_table() { return kTable; }
 void KeyDecoder::decode(bool final, std::deque<KeyCode>& out) {
   std::size_t i = 0;
   while (i < held_.size()) {
-    const Step s = step(std::string_view(held_).substr(i), final);
+    const Step s = step(std::string_view(held_).substr(i), final, charset_);
     if (s.consumed == 0) break;
     if (s.key) out.push_back(*s.key);
     i += s.consumed;

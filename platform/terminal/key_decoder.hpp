@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/terminal/keycode.hpp"
+#include "platform/text/charset.hpp"
 
 namespace platform {
 
@@ -27,12 +28,13 @@ std::span<const KeySequence> key_table();
 // `wait_ms` have passed since the last byte; then they are taken as they stand
 // (a lone Esc is the Esc key). Sequences the table does not know are dropped
 // whole rather than typed as characters; characters that code page 437 lacks
-// are dropped too.
+// are dropped too. Characters are read in the terminal's character set.
 class KeyDecoder {
  public:
   static constexpr int kDefaultWaitMs = 25;
 
-  explicit KeyDecoder(int wait_ms = kDefaultWaitMs) : wait_ms_(wait_ms) {}
+  explicit KeyDecoder(int wait_ms = kDefaultWaitMs, cp437::Charset charset = cp437::Charset::utf8())
+      : wait_ms_(wait_ms), charset_(std::move(charset)) {}
 
   // Decodes `bytes`, which arrived at `now_ms`, appending whole keys to `out`.
   void feed(std::string_view bytes, std::int64_t now_ms, std::deque<KeyCode>& out);
@@ -51,6 +53,7 @@ class KeyDecoder {
   std::string held_;
   std::int64_t last_ms_ = 0;
   int wait_ms_;
+  cp437::Charset charset_;
 };
 
 }  // namespace platform

@@ -16,6 +16,8 @@ std::unique_ptr<RawTerminal> RawTerminal::open() {
   std::unique_ptr<RawTerminal> t(new RawTerminal);
   t->strings_ = describe_terminal(nullptr, MissingStrings::kAnsiForms);
   t->terminal_ = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  t->charset_ = cp437::Charset::of_locale();
+  t->decoder_ = KeyDecoder(KeyDecoder::kDefaultWaitMs, t->charset_);
   tty::take(STDIN_FILENO, STDOUT_FILENO, tty::KeySignals::kKept);
   return t;
 }

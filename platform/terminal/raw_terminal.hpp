@@ -11,6 +11,7 @@
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/keycode.hpp"
 #include "platform/terminal/terminfo.hpp"
+#include "platform/text/charset.hpp"
 
 namespace platform {
 
@@ -32,6 +33,8 @@ class RawTerminal {
   // True when standard input and output are terminals.
   bool is_terminal() const { return terminal_; }
   const TerminalDescription& strings() const { return strings_; }
+  // The locale's character set, in which the terminal shows text and keys are read.
+  const cp437::Charset& charset() const { return charset_; }
 
   // Written when the terminal is given back, before its modes are restored
   // (for example: show the cursor, leave the alternate screen); and written again
@@ -62,6 +65,7 @@ class RawTerminal {
   bool terminal_ = false;
   bool ended_ = false;
   TerminalDescription strings_;
+  cp437::Charset charset_ = cp437::Charset::utf8();
   std::string out_;
   KeyDecoder decoder_;
 };

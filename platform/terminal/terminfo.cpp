@@ -47,6 +47,10 @@ void read_strings(TerminalDescription& t) {
   t.blink = string_cap("blink");
   t.reverse = string_cap("rev");
   t.bell = string_cap("bel");
+  t.enter_alternate_charset = string_cap("smacs");
+  t.leave_alternate_charset = string_cap("rmacs");
+  t.enable_alternate_charset = string_cap("enacs");
+  t.alternate_charset_pairs = string_cap("acsc");
   t.cursor_address = string_cap("cup");
   t.set_foreground = string_cap("setaf");
   t.set_background = string_cap("setab");

@@ -29,6 +29,11 @@ struct TerminalDescription {
   std::string blink;
   std::string reverse;
   std::string bell;
+  // The alternate character set of line drawing.
+  std::string enter_alternate_charset;   // smacs
+  std::string leave_alternate_charset;   // rmacs
+  std::string enable_alternate_charset;  // enacs: makes it reachable, once
+  std::string alternate_charset_pairs;   // acsc
   // Parameterised capabilities, for expand().
   std::string cursor_address;    // cup: row, column (0-based)
   std::string set_foreground;    // setaf

@@ -7,7 +7,7 @@
 #include "platform/render/terminal_host.hpp"
 #include "platform/system/files.hpp"
 #include "platform/system/sound.hpp"
-#include "platform/text/cp437.hpp"
+#include "platform/text/charset.hpp"
 #include "player/run/startup.hpp"
 
 int main(int argc, char** argv) {
@@ -18,8 +18,11 @@ int main(int argc, char** argv) {
     terminal = platform::open_terminal(error);
     return terminal.get();
   };
-  hooks.write_console = [](std::string_view cp437_text) {
-    const std::string text = cp437::to_utf8_stream(cp437_text);
+  // Messages outside the terminal's picture are in the locale's character set too. The
+  // authors' tools' reports and screens (standard output) stay UTF-8, as files to compare.
+  const cp437::Charset outside = cp437::Charset::of_locale();
+  hooks.write_console = [&outside](std::string_view cp437_text) {
+    const std::string text = outside.encode_stream(cp437_text);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
@@ -27,7 +30,8 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
-  hooks.write_err = [](std::string_view text) {
+  hooks.write_err = [&outside](std::string_view utf8_text) {
+    const std::string text = outside.from_utf8_text(utf8_text);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
   };

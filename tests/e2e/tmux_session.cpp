@@ -1,6 +1,8 @@
 // A private tmux server per test session: start a command, send keys, read text, colours and flags.
 #include "tmux_session.hpp"
 
+#include "support/utf8_locale.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>

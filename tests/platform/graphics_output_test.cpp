@@ -298,3 +298,12 @@ TEST(GraphicsDetection, TheOutputFollowsWhatTheTerminalIsKnownToDo) {
 }
 
 }  // namespace
+
+TEST(GraphicsHalfBlocks, WithoutBlockGlyphsACellShowsItsLitPixelAsABackground) {
+  // Brown above light blue, black above light blue, one colour; eight colours darken.
+  const std::vector<CellColours> cells = {{6, 9}, {0, 9}, {4, 4}};
+  EXPECT_EQ(half_block_update({}, cells, 3, 1, ColourDepth::kColour16, CellPixels::kBackgroundOnly),
+            "\x1b[1;1H\x1b[30;43m \x1b[30;104m \x1b[30;41m ");
+  EXPECT_EQ(half_block_update({}, {{0, 9}}, 1, 1, ColourDepth::kColour8, CellPixels::kBackgroundOnly),
+            "\x1b[1;1H\x1b[0;30;44m ");
+}

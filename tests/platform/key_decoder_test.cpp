@@ -240,3 +240,39 @@ TEST(KeyDecoder, NoSequenceOfTheTableHidesAnother) {
   for (const platform::KeySequence& s : platform::key_table())
     EXPECT_EQ(hex(decode_all(s.bytes)), hex({s.key})) << testing::PrintToString(std::string(s.bytes));
 }
+
+TEST(KeyDecoder, CharactersAreReadInTheTerminalsCharacterSet) {
+  struct Case {
+    const char* set;
+    std::string bytes;
+    std::vector<KeyCode> keys;
+  };
+  const Case cases[] = {
+      // Latin-1: ñ Ñ ¿ é, each one byte. UTF-8's ñ is Ã± there: CP437 lacks Ã and has ±.
+      {"ISO-8859-1", "\xf1\xd1\xbf\xe9", {0xA4, 0xA5, 0xA8, 0x82}},
+      {"ISO-8859-1", "\xc3\xb1", {0xF1}},
+      // Latin-9: the euro sign has no CP437 form; ½'s old place is œ now.
+      {"ISO-8859-15", "\xa4" "a\xbd", {'a'}},
+      // Escape sequences and Alt keys are the same in every set.
+      {"ISO-8859-1", "\x1b[A\x1b" "a\xf1", {key::kUp, 0x1E00, 0xA4}},
+      // ASCII: a terminal still sending UTF-8 types its characters all the same.
+      {"ANSI_X3.4-1968", "\xc3\xb1x\xff", {0xA4, 'x'}},
+  };
+  for (const Case& c : cases) {
+    const auto charset = cp437::Charset::named(c.set);
+    ASSERT_TRUE(charset) << c.set;
+    // All at once, then byte by byte within the wait.
+    for (bool split : {false, true}) {
+      KeyDecoder d(KeyDecoder::kDefaultWaitMs, *charset);
+      std::deque<KeyCode> out;
+      std::int64_t t = 0;
+      if (split) {
+        for (char b : c.bytes) d.feed(std::string_view(&b, 1), t += 5, out);
+      } else {
+        d.feed(c.bytes, t, out);
+      }
+      d.expire(t + d.wait_ms(), out);
+      EXPECT_EQ(hex(out), hex(c.keys)) << c.set << ": " << testing::PrintToString(c.bytes) << (split ? " split" : "");
+    }
+  }
+}

@@ -18,6 +18,7 @@
 #include "platform/terminal/tty.hpp"
 #include "platform/render/terminal_host.hpp"
 #include "platform/text/cp437.hpp"
+#include "support/latin1_locale.hpp"
 
 using namespace cp437::literals;
 namespace key = platform::key;
@@ -334,4 +335,56 @@ TEST(TerminalHost, KeysTypedWhileTheTerminalIsTooSmallAreDroppedWithTheBell) {
   EXPECT_NE(shown.find('\a'), std::string::npos);
   t.host->wait_input(keys, 50);
   EXPECT_TRUE(keys.empty()) << keys.front();
+}
+
+// The locale's character set on the terminal: line drawing through the alternate
+// set where UTF-8 is not spoken, letters as the set's bytes or "?", and keys read in it.
+TEST(TerminalHost, TheLocalesCharacterSetGoesOutAndComesIn) {
+  const std::optional<std::string> latin1 = testing_support::latin1_locale_path();
+  struct Row {
+    const char* locale;
+    const char* term;
+    std::string shown;  // a single line ─, then ñ
+    std::string typed;  // ñ as the terminal sends it
+  };
+  const Row rows[] = {
+      {"C.UTF-8", "xterm", "\xe2\x94\x80\xc3\xb1", "\xc3\xb1"},
+      {"C", "xterm", "\x1b(0q\x1b(B?", "\xc3\xb1"},
+      {"C", "vt100", "\x0eq\x0f?", "\xc3\xb1"},
+      {testing_support::kLatin1Locale, "xterm", "\x1b(0q\x1b(B\xf1", "\xf1"},
+  };
+  bool skipped = false;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.locale) + " " + r.term);
+    const bool needs_latin1 = std::string_view(r.locale) == testing_support::kLatin1Locale;
+    if (needs_latin1 && !latin1) {
+      skipped = true;
+      continue;
+    }
+    ScopedEnv locale("LC_ALL", r.locale);
+    ScopedEnv path("LOCPATH", needs_latin1 ? latin1->c_str() : nullptr);
+    HostOnPty t(r.term);
+    ASSERT_NE(t.host, nullptr) << t.error;
+    platform::Console& con = *t.con;
+    con.set_attr(0x07);
+    con.clear_screen();
+    con.flush();
+    const std::string start = t.pty.output();
+    // vt100 reaches its line drawing once it is enabled.
+    if (std::string_view(r.term) == "vt100") {
+      EXPECT_NE(start.find("\x1b)0"), std::string::npos);
+    }
+    con.move_to(10, 5);
+    con.put_char(0xC4);
+    con.put_char(0xA4);
+    con.flush();
+    const std::string sent = t.pty.output();
+    EXPECT_NE(sent.find(r.shown), std::string::npos) << testing::PrintToString(sent);
+    std::deque<platform::KeyCode> keys;
+    t.pty.type(r.typed + "x");
+    while (keys.size() < 2 && t.host->wait_input(keys, 1000)) {
+    }
+    EXPECT_EQ(keys, (std::deque<platform::KeyCode>{0xA4, 'x'}));
+  }
+  if (skipped) GTEST_SKIP() << "no ISO-8859-1 locale could be made (localedef and the locales package)";
 }

@@ -1,5 +1,6 @@
 // A small process runner for tests: pipes for input and output, a deadline, no shell.
 #include "support/run_process.hpp"
+#include "support/utf8_locale.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

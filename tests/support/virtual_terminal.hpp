@@ -16,7 +16,8 @@ namespace testing_support {
 // <K> blink, <R> reverse, <C> clear, <S> <H> cursor shown or hidden, <rT-B> a scroll
 // region, <UN> <DN> scrolling up or down at the region's edge, <dlN> <ilN> lines
 // deleted or inserted at the cursor's row, <EN> N cells erased from the cursor, <*N> the
-// last glyph written N more times.
+// last glyph written N more times, <A> <N> the alternate (line-drawing) character set
+// entered or left.
 inline platform::ControlStrings stand_in_strings() {
   platform::ControlStrings s;
   s.move = [](int row, int col) { return "<" + std::to_string(row) + "," + std::to_string(col) + ">"; };
@@ -89,6 +90,14 @@ class VirtualTerminal {
     bottom_ = rows_ - 1;
   }
 
+  // Glyphs arrive in UTF-8, or one byte each (a locale's older character set).
+  enum class Glyphs { kUtf8, kSingleBytes };
+  void set_glyphs(Glyphs glyphs) { glyphs_ = glyphs; }
+  // True while the alternate character set is in force.
+  bool alternate() const { return alternate_; }
+  // A glyph written in the alternate set: its byte after a shift-out.
+  static std::string alternate_glyph(char c) { return std::string("\x0e") + c; }
+
   // Carries out the bytes; a stand-in it does not know fails the test through `error`.
   void feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -104,10 +113,13 @@ class VirtualTerminal {
       }
       std::size_t n = 1;
       const auto lead = static_cast<unsigned char>(bytes[i]);
-      if (lead >= 0xF0) n = 4;
+      if (glyphs_ == Glyphs::kSingleBytes) n = 1;
+      else if (lead >= 0xF0) n = 4;
       else if (lead >= 0xE0) n = 3;
       else if (lead >= 0xC0) n = 2;
-      put(std::string(bytes.substr(i, n)));
+      // Line drawing is a set of its own for the letters; a space is a space in either.
+      const std::string glyph(bytes.substr(i, n));
+      put(alternate_ && glyph != " " ? alternate_glyph(glyph[0]) : glyph);
       i += n;
     }
   }
@@ -198,6 +210,8 @@ class VirtualTerminal {
       if (!c.empty()) last_glyph_.clear();
     }
     if (c == "0") pen_ = Pen{};
+    else if (c == "A") alternate_ = true;
+    else if (c == "N") alternate_ = false;
     else if (c == "B") pen_.bold = true;
     else if (c == "K") pen_.blink = true;
     else if (c == "R") pen_.reverse = true;
@@ -242,6 +256,8 @@ class VirtualTerminal {
   bool background_erase_;
   std::vector<Cell> cells_;
   std::string last_glyph_;  // the glyph written last, for a repeat
+  Glyphs glyphs_ = Glyphs::kUtf8;
+  bool alternate_ = false;
   int row_ = 0;
   int col_ = 0;
   bool wrap_pending_ = false;

@@ -1,0 +1,38 @@
+// The example programs in a locale whose character set is not UTF-8: what they write is in
+// that set ("?" for what it lacks), what is typed is read in it.
+#include <gtest/gtest.h>
+
+#include "support/latin1_locale.hpp"
+#include "support/run_process.hpp"
+
+using testing_support::bin_path;
+using testing_support::run_process;
+
+namespace {
+
+testing_support::ProcessResult espejo(const std::vector<std::string>& environment, const std::string& input) {
+  std::vector<std::string> args = environment;
+  args.push_back(bin_path("r2"));
+  args.push_back("espejo");
+  return run_process("/usr/bin/env", args, input);
+}
+
+const std::string kAnswer = "\nYo creo, por el contrario, que ";
+
+}  // namespace
+
+TEST(ExamplesLocale, AsciiShowsAQuestionMarkForEachLetterItLacks) {
+  // The terminal still sends UTF-8: its characters are read all the same.
+  const auto r = espejo({"LC_ALL=C"}, "¿Qué?\n");
+  EXPECT_EQ(r.out, "\n Inversi?n de una frase:\n\n?Qu? piensa? " + kAnswer + "??uQ?.\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(ExamplesLocale, Latin1IsWrittenAndReadInItsOwnBytes) {
+  const auto path = testing_support::latin1_locale_path();
+  if (!path) GTEST_SKIP() << "no ISO-8859-1 locale could be made (localedef and the locales package)";
+  const auto r = espejo({"LOCPATH=" + *path, std::string("LC_ALL=") + testing_support::kLatin1Locale},
+                        "\xbfQu\xe9? \xf1\n");
+  EXPECT_EQ(r.out, "\n Inversi\xf3n de una frase:\n\n\xbfQu\xe9 piensa? " + kAnswer + "\xf1 ?\xe9uQ\xbf.\n");
+  EXPECT_EQ(r.exit_code, 0);
+}
