@@ -220,10 +220,12 @@ Step step(std::string_view v, bool final, const cp437::Charset& charset) {
   }
   if (best > 0) return {best, best_key};
   if (lead < 0x80) return {1, lead};
-  // A character becomes its code page 437 byte; anything else is dropped. Cut
-  // short by the wait, it is one byte that makes no character.
+  // A character becomes its code page 437 byte; anything else is dropped, and so
+  // is a character whose byte is a control code (♪ on 13, ← on 27), which would
+  // act as the key of that code. Cut short by the wait, it is one byte that makes
+  // no character.
   if (character == -2) return {1, std::nullopt};
-  if (character <= 0) return {std::max<std::size_t>(length, 1), std::nullopt};
+  if (character < 0x20 || character == 0x7F) return {std::max<std::size_t>(length, 1), std::nullopt};
   return {length, static_cast<KeyCode>(character)};
 }
 

@@ -61,6 +61,12 @@ const Row kRows[] = {
     {"any", "\xf0\x9f\x98\x80" "b", {'b'}},  // an emoji neither
     {"any", "\xff" "c", {'c'}},           // not UTF-8 at all
     {"any", "\xc3" "d", {'d'}},           // a lead byte cut short
+    // Characters on the control positions of code page 437 would act as Return,
+    // Esc or Backspace: they vanish too.
+    {"any", "\xe2\x99\xaa" "e", {'e'}},      // ♪ on 13
+    {"any", "\xe2\x86\x90" "f", {'f'}},      // ← on 27
+    {"any", "\xe2\x97\x98\xe2\x80\xa2", {}},  // ◘ on 8, • on 7
+    {"any", "\xe2\x8c\x82" "g", {'g'}},      // ⌂ on 127
     // xterm, normal cursor mode.
     {"xterm", "\x1b[A", {key::kUp}},
     {"xterm", "\x1b[B", {key::kDown}},
