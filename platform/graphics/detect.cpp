@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/screen/colours.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/terminal/terminfo.hpp"
 
@@ -30,7 +31,7 @@ bool is_one_of(std::string_view s, std::initializer_list<std::string_view> names
 OutputChoice choose_output(const TerminalFacts& f) {
   OutputChoice choice;
   if (!f.is_terminal || !f.cursor_addressing || !f.no_color.empty()) return choice;
-  const bool true_colour = is_one_of(f.colorterm, {"truecolor", "24bit"});
+  const bool true_colour = f.direct_colour || colorterm_is_direct(f.colorterm);
   if (f.colours < 8) return choice;
   choice.depth = true_colour ? ColourDepth::kTrueColour
                  : f.colours >= 256 ? ColourDepth::kColour256
@@ -60,6 +61,7 @@ TerminalFacts gather_facts() {
   const TerminalDescription strings = describe_terminal(nullptr, MissingStrings::kAnsiForms);
   f.cursor_addressing = strings.known && strings.cursor_addressing;
   f.colours = strings.colours;
+  f.direct_colour = strings.direct_colour;
   const auto env = [](const char* name) { return get_env(name).value_or(""); };
   f.term = env("TERM");
   f.term_program = env("TERM_PROGRAM");

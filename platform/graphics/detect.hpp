@@ -14,6 +14,7 @@ struct TerminalFacts {
   bool is_terminal = false;        // standard input and output both are
   bool cursor_addressing = false;  // the terminal database has TERM and it can move the cursor
   int colours = 0;                 // from the terminal database
+  bool direct_colour = false;      // the terminal database has RGB or Tc
   bool pixel_size_known = false;   // the terminal reports its size in pixels
   std::string term;                // TERM
   std::string term_program;        // TERM_PROGRAM

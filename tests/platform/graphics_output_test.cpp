@@ -272,6 +272,8 @@ TEST(GraphicsDetection, TheOutputFollowsWhatTheTerminalIsKnownToDo) {
       {"8 colours", with([](TerminalFacts& f) { f.colours = 8; }), {Output::kHalfBlocks, ColourDepth::kColour8}},
       {"16 colours", with([](TerminalFacts& f) { f.colours = 16; }), {Output::kHalfBlocks, ColourDepth::kColour16}},
       {"true colour", with([](TerminalFacts& f) { f.colorterm = "truecolor"; }), {Output::kHalfBlocks, ColourDepth::kTrueColour}},
+      {"direct colour in the entry", with([](TerminalFacts& f) { f.direct_colour = true; }),
+       {Output::kHalfBlocks, ColourDepth::kTrueColour}},
       {"kitty by window id", with([](TerminalFacts& f) { f.kitty_window_id = "1"; }), {Output::kKitty, ColourDepth::kColour256}},
       {"kitty by TERM", with([](TerminalFacts& f) { f.term = "xterm-kitty"; }), {Output::kKitty, ColourDepth::kColour256}},
       {"foot", with([](TerminalFacts& f) { f.term = "foot", f.pixel_size_known = true; }), {Output::kSixel, ColourDepth::kColour256}},

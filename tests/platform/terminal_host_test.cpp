@@ -253,6 +253,58 @@ TEST(TerminalHost, TheChildGetsTheConsolesColoursOnTheTerminal) {
   con.reclaim_after_child();
 }
 
+// Colours as the terminal's facts allow: the VGA colours themselves as red, green and
+// blue where the entry has RGB or COLORTERM says so, else the palette numbers as before;
+// NO_COLOR and an entry without colours win over COLORTERM. Yellow on blue is drawn,
+// then the child is handed white on black.
+TEST(TerminalHost, ColoursGoOutAsTheTerminalTakesThem) {
+  struct Row {
+    const char* term;
+    const char* colorterm;
+    const char* no_color;
+    std::string picture;  // the colours of the picture, as sent
+    std::string child;    // the colours set for the child
+  } rows[] = {
+      {"xterm-256color", nullptr, nullptr, "\x1b[38;5;227;48;5;19m", "\x1b[38;5;231m\x1b[48;5;16m"},
+      {"xterm-256color", "yes", nullptr, "\x1b[38;5;227;48;5;19m", "\x1b[38;5;231m\x1b[48;5;16m"},
+      {"xterm-256color", "truecolor", nullptr, "\x1b[38;2;255;255;85;48;2;0;0;170m",
+       "\x1b[38;2;255;255;255m\x1b[48;2;0;0;0m"},
+      {"xterm", "24bit", nullptr, "\x1b[38;2;255;255;85;48;2;0;0;170m", "\x1b[38;2;255;255;255m\x1b[48;2;0;0;0m"},
+      {"xterm-direct", nullptr, nullptr, "\x1b[38;2;255;255;85;48;2;0;0;170m",
+       "\x1b[38;2;255;255;255m\x1b[48;2;0;0;0m"},
+      {"tmux-256color", "truecolor", nullptr, "\x1b[38;2;255;255;85;48;2;0;0;170m",
+       "\x1b[38;2;255;255;255m\x1b[48;2;0;0;0m"},
+      {"xterm-16color", nullptr, nullptr, "\x1b[93;44m", "\x1b[97m\x1b[40m"},
+      {"xterm", nullptr, nullptr, "\x1b[1;33;44m", "\x1b[1m\x1b[37m\x1b[40m"},
+      {"xterm-256color", "truecolor", "1", "\x1b[1;7m", "\x1b[1m"},
+      {"vt100", "truecolor", nullptr, "\x1b[1;7m", "\x1b[1m"},
+  };
+  for (const Row& r : rows) {
+    const std::string name = std::string(r.term) + " COLORTERM=" + (r.colorterm ? r.colorterm : "") +
+                             " NO_COLOR=" + (r.no_color ? r.no_color : "");
+    ScopedEnv colorterm("COLORTERM", r.colorterm);
+    ScopedEnv no_color("NO_COLOR", r.no_color);
+    HostOnPty t(r.term);
+    ASSERT_NE(t.host, nullptr) << t.error;
+    platform::Console& con = *t.con;
+    con.set_cursor_visible(false);
+    con.set_attr(0x07);
+    con.clear_screen();
+    con.move_to(10, 5);
+    con.set_attr(0x1E);
+    con.write("X");
+    con.flush();
+    const std::string picture = t.pty.output();
+    EXPECT_NE(picture.find(r.picture + "X"), std::string::npos) << name << ": " << ::testing::PrintToString(picture);
+    EXPECT_EQ(picture.find("38;2;") != std::string::npos, r.picture.find("38;2;") != std::string::npos) << name;
+    con.set_attr(0x0F);
+    con.release_for_child();
+    const std::string given = t.pty.output();
+    EXPECT_TRUE(given.ends_with(r.child)) << name << ": " << ::testing::PrintToString(given);
+    con.reclaim_after_child();
+  }
+}
+
 // A command's output stays over the lesson screen: taking the terminal back after it
 // repaints nothing, and what the console writes afterwards is sent, cell by cell.
 TEST(TerminalHost, WhatACommandWroteStaysUntilTheConsoleWritesOverIt) {
