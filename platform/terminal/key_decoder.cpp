@@ -285,6 +285,10 @@ std::int64_t KeyDecoder::deadline_ms() const {
   return last_ms_ + (reply_start(held_) ? kReplyWaitMs : wait_ms_);
 }
 
+void KeyDecoder::drop_held_keys() {
+  if (!reply_start(held_)) held_.clear();
+}
+
 void KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms, std::deque<KeyCode>& out) {
   if (bytes.empty()) return;
   held_.append(bytes);

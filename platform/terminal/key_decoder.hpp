@@ -54,6 +54,10 @@ class KeyDecoder {
   std::int64_t deadline_ms() const;
   int wait_ms() const { return wait_ms_; }
 
+  // Drops the bytes held back as the start of a key. A reply begun is kept, so
+  // that its rest is not taken for keys when it comes.
+  void drop_held_keys();
+
   // The terminal's replies taken out of the input so far, whole, oldest first; taking them empties the list.
   std::deque<std::string> take_replies() { return std::exchange(replies_, {}); }
 

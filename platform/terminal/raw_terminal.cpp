@@ -2,7 +2,6 @@
 #include "raw_terminal.hpp"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,8 +113,10 @@ std::vector<std::string> RawTerminal::ask(std::string_view question, int timeout
 }
 
 void RawTerminal::discard_input() {
-  if (terminal_) tcflush(STDIN_FILENO, TCIFLUSH);
-  // What a pipe holds, or what came since the flush, up to what is ready now.
+  // What is ready to read goes through the decoder and its keys are dropped: a reply
+  // of the terminal that has begun to arrive is then known for one to its end,
+  // where flushing the input could leave its rest to be taken for keys.
+  std::deque<KeyCode> dropped;
   for (;;) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
@@ -123,8 +124,10 @@ void RawTerminal::discard_input() {
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), tty::monotonic_ms(), dropped);
   }
-  decoder_ = KeyDecoder(decoder_.wait_ms());
+  decoder_.drop_held_keys();
+  typed_.clear();
 }
 
 WindowSize RawTerminal::size() const {

@@ -290,6 +290,29 @@ TEST(KeyDecoder, RepliesInPiecesAreHeldForTheirEndAndKept) {
   }
 }
 
+// Keys typed ahead are dropped (a program clearing the keyboard); a reply half in is
+// not, or its rest would come out as keys.
+TEST(KeyDecoder, DroppingHeldKeysKeepsAReplyBegun) {
+  {
+    KeyDecoder d;
+    std::deque<KeyCode> out;
+    d.feed("\x1b[1;", 0, out);
+    d.drop_held_keys();
+    EXPECT_FALSE(d.pending());
+    d.feed("5Dx", 1, out);
+    EXPECT_EQ(hex(out), hex({'5', 'D', 'x'}));
+  }
+  {
+    KeyDecoder d;
+    std::deque<KeyCode> out;
+    d.feed("\x1b_Gi=31;O", 0, out);
+    d.drop_held_keys();
+    d.feed("K\x1b\\x", 1, out);
+    EXPECT_EQ(hex(out), hex({'x'}));
+    EXPECT_EQ(d.take_replies(), std::deque<std::string>{"\x1b_Gi=31;OK\x1b\\"});
+  }
+}
+
 TEST(KeyDecoder, NoSequenceOfTheTableHidesAnother) {
   // Each sequence decodes to its own key when it stands alone.
   for (const platform::KeySequence& s : platform::key_table())
