@@ -115,12 +115,10 @@ std::unique_ptr<GraphicsSession> GraphicsSession::open(int& result) {
   if (worth_asking(facts)) {
     // Asked here, raw and on the graphics screen: only the demos show images,
     // so the player and the text programs never wait for the answer. A terminal
-    // that prints the query instead of taking it has it cleared away again.
+    // that prints the query instead of taking it has it cleared by the first frame.
     facts.answers = read_answers(t.ask(graphics_question(), kAnswerWaitMs));
     choice = choose_output(facts);
     t.set_restore_text(restore_text(choice.output), enter);
-    t.write(ts.clear);
-    t.flush();
   }
   s->display_ = std::make_unique<TerminalDisplay>(t, choice);
   s->keys_ = std::make_unique<TerminalKeys>(t);
