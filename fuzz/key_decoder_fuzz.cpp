@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.feed(std::string_view(reinterpret_cast<const char*>(data + i + 2), length), now_ms, keys);
     i += 2 + length;
   }
-  decoder.expire(now_ms + decoder.wait_ms(), keys);
+  // A reply of the terminal begun is held for longer than a key's wait: up to its own deadline.
+  decoder.expire(std::max(now_ms + decoder.wait_ms(), decoder.deadline_ms()), keys);
   // Nothing is held back once the wait has run out, and no key is the empty code.
   if (decoder.pending()) std::abort();
   for (platform::KeyCode k : keys)

@@ -3,6 +3,9 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev tmux ncurses-term zlib1g-dev)
+# The terminal types the tests draw through: vt100, vt102, linux, xterm, xterm-256color and
+# screen come with ncurses-base; vt220, screen-256color, tmux-256color, xterm-direct with ncurses-term.
+packages+=(ncurses-base)
 # dpkg-dev reads the Debian package's library dependencies (dpkg-shlibdeps) for `make deb`.
 packages+=(dpkg-dev)
 # gcc gives practica its cc and the sanitizers' run-time libraries; gcc-12-locales its messages in Spanish.

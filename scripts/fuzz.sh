@@ -26,6 +26,7 @@ for exercise in "$source_dir"/curso/practicas/*/EJERCICIO "$source_dir"/tests/pr
 done
 printf '\x03\x00\x1b[A\x03\x00\x1bOB\x06\x00\x1b[5;5~\x02\x30\xc3\xb1\x01\x00\x1b\x05\x00\x1b[[A' | seed key_decoder sequences
 printf '\x01\x00a\x02\x00\xc3\xa9\x04\x00\x1b[1;' | seed key_decoder split
+printf '\x0b\x00\x1b[?62;4;22c\x07\x00\x1b_Gi=31\x05\x50;OK\x1b\\' | seed key_decoder replies
 for lesson in "$source_dir"/curso/TIZAMAR.LEC "$source_dir"/curso/fuentes/*.c; do
   [ -f "$lesson" ] && seed text "$(basename "$lesson")" <"$lesson"
 done

@@ -16,6 +16,9 @@ namespace {
 constexpr const char* kAutowrapOff = "\x1b[?7l";
 constexpr const char* kAutowrapOn = "\x1b[?7h";
 constexpr const char* kHome = "\x1b[H";
+// How long the terminal is given to say what it can show. Terminals answer at once
+// (the device attributes end the wait); this is what one that answers nothing costs.
+constexpr int kAnswerWaitMs = 150;
 
 class TerminalDisplay final : public Display {
  public:
@@ -92,7 +95,8 @@ class TerminalKeys final : public KeyInput {
 }  // namespace
 
 std::unique_ptr<GraphicsSession> GraphicsSession::open(int& result) {
-  const OutputChoice choice = choose_output(gather_facts());
+  TerminalFacts facts = gather_facts();
+  OutputChoice choice = choose_output(facts);
   if (choice.output == Output::kNone) {
     result = kGraphicsNotDetected;
     return nullptr;
@@ -102,11 +106,21 @@ std::unique_ptr<GraphicsSession> GraphicsSession::open(int& result) {
   RawTerminal& t = *s->terminal_;
   const TerminalDescription& ts = t.strings();
   const std::string enter = ts.enter_alternate + ts.hide_cursor + kAutowrapOff + ts.normal_attributes + ts.clear;
-  std::string restore = choice.output == Output::kKitty ? kKittyDeleteAll : "";
-  restore += ts.normal_attributes + ts.clear + kAutowrapOn + ts.show_cursor + ts.leave_alternate;
-  t.set_restore_text(restore, enter);
+  auto restore_text = [&ts](Output output) {
+    std::string restore = output == Output::kKitty ? kKittyDeleteAll : "";
+    return restore + ts.normal_attributes + ts.clear + kAutowrapOn + ts.show_cursor + ts.leave_alternate;
+  };
+  t.set_restore_text(restore_text(choice.output), enter);
   t.write(enter);
   t.flush();
+  if (worth_asking(facts)) {
+    // Asked here, raw and on the graphics screen: only the demos show images,
+    // so the player and the text programs never wait for the answer. A terminal
+    // that prints the query instead of taking it has it cleared by the first frame.
+    facts.answers = read_answers(t.ask(graphics_question(), kAnswerWaitMs));
+    choice = choose_output(facts);
+    t.set_restore_text(restore_text(choice.output), enter);
+  }
   s->display_ = std::make_unique<TerminalDisplay>(t, choice);
   s->keys_ = std::make_unique<TerminalKeys>(t);
   s->graphics_ = std::make_unique<Graphics>(*s->display_, *s->keys_, s->clock_);

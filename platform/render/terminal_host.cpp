@@ -64,11 +64,24 @@ std::function<std::string(int)> lines_of(const std::string& many, const std::str
   };
 }
 
-ControlStrings control_strings_of(const TerminalDescription& d) {
+// A colour as red, green and blue in ISO 8613-6 form: 38 for the foreground, 48 the background.
+std::string direct_colour_sgr(int selector, int rgb) {
+  return "\x1b[" + std::to_string(selector) + ";2;" + std::to_string(rgb >> 16 & 0xFF) + ";" +
+         std::to_string(rgb >> 8 & 0xFF) + ";" + std::to_string(rgb & 0xFF) + "m";
+}
+
+ControlStrings control_strings_of(const TerminalDescription& d, ColourDepth depth) {
   ControlStrings cs;
   cs.move = [cup = d.cursor_address](int row, int col) { return expand(cup, row, col); };
-  cs.foreground = [setaf = d.set_foreground](int c) { return expand(setaf, c); };
-  cs.background = [setab = d.set_background](int c) { return expand(setab, c); };
+  if (depth == ColourDepth::kTrueColour) {
+    // setaf of a direct-colour entry packs 0xRRGGBB in its own way, and entries that
+    // only COLORTERM calls direct have no such setaf: the form every such terminal reads.
+    cs.foreground = [](int rgb) { return direct_colour_sgr(38, rgb); };
+    cs.background = [](int rgb) { return direct_colour_sgr(48, rgb); };
+  } else {
+    cs.foreground = [setaf = d.set_foreground](int c) { return expand(setaf, c); };
+    cs.background = [setab = d.set_background](int c) { return expand(setab, c); };
+  }
   cs.normal = d.normal_attributes;
   cs.bold = d.bold;
   cs.blink = d.blink;
@@ -147,6 +160,7 @@ class TerminalHost final : public Host {
   bool blink_ = false;
   bool auto_margin_scrolls_ = false;
   bool confine_ = false;  // a child's scrolling was confined to rows 1-25
+  ControlStrings strings_;  // what the renderer is given; the colours also set for a child
   std::optional<CellRenderer> renderer_;
 
   Screen model_;
@@ -173,8 +187,12 @@ bool TerminalHost::describe(const char* term, std::string& error) {
     return false;
   }
   const char* no_color = std::getenv("NO_COLOR");
+  const char* colorterm = std::getenv("COLORTERM");
+  const ColourModel model = desc_.direct_colour || colorterm_is_direct(colorterm ? colorterm : "")
+                                ? ColourModel::kDirect
+                                : ColourModel::kIndexed;
   depth_ = choose_colour_depth(desc_.has_colours() ? desc_.colours : 0, desc_.has_colours() ? desc_.pairs : 0,
-                               no_color ? no_color : "");
+                               no_color ? no_color : "", model);
   // TIZAMAR_NO_BLINK: blinking cells are drawn steady; the cells keep their blink bit.
   blink_ = !desc_.blink.empty() && !env_flag("TIZAMAR_NO_BLINK");
   auto_margin_scrolls_ = desc_.auto_margins && !desc_.eat_newline_glitch;
@@ -201,7 +219,8 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
                                    desc_.alternate_charset_pairs};
   GlyphEncoder glyphs(charset_, alternate, desc_.normal_attributes);
   enable_alternate_charset_ = glyphs.uses_alternate();
-  renderer_.emplace(control_strings_of(desc_), std::move(glyphs));
+  strings_ = control_strings_of(desc_, depth_);
+  renderer_.emplace(strings_, std::move(glyphs));
   int key_wait_ms = KeyDecoder::kDefaultWaitMs;
   if (const char* delay = std::getenv("ESCDELAY")) {
     const int ms = std::atoi(delay);
@@ -396,8 +415,8 @@ void TerminalHost::release_for_child(const CursorView& cursor) {
   const CellLook look = cell_look(child_attr_, mode_ == VideoMode::kBw80 ? ColourDepth::kMono : depth_);
   if (look.bold) seq += desc_.bold;
   if (look.reverse) seq += desc_.reverse;
-  if (look.fg >= 0) seq += expand(desc_.set_foreground, look.fg);
-  if (look.bg >= 0) seq += expand(desc_.set_background, look.bg);
+  if (look.fg >= 0) seq += strings_.foreground(look.fg);
+  if (look.bg >= 0) seq += strings_.background(look.bg);
   send(seq);
   // Cooked modes again, without leaving the alternate screen.
   tty::lend_to_child();

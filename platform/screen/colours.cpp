@@ -10,8 +10,11 @@ constexpr int kWidePairs = 1 + 16 * 8;
 
 }  // namespace
 
-ColourDepth choose_colour_depth(int colours, int colour_pairs, std::string_view no_color) {
+bool colorterm_is_direct(std::string_view colorterm) { return colorterm == "truecolor" || colorterm == "24bit"; }
+
+ColourDepth choose_colour_depth(int colours, int colour_pairs, std::string_view no_color, ColourModel model) {
   if (!no_color.empty() || colours < 8 || colour_pairs < 64) return ColourDepth::kMono;
+  if (model == ColourModel::kDirect) return ColourDepth::kTrueColour;
   if (colour_pairs >= kWidePairs) {
     if (colours >= 256) return ColourDepth::kColour256;
     if (colours >= 16) return ColourDepth::kColour16;
@@ -22,7 +25,10 @@ ColourDepth choose_colour_depth(int colours, int colour_pairs, std::string_view 
 int terminal_colour(int pc_colour, ColourDepth depth) {
   const int c = pc_colour & 15;
   switch (depth) {
-    case ColourDepth::kTrueColour:
+    case ColourDepth::kTrueColour: {
+      const Rgb rgb = kVgaPalette[static_cast<std::size_t>(c)];
+      return rgb.r << 16 | rgb.g << 8 | rgb.b;
+    }
     case ColourDepth::kColour256:
       return kVga256[static_cast<std::size_t>(c)];
     case ColourDepth::kColour16:

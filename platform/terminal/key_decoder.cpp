@@ -183,13 +183,42 @@ std::size_t ss3_length(std::string_view v) {
   return i < v.size() && csi_final(static_cast<unsigned char>(v[i])) ? i + 1 : 0;
 }
 
+// The start of a reply the terminal sends to a question: a device attributes report
+// (Esc [ ?) or an application program command (Esc _). No key begins so.
+bool reply_start(std::string_view v) {
+  if (v.size() < 2 || v[0] != kEscChar) return false;
+  return v[1] == '_' || (v[1] == '[' && v.size() >= 3 && v[2] == '?');
+}
+
+// Length of the whole reply at the start of v, 0 while its end has not come. An
+// application program command ends with the string terminator Esc \.
+std::size_t reply_length(std::string_view v) {
+  if (v[1] == '_') {
+    const std::size_t end = v.find("\x1b\\", 2);
+    return end == std::string_view::npos ? 0 : end + 2;
+  }
+  return csi_length(v);
+}
+
 struct Step {
   std::size_t consumed = 0;  // 0: wait for more bytes
   std::optional<KeyCode> key;
+  bool reply = false;  // the bytes consumed are a reply of the terminal
 };
 
 // Decodes the first key of v, its characters in `charset`. `final`: no more bytes will come for it.
 Step step(std::string_view v, bool final, const cp437::Charset& charset) {
+  if (reply_start(v)) {
+    if (const std::size_t n = reply_length(v)) return {n, std::nullopt, true};
+    // A device attributes report broken off by something else is no report: the
+    // bytes before that are dropped and the rest decoded.
+    if (v[1] == '[' && !csi_unfinished(v)) {
+      std::size_t i = 3;
+      while (i < v.size() && csi_middle(static_cast<unsigned char>(v[i]))) ++i;
+      return {i, std::nullopt};
+    }
+    return final ? Step{v.size(), std::nullopt} : Step{};
+  }
   std::size_t best = 0;
   KeyCode best_key = 0;
   bool could_grow = false;
@@ -239,9 +268,22 @@ void KeyDecoder::decode(bool final, std::deque<KeyCode>& out) {
     const Step s = step(std::string_view(held_).substr(i), final, charset_);
     if (s.consumed == 0) break;
     if (s.key) out.push_back(*s.key);
+    if (s.reply) {
+      replies_.emplace_back(held_, i, s.consumed);
+      if (replies_.size() > kKeptReplies) replies_.pop_front();
+    }
     i += s.consumed;
   }
   held_.erase(0, i);
+}
+
+std::int64_t KeyDecoder::deadline_ms() const {
+  // A reply begun comes whole in a moment; a key is a person's, and Esc alone is a key.
+  return last_ms_ + (reply_start(held_) ? kReplyWaitMs : wait_ms_);
+}
+
+void KeyDecoder::drop_held_keys() {
+  if (!reply_start(held_)) held_.clear();
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms, std::deque<KeyCode>& out) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/terminal/keycode.hpp"
 #include "platform/text/charset.hpp"
@@ -29,9 +30,17 @@ std::span<const KeySequence> key_table();
 // (a lone Esc is the Esc key). Sequences the table does not know are dropped
 // whole rather than typed as characters; characters that code page 437 lacks
 // are dropped too. Characters are read in the terminal's character set.
+//
+// The terminal's answers to questions (device attributes, CSI ? ... c; application
+// program commands such as kitty's graphics replies, Esc _ ... Esc \) are never keys,
+// however late they come: they are taken out of the input and kept for take_replies().
+// One begun is held for up to kReplyWaitMs for its end, then dropped.
 class KeyDecoder {
  public:
   static constexpr int kDefaultWaitMs = 25;
+  static constexpr int kReplyWaitMs = 1000;
+  // Replies kept until taken; older ones go first.
+  static constexpr std::size_t kKeptReplies = 16;
 
   explicit KeyDecoder(int wait_ms = kDefaultWaitMs, cp437::Charset charset = cp437::Charset::utf8())
       : wait_ms_(wait_ms), charset_(std::move(charset)) {}
@@ -44,13 +53,21 @@ class KeyDecoder {
 
   // True while bytes are held back; deadline_ms() is then when they expire.
   bool pending() const { return !held_.empty(); }
-  std::int64_t deadline_ms() const { return last_ms_ + wait_ms_; }
+  std::int64_t deadline_ms() const;
   int wait_ms() const { return wait_ms_; }
+
+  // Drops the bytes held back as the start of a key. A reply begun is kept, so
+  // that its rest is not taken for keys when it comes.
+  void drop_held_keys();
+
+  // The terminal's replies taken out of the input so far, whole, oldest first; taking them empties the list.
+  std::deque<std::string> take_replies() { return std::exchange(replies_, {}); }
 
  private:
   void decode(bool final, std::deque<KeyCode>& out);
 
   std::string held_;
+  std::deque<std::string> replies_;
   std::int64_t last_ms_ = 0;
   int wait_ms_;
   cp437::Charset charset_;

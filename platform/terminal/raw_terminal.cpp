@@ -2,7 +2,6 @@
 #include "raw_terminal.hpp"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +40,8 @@ void RawTerminal::flush() {
 bool RawTerminal::wait_keys(std::deque<KeyCode>& keys, int timeout_ms) {
   flush();
   const std::size_t before = keys.size();
+  keys.insert(keys.end(), typed_.begin(), typed_.end());
+  typed_.clear();
   const std::int64_t deadline = timeout_ms < 0 ? -1 : tty::monotonic_ms() + timeout_ms;
   bool looked = false;
   while (!ended_) {
@@ -73,9 +74,51 @@ bool RawTerminal::wait_keys(std::deque<KeyCode>& keys, int timeout_ms) {
   return keys.size() > before;
 }
 
+// Reads what is ready on standard input into the decoder, waiting up to wait_ms for it;
+// false once the input has ended.
+bool RawTerminal::read_ready(std::deque<KeyCode>& keys, int wait_ms) {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  const int ready = ::poll(&p, 1, wait_ms);
+  if (ready < 0 && errno != EINTR) return false;
+  if (ready <= 0) return true;
+  char buffer[256];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  if (n <= 0) return false;
+  decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), tty::monotonic_ms(), keys);
+  return true;
+}
+
+std::vector<std::string> RawTerminal::ask(std::string_view question, int timeout_ms) {
+  std::vector<std::string> replies;
+  if (!terminal_ || ended_) return replies;
+  flush();
+  tty::write_all(STDOUT_FILENO, question);
+  const std::int64_t deadline = tty::monotonic_ms() + timeout_ms;
+  auto device_attributes = [](std::string_view r) { return r.starts_with("\x1b[?") && r.ends_with('c'); };
+  bool answered = false;
+  while (!answered) {
+    const std::int64_t now = tty::monotonic_ms();
+    if (now >= deadline) break;
+    // A held Esc becomes a key in its time; a reply begun is held for longer than this wait.
+    decoder_.expire(now, typed_);
+    if (!read_ready(typed_, static_cast<int>(deadline - now))) {
+      ended_ = true;
+      break;
+    }
+    for (std::string& r : decoder_.take_replies()) {
+      answered = answered || device_attributes(r);
+      replies.push_back(std::move(r));
+    }
+  }
+  return replies;
+}
+
 void RawTerminal::discard_input() {
-  if (terminal_) tcflush(STDIN_FILENO, TCIFLUSH);
-  // What a pipe holds, or what came since the flush, up to what is ready now.
+  // What is ready to read goes through the decoder and its keys are dropped: a reply
+  // of the terminal that has begun to arrive is then known for one to its end,
+  // where flushing the input could leave its rest to be taken for keys.
+  std::deque<KeyCode> dropped;
   for (;;) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) break;
@@ -83,8 +126,10 @@ void RawTerminal::discard_input() {
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), tty::monotonic_ms(), dropped);
   }
-  decoder_ = KeyDecoder(decoder_.wait_ms());
+  decoder_.drop_held_keys();
+  typed_.clear();
 }
 
 WindowSize RawTerminal::size() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/keycode.hpp"
@@ -53,6 +54,13 @@ class RawTerminal {
   // of a sequence, and whatever the terminal has ready to read.
   void discard_input();
 
+  // Writes `question` and reads the terminal's replies for up to timeout_ms, or
+  // until one of them is a device attributes report (CSI ? ... c): every terminal
+  // answers a request for those, and answers in order, so a question that ends
+  // with one is answered whole when that report is in. Keys typed meanwhile wait
+  // for wait_keys. Nothing is asked of what is no terminal.
+  std::vector<std::string> ask(std::string_view question, int timeout_ms);
+
   WindowSize size() const;
 
   // True once after the process was stopped and went on: the screen may have
@@ -61,6 +69,7 @@ class RawTerminal {
 
  private:
   RawTerminal() = default;
+  bool read_ready(std::deque<KeyCode>& keys, int wait_ms);
 
   bool terminal_ = false;
   bool ended_ = false;
@@ -68,6 +77,7 @@ class RawTerminal {
   cp437::Charset charset_ = cp437::Charset::utf8();
   std::string out_;
   KeyDecoder decoder_;
+  std::deque<KeyCode> typed_;  // keys typed while the terminal was asked something
 };
 
 }  // namespace platform

@@ -98,6 +98,10 @@ TerminalDescription describe_terminal(const char* term, MissingStrings missing) 
     t.auto_margins = tigetflag("am") > 0;
     t.eat_newline_glitch = tigetflag("xenl") > 0;
     t.back_colour_erase = tigetflag("bce") > 0;
+    // RGB is a flag in most entries, a number or a string (bits or a template) in some.
+    const char* rgb = tigetstr("RGB");
+    t.direct_colour = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 ||
+                      (rgb != nullptr && rgb != reinterpret_cast<const char*>(-1)) || tigetflag("Tc") > 0;
     read_strings(t);
     t.cursor_addressing = !t.cursor_address.empty();
     del_curterm(set_curterm(previous));

@@ -19,6 +19,7 @@ struct TerminalDescription {
   bool auto_margins = false;        // am
   bool eat_newline_glitch = false;  // xenl
   bool back_colour_erase = false;   // bce: erased cells take the background in force
+  bool direct_colour = false;       // RGB (or the older Tc): colours may be given as red, green and blue
   std::string clear;                // clears the screen and homes the cursor
   std::string hide_cursor;
   std::string show_cursor;

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -272,6 +273,8 @@ TEST(GraphicsDetection, TheOutputFollowsWhatTheTerminalIsKnownToDo) {
       {"8 colours", with([](TerminalFacts& f) { f.colours = 8; }), {Output::kHalfBlocks, ColourDepth::kColour8}},
       {"16 colours", with([](TerminalFacts& f) { f.colours = 16; }), {Output::kHalfBlocks, ColourDepth::kColour16}},
       {"true colour", with([](TerminalFacts& f) { f.colorterm = "truecolor"; }), {Output::kHalfBlocks, ColourDepth::kTrueColour}},
+      {"direct colour in the entry", with([](TerminalFacts& f) { f.direct_colour = true; }),
+       {Output::kHalfBlocks, ColourDepth::kTrueColour}},
       {"kitty by window id", with([](TerminalFacts& f) { f.kitty_window_id = "1"; }), {Output::kKitty, ColourDepth::kColour256}},
       {"kitty by TERM", with([](TerminalFacts& f) { f.term = "xterm-kitty"; }), {Output::kKitty, ColourDepth::kColour256}},
       {"foot", with([](TerminalFacts& f) { f.term = "foot", f.pixel_size_known = true; }), {Output::kSixel, ColourDepth::kColour256}},
@@ -287,6 +290,21 @@ TEST(GraphicsDetection, TheOutputFollowsWhatTheTerminalIsKnownToDo) {
       {"forced half blocks in kitty", with([](TerminalFacts& f) { f.forced = "half-blocks", f.kitty_window_id = "1"; }),
        {Output::kHalfBlocks, ColourDepth::kColour256}},
       {"forcing does not give colour", with([](TerminalFacts& f) { f.forced = "kitty", f.no_color = "1"; }), none},
+      // What the terminal answered outweighs what its environment says.
+      {"answered kitty", with([](TerminalFacts& f) { f.answers = TerminalAnswers{false, true}; }),
+       {Output::kKitty, ColourDepth::kColour256}},
+      {"answered sixel", with([](TerminalFacts& f) { f.answers = TerminalAnswers{true, false}, f.pixel_size_known = true; }),
+       {Output::kSixel, ColourDepth::kColour256}},
+      {"answered sixel, size in pixels unknown", with([](TerminalFacts& f) { f.answers = TerminalAnswers{true, false}; }),
+       {Output::kHalfBlocks, ColourDepth::kColour256}},
+      {"answered both", with([](TerminalFacts& f) { f.answers = TerminalAnswers{true, true}, f.pixel_size_known = true; }),
+       {Output::kKitty, ColourDepth::kColour256}},
+      {"answered neither, KITTY_WINDOW_ID inherited", with([](TerminalFacts& f) { f.answers = TerminalAnswers{}, f.kitty_window_id = "1"; }),
+       {Output::kHalfBlocks, ColourDepth::kColour256}},
+      {"answered kitty, half blocks forced", with([](TerminalFacts& f) { f.answers = TerminalAnswers{false, true}, f.forced = "half-blocks"; }),
+       {Output::kHalfBlocks, ColourDepth::kColour256}},
+      {"answered kitty inside tmux", with([](TerminalFacts& f) { f.answers = TerminalAnswers{false, true}, f.tmux = "/tmp/x,1,0"; }),
+       {Output::kHalfBlocks, ColourDepth::kColour256}},
   };
   for (const Row& r : rows) {
     const OutputChoice c = choose_output(r.facts);
@@ -295,6 +313,52 @@ TEST(GraphicsDetection, TheOutputFollowsWhatTheTerminalIsKnownToDo) {
       EXPECT_EQ(c.depth, r.expected.depth) << r.name;
     }
   }
+}
+
+TEST(GraphicsDetection, TheTerminalIsAskedOnlyWhereItsAnswerCounts) {
+  TerminalFacts xterm;
+  xterm.is_terminal = true;
+  xterm.cursor_addressing = true;
+  xterm.colours = 256;
+  xterm.term = "xterm-256color";
+  EXPECT_TRUE(worth_asking(xterm));
+  auto with = [&](auto change) {
+    TerminalFacts f = xterm;
+    change(f);
+    return f;
+  };
+  for (const auto& [name, facts] : {
+           std::pair{"not a terminal", with([](TerminalFacts& f) { f.is_terminal = false; })},
+           std::pair{"NO_COLOR", with([](TerminalFacts& f) { f.no_color = "1"; })},
+           std::pair{"forced", with([](TerminalFacts& f) { f.forced = "kitty"; })},
+           std::pair{"inside tmux", with([](TerminalFacts& f) { f.tmux = "/tmp/x,1,0"; })},
+           std::pair{"TERM=screen", with([](TerminalFacts& f) { f.term = "screen"; })},
+       })
+    EXPECT_FALSE(worth_asking(facts)) << name;
+  // A value TIZAMAR_GRAPHICS does not know forces nothing.
+  EXPECT_TRUE(worth_asking(with([](TerminalFacts& f) { f.forced = "pixels"; })));
+}
+
+TEST(GraphicsDetection, AnswersAreReadFromTheReplies) {
+  const std::string kitty_ok = "\x1b_Gi=31;OK\x1b\\";
+  struct Row {
+    const char* name;
+    std::vector<std::string> replies;
+    std::optional<TerminalAnswers> answers;
+  } rows[] = {
+      {"nothing came", {}, std::nullopt},
+      {"a VT340", {"\x1b[?63;1;2;3;4;6;9;15;22;29c"}, TerminalAnswers{true, false}},
+      {"sixel last", {"\x1b[?62;22;4c"}, TerminalAnswers{true, false}},
+      {"a VT220, no sixel", {"\x1b[?62;1;2;6;7;8;9c"}, TerminalAnswers{false, false}},
+      {"42 is not 4", {"\x1b[?62;42;14c"}, TerminalAnswers{false, false}},
+      {"the Linux console", {"\x1b[?6c"}, TerminalAnswers{false, false}},
+      {"kitty", {kitty_ok, "\x1b[?62;c"}, TerminalAnswers{false, true}},
+      {"the query refused", {"\x1b_Gi=31;EINVAL:unsupported\x1b\\", "\x1b[?62;4c"}, TerminalAnswers{true, false}},
+      {"another image's answer", {"\x1b_Gi=3;OK\x1b\\", "\x1b[?62c"}, TerminalAnswers{false, false}},
+      {"several keys before OK", {"\x1b_Gq=1,i=31;OK\x1b\\", "\x1b[?62c"}, TerminalAnswers{false, true}},
+      {"the query's answer late, alone", {kitty_ok}, TerminalAnswers{false, true}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(read_answers(r.replies), r.answers) << r.name;
 }
 
 }  // namespace

@@ -147,6 +147,11 @@ const Row kRows[] = {
     {"unknown", "\x1b[99~" "x", {'x'}},
     {"unknown", "\x1bO2P" "x", {'x'}},
     {"unknown", "\x1b[[Z" "x", {'x'}},
+    // The terminal's replies to questions are no keys, whatever they hold.
+    {"reply", "\x1b[?62;4;22c" "x", {'x'}},
+    {"reply", "x\x1b[?1;2c", {'x'}},
+    {"reply", "\x1b_Gi=31;OK\x1b\\" "\x1b[?62c" "q", {'q'}},
+    {"reply", "\x1b_Gi=31;EINVAL:Zero width\x1b\\" "\r", {key::kReturn}},
     // Several keys in one read keep their order.
     {"mixed", "a\x1b[Ab\x1bOP\r", {'a', key::kUp, 'b', key::kF1, key::kReturn}},
     {"mixed", "\x1b\x1b", {key::kEsc, key::kEsc}},
@@ -239,6 +244,79 @@ TEST(KeyDecoder, AnExpiredFragmentIsTakenAsItStands) {
   d.expire(25, out);
   EXPECT_EQ(hex(out), hex({key::kEsc, '[', '1', ';'}));
   EXPECT_FALSE(d.pending());
+}
+
+// A reply that comes late, or in pieces further apart than the Esc wait, is still
+// no key: it is held for its end (or for the reply wait, then dropped) and kept whole.
+TEST(KeyDecoder, RepliesInPiecesAreHeldForTheirEndAndKept) {
+  struct Piece {
+    std::int64_t at_ms;
+    std::string bytes;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::int64_t expire_at_ms;
+    std::vector<KeyCode> keys;
+    std::deque<std::string> replies;
+  } cases[] = {
+      {"kitty's reply split in its middle",
+       {{0, "\x1b_Gi=31"}, {100, ";OK\x1b"}, {300, "\\a"}},
+       400,
+       {'a'},
+       {"\x1b_Gi=31;OK\x1b\\"}},
+      {"device attributes split after Esc [",
+       {{0, "k\x1b["}, {10, "?6"}, {200, "2;4c"}},
+       500,
+       {'k'},
+       {"\x1b[?62;4c"}},
+      {"a reply that never ends is dropped after the reply wait",
+       {{0, "\x1b_Gi=31;O"}},
+       KeyDecoder::kReplyWaitMs,
+       {},
+       {}},
+      {"device attributes broken off by a key",
+       {{0, "\x1b[?62;\r"}},
+       100,
+       {key::kReturn},
+       {}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d(25);
+    std::deque<KeyCode> out;
+    for (const Piece& p : c.pieces) {
+      d.expire(p.at_ms, out);  // what a reader does when its wait runs out
+      d.feed(p.bytes, p.at_ms, out);
+    }
+    d.expire(c.expire_at_ms, out);
+    EXPECT_EQ(hex(out), hex(c.keys)) << c.name;
+    EXPECT_FALSE(d.pending()) << c.name;
+    EXPECT_EQ(d.take_replies(), c.replies) << c.name;
+    EXPECT_TRUE(d.take_replies().empty()) << c.name;
+  }
+}
+
+// Keys typed ahead are dropped (a program clearing the keyboard); a reply half in is
+// not, or its rest would come out as keys.
+TEST(KeyDecoder, DroppingHeldKeysKeepsAReplyBegun) {
+  {
+    KeyDecoder d;
+    std::deque<KeyCode> out;
+    d.feed("\x1b[1;", 0, out);
+    d.drop_held_keys();
+    EXPECT_FALSE(d.pending());
+    d.feed("5Dx", 1, out);
+    EXPECT_EQ(hex(out), hex({'5', 'D', 'x'}));
+  }
+  {
+    KeyDecoder d;
+    std::deque<KeyCode> out;
+    d.feed("\x1b_Gi=31;O", 0, out);
+    d.drop_held_keys();
+    d.feed("K\x1b\\x", 1, out);
+    EXPECT_EQ(hex(out), hex({'x'}));
+    EXPECT_EQ(d.take_replies(), std::deque<std::string>{"\x1b_Gi=31;OK\x1b\\"});
+  }
 }
 
 TEST(KeyDecoder, NoSequenceOfTheTableHidesAnother) {

@@ -1,10 +1,16 @@
 // The example programs' raw terminal: keys typed before the program looks, and dropping them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <deque>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/raw_terminal.hpp"
 
@@ -48,6 +54,89 @@ TEST(RawTerminal, DiscardingDropsEverythingTypedAheadHalfSequencesToo) {
   input.type("z");
   EXPECT_TRUE(terminal->wait_keys(keys, 1000));
   EXPECT_EQ(keys, std::deque<platform::KeyCode>{'z'});
+}
+
+// Standard input and output on a pseudo-terminal for the length of a test; the test is the terminal.
+struct PtyStdio {
+  int saved_in = dup(STDIN_FILENO);
+  int saved_out = dup(STDOUT_FILENO);
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  PtyStdio() {
+    EXPECT_GE(master, 0);
+    grantpt(master);
+    unlockpt(master);
+    const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave, 0);
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    close(slave);
+  }
+  ~PtyStdio() {
+    dup2(saved_in, STDIN_FILENO);
+    dup2(saved_out, STDOUT_FILENO);
+    close(saved_in);
+    close(saved_out);
+    close(master);
+  }
+  void type(std::string_view bytes) const {
+    EXPECT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::string shown() const {
+    std::string out;
+    char buf[4096];
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, 20) > 0) {
+      const ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// The checks come after the pseudo-terminal has given standard output back, where gtest reports them.
+TEST(RawTerminal, AskingEndsWithTheDeviceAttributesAndKeepsTheKeysTypedMeanwhile) {
+  std::vector<std::string> replies;
+  std::string asked;
+  std::deque<platform::KeyCode> keys;
+  Clock::duration took{};
+  {
+    PtyStdio pty;
+    auto terminal = platform::RawTerminal::open();
+    // Typed and answered before the question is read: a key, kitty's answer, the attributes, another key.
+    pty.type("a\x1b_Gi=31;OK\x1b\\\x1b[?62;4cb");
+    const auto start = Clock::now();
+    replies = terminal->ask("\x1b[c", 5000);
+    took = Clock::now() - start;
+    asked = pty.shown();
+    while (keys.size() < 2 && terminal->wait_keys(keys, 1000)) {
+    }
+  }
+  EXPECT_LT(took, std::chrono::milliseconds(2000));
+  EXPECT_EQ(replies, (std::vector<std::string>{"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;4c"}));
+  EXPECT_EQ(asked, "\x1b[c");
+  EXPECT_EQ(keys, (std::deque<platform::KeyCode>{'a', 'b'}));
+}
+
+TEST(RawTerminal, ATerminalThatAnswersNothingCostsTheWaitAndALateAnswerIsNoKey) {
+  std::vector<std::string> replies;
+  std::deque<platform::KeyCode> keys;
+  Clock::duration waited{};
+  {
+    PtyStdio pty;
+    auto terminal = platform::RawTerminal::open();
+    const auto start = Clock::now();
+    replies = terminal->ask("\x1b[c", 100);
+    waited = Clock::now() - start;
+    pty.type("\x1b[?62;4c");
+    terminal->wait_keys(keys, 100);
+  }
+  EXPECT_TRUE(replies.empty());
+  EXPECT_GE(waited, std::chrono::milliseconds(100));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
+  EXPECT_TRUE(keys.empty()) << keys.front();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ constexpr ColourDepth kMono = ColourDepth::kMono;
 constexpr ColourDepth k8 = ColourDepth::kColour8;
 constexpr ColourDepth k16 = ColourDepth::kColour16;
 constexpr ColourDepth k256 = ColourDepth::kColour256;
+constexpr ColourDepth kDirect = ColourDepth::kTrueColour;
+constexpr platform::ColourModel kRgb = platform::ColourModel::kDirect;
 }  // namespace
 
 TEST(TerminalColours, DepthFollowsTheTerminalAndNoColor) {
@@ -20,6 +22,7 @@ TEST(TerminalColours, DepthFollowsTheTerminalAndNoColor) {
     int colours, pairs;
     const char* no_color;
     ColourDepth depth;
+    platform::ColourModel model = platform::ColourModel::kIndexed;
   } rows[] = {
       {"xterm-256color", 256, 65536, "", k256},
       {"xterm-256color, NO_COLOR=1", 256, 65536, "1", kMono},
@@ -31,9 +34,15 @@ TEST(TerminalColours, DepthFollowsTheTerminalAndNoColor) {
       {"vt100", -1, -1, "", kMono},
       {"4 colours", 4, 16, "", kMono},
       {"8 colours, too few pairs", 8, 32, "", kMono},
+      {"xterm-direct", 0x1000000, 0x10000, "", kDirect, kRgb},
+      {"xterm with COLORTERM=truecolor", 8, 64, "", kDirect, kRgb},
+      {"direct colour, NO_COLOR=1", 0x1000000, 0x10000, "1", kMono, kRgb},
+      {"vt100 with COLORTERM=truecolor", -1, -1, "", kMono, kRgb},
   };
   for (const Row& r : rows)
-    EXPECT_EQ(platform::choose_colour_depth(r.colours, r.pairs, r.no_color), r.depth) << r.terminal;
+    EXPECT_EQ(platform::choose_colour_depth(r.colours, r.pairs, r.no_color, r.model), r.depth) << r.terminal;
+  for (const char* colorterm : {"truecolor", "24bit"}) EXPECT_TRUE(platform::colorterm_is_direct(colorterm));
+  for (const char* colorterm : {"", "yes", "256color", "TrueColor"}) EXPECT_FALSE(platform::colorterm_is_direct(colorterm));
 }
 
 TEST(TerminalColours, PcColoursMapToTheMatchingTerminalColours) {

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <csignal>
 #include <deque>
@@ -17,8 +19,11 @@
 #include "platform/screen/console.hpp"
 #include "platform/terminal/tty.hpp"
 #include "platform/render/terminal_host.hpp"
+#include "platform/terminal/terminfo.hpp"
+#include "platform/screen/colours.hpp"
 #include "platform/text/cp437.hpp"
 #include "support/latin1_locale.hpp"
+#include "support/ansi_terminal.hpp"
 
 using namespace cp437::literals;
 namespace key = platform::key;
@@ -252,6 +257,163 @@ TEST(TerminalHost, TheChildGetsTheConsolesColoursOnTheTerminal) {
   // White (15) and black (0) as the 256-colour palette holds the PC's.
   EXPECT_EQ(given.substr(last_normal + normal.size()), "\x1b[38;5;231m\x1b[48;5;16m") << ::testing::PrintToString(given);
   con.reclaim_after_child();
+}
+
+// Colours as the terminal's facts allow: the VGA colours themselves as red, green and
+// blue where the entry has RGB or COLORTERM says so, else the palette numbers as before;
+// NO_COLOR and an entry without colours win over COLORTERM. Yellow on blue is drawn,
+// then the child is handed white on black.
+TEST(TerminalHost, ColoursGoOutAsTheTerminalTakesThem) {
+  struct Row {
+    const char* term;
+    const char* colorterm;
+    const char* no_color;
+    std::string picture;  // the colours of the picture, as sent
+    std::string child;    // the colours set for the child
+  } rows[] = {
+      {"xterm-256color", nullptr, nullptr, "\x1b[38;5;227;48;5;19m", "\x1b[38;5;231m\x1b[48;5;16m"},
+      {"xterm-256color", "yes", nullptr, "\x1b[38;5;227;48;5;19m", "\x1b[38;5;231m\x1b[48;5;16m"},
+      {"xterm-256color", "truecolor", nullptr, "\x1b[38;2;255;255;85;48;2;0;0;170m",
+       "\x1b[38;2;255;255;255m\x1b[48;2;0;0;0m"},
+      {"xterm", "24bit", nullptr, "\x1b[38;2;255;255;85;48;2;0;0;170m", "\x1b[38;2;255;255;255m\x1b[48;2;0;0;0m"},
+      {"xterm-direct", nullptr, nullptr, "\x1b[38;2;255;255;85;48;2;0;0;170m",
+       "\x1b[38;2;255;255;255m\x1b[48;2;0;0;0m"},
+      {"tmux-256color", "truecolor", nullptr, "\x1b[38;2;255;255;85;48;2;0;0;170m",
+       "\x1b[38;2;255;255;255m\x1b[48;2;0;0;0m"},
+      {"xterm-16color", nullptr, nullptr, "\x1b[93;44m", "\x1b[97m\x1b[40m"},
+      {"xterm", nullptr, nullptr, "\x1b[1;33;44m", "\x1b[1m\x1b[37m\x1b[40m"},
+      {"xterm-256color", "truecolor", "1", "\x1b[1;7m", "\x1b[1m"},
+      {"vt100", "truecolor", nullptr, "\x1b[1;7m", "\x1b[1m"},
+  };
+  for (const Row& r : rows) {
+    const std::string name = std::string(r.term) + " COLORTERM=" + (r.colorterm ? r.colorterm : "") +
+                             " NO_COLOR=" + (r.no_color ? r.no_color : "");
+    ScopedEnv colorterm("COLORTERM", r.colorterm);
+    ScopedEnv no_color("NO_COLOR", r.no_color);
+    HostOnPty t(r.term);
+    ASSERT_NE(t.host, nullptr) << t.error;
+    platform::Console& con = *t.con;
+    con.set_cursor_visible(false);
+    con.set_attr(0x07);
+    con.clear_screen();
+    con.move_to(10, 5);
+    con.set_attr(0x1E);
+    con.write("X");
+    con.flush();
+    const std::string picture = t.pty.output();
+    EXPECT_NE(picture.find(r.picture + "X"), std::string::npos) << name << ": " << ::testing::PrintToString(picture);
+    EXPECT_EQ(picture.find("38;2;") != std::string::npos, r.picture.find("38;2;") != std::string::npos) << name;
+    con.set_attr(0x0F);
+    con.release_for_child();
+    const std::string given = t.pty.output();
+    EXPECT_TRUE(given.ends_with(r.child)) << name << ": " << ::testing::PrintToString(given);
+    con.reclaim_after_child();
+  }
+}
+
+// The player's main screen, as its golden file holds it (25 rows of glyphs, 25 of attributes in hex).
+static platform::Screen main_screen() {
+  std::ifstream in(std::string(TIZAMAR_SOURCE_DIR) + "/tests/player/golden/main_screen_c.txt", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  platform::Screen screen;
+  if (lines.size() < 50) return screen;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string& text = lines[static_cast<std::size_t>(row - 1)];
+    const std::string& attrs = lines[static_cast<std::size_t>(row + 24)];
+    std::size_t i = 0;
+    for (int col = 1; col <= 80 && i < text.size(); ++col) {
+      const long u = cp437::next_utf8(text, i);
+      const int ch = u < 0 ? '?' : cp437::encode_char(static_cast<char32_t>(u));
+      const auto attr = static_cast<std::uint8_t>(std::stoi(attrs.substr(static_cast<std::size_t>(col - 1) * 2, 2), nullptr, 16));
+      screen.at(col, row) = platform::Cell{static_cast<std::uint8_t>(ch < 0 ? '?' : ch), attr};
+    }
+  }
+  return screen;
+}
+
+// Each common terminal type draws the main screen through its own terminfo entry:
+// what reaches the terminal, carried out as such a terminal would, shows every
+// glyph in its place (the frames whole, nothing shifted by padding text) in the
+// colours and attributes its depth gives, both on a terminal of the screen's
+// size, where the last cell matters, and on a bigger one; so do the pictures
+// after it, which scroll a listing with the entry's own way of moving rows.
+TEST(TerminalHost, EveryCommonTerminalTypeShowsTheFirstScreenWhole) {
+  const platform::Screen first = main_screen();
+  ASSERT_EQ(first.at(1, 1).ch, 0xC9) << "the golden main screen begins with its frame";
+  // Then a listing between the frames, and the same listing a line further on, which
+  // the terminal is made to scroll where it can.
+  auto listing = [&](int from) {
+    platform::Screen s = first;
+    for (int row = 5; row <= 21; ++row) {
+      const std::string line = "l\xa1nea " + std::to_string(from + row) + " \xb3 \xc4\xc4\xc4 " + std::string(40, 'a' + (from + row) % 26);
+      for (std::size_t k = 0; k < line.size(); ++k)
+        s.at(3 + static_cast<int>(k), row) = platform::Cell{static_cast<std::uint8_t>(line[k]), 0x1E};
+    }
+    return s;
+  };
+  const platform::Screen pictures[] = {first, listing(0), listing(1), listing(0)};
+  struct Row {
+    const char* term;
+    platform::ColourDepth depth;
+  } rows[] = {
+      {"vt100", platform::ColourDepth::kMono},          {"vt220", platform::ColourDepth::kMono},
+      {"linux", platform::ColourDepth::kColour8},       {"xterm", platform::ColourDepth::kColour8},
+      {"xterm-256color", platform::ColourDepth::kColour256}, {"screen", platform::ColourDepth::kColour8},
+      {"tmux-256color", platform::ColourDepth::kColour256},  {"vt102", platform::ColourDepth::kMono},
+      {"screen-256color", platform::ColourDepth::kColour256}, {"xterm-direct", platform::ColourDepth::kTrueColour},
+  };
+  ScopedEnv colorterm("COLORTERM", nullptr);
+  ScopedEnv no_color("NO_COLOR", nullptr);
+  ScopedEnv no_blink("TIZAMAR_NO_BLINK", nullptr);
+  for (const Row& r : rows) {
+    for (const auto& [cols, rows_shown] : {std::pair{80, 25}, std::pair{100, 30}}) {
+      const std::string name = std::string(r.term) + " " + std::to_string(cols) + "x" + std::to_string(rows_shown);
+      Pty pty;
+      winsize ws{};
+      ws.ws_col = static_cast<unsigned short>(cols);
+      ws.ws_row = static_cast<unsigned short>(rows_shown);
+      ioctl(pty.master, TIOCSWINSZ, &ws);
+      ScopedEnv term("TERM", r.term);
+      std::string error;
+      auto host = platform::open_terminal(pty.slave, pty.slave, error);
+      ASSERT_NE(host, nullptr) << name << ": " << error;
+      const platform::TerminalDescription d = platform::describe_terminal(r.term, platform::MissingStrings::kEmpty);
+      testing_support::AnsiTerminal shown(rows_shown, cols,
+                                          d.auto_margins && !d.eat_newline_glitch
+                                              ? testing_support::Margins::kWrapAtOnce
+                                              : testing_support::Margins::kWrapOnNextCharacter,
+                                          d.back_colour_erase);
+      int picture = 0;
+      for (const platform::Screen& screen : pictures) {
+        const std::string at = name + ", picture " + std::to_string(++picture);
+        host->present(screen, platform::CursorView{1, 1, false}, platform::VideoMode::kColour80);
+        const std::string sent = pty.output();
+        EXPECT_EQ(sent.find("$<"), std::string::npos) << at;
+        shown.feed(sent);
+        EXPECT_EQ(shown.error(), "") << at;
+        std::string first_difference;
+        for (int row = 1; row <= 25 && first_difference.empty(); ++row) {
+          for (int col = 1; col <= 80 && first_difference.empty(); ++col) {
+            const platform::Cell c = screen.at(col, row);
+            const platform::CellLook look = platform::cell_look(c.attr, r.depth);
+            testing_support::VirtualTerminal::Cell want;
+            if (c.ch != ' ' && c.ch != 0 && c.ch != 0xFF && !look.blank) {
+              want.glyph.clear();
+              cp437::append_utf8(want.glyph, cp437::kGlyph[c.ch]);
+            }
+            want.pen = {look.fg, look.bg, look.bold, look.blink, look.reverse};
+            const testing_support::VirtualTerminal::Cell& got = shown.screen().at(col, row);
+            if (!testing_support::VirtualTerminal::look_alike(got, want))
+              first_difference = std::to_string(col) + "," + std::to_string(row) + ": '" + got.glyph + "' fg" +
+                                 std::to_string(got.pen.fg) + " bg" + std::to_string(got.pen.bg) + ", not '" +
+                                 want.glyph + "' fg" + std::to_string(want.pen.fg) + " bg" + std::to_string(want.pen.bg);
+          }
+        }
+        EXPECT_EQ(first_difference, "") << at;
+      }
+    }
+  }
 }
 
 // A command's output stays over the lesson screen: taking the terminal back after it
