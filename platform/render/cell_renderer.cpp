@@ -139,9 +139,40 @@ CellRenderer::Pen CellRenderer::blank_pen(const Pen& want) const {
   return p;
 }
 
+std::string CellRenderer::cursor_move(int from_row, int from_col, int row, int col) const {
+  std::string best = s_.move(row - 1, col - 1);
+  if (row == 1 && col == 1 && !s_.home.empty() && s_.home.size() < best.size()) best = s_.home;
+  if (from_row <= 0 || from_col <= 0) return best;
+  // From a known place: a way along the column and one along the row, each the
+  // shortest the terminal has; a part the terminal lacks stays out.
+  std::string vertical;
+  bool vertical_known = row == from_row;
+  auto take = [](std::string& part, bool& known, std::string candidate) {
+    if (!known || candidate.size() < part.size()) part = std::move(candidate);
+    known = true;
+  };
+  if (!vertical_known) {
+    if (s_.to_row) take(vertical, vertical_known, s_.to_row(row - 1));
+    if (row > from_row && s_.down) take(vertical, vertical_known, s_.down(row - from_row));
+    if (row < from_row && s_.up) take(vertical, vertical_known, s_.up(from_row - row));
+  }
+  std::string horizontal;
+  bool horizontal_known = col == from_col;
+  if (!horizontal_known) {
+    if (s_.to_column) take(horizontal, horizontal_known, s_.to_column(col - 1));
+    if (col > from_col && s_.right) take(horizontal, horizontal_known, s_.right(col - from_col));
+    if (col < from_col && s_.left) take(horizontal, horizontal_known, s_.left(from_col - col));
+    if (col < from_col && !s_.line_start.empty() && (col == 1 || s_.right))
+      take(horizontal, horizontal_known, col == 1 ? s_.line_start : s_.line_start + s_.right(col - 1));
+  }
+  if (vertical_known && horizontal_known && vertical.size() + horizontal.size() < best.size())
+    best = vertical + horizontal;
+  return best;
+}
+
 void CellRenderer::move(std::string& out, int row, int col) {
   if (row_ == row && col_ == col) return;
-  out += s_.move(row - 1, col - 1);
+  out += cursor_move(row_, col_, row, col);
   row_ = row;
   col_ = col;
 }
@@ -358,7 +389,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
       fits = pen_for(gc, depth, colour, blink) == pen_ || (gap_look >= 0 && gap_look == blank_look(pen_));
       append_glyph(gap, gc, cell_look(gc.attr, depth).blank);
     }
-    if (fits && gap.size() < s_.move(row - 1, col - 1).size()) {
+    if (fits && gap.size() < cursor_move(row_, col_, row, col).size()) {
       out += gap;
       col_ = col;
     }
@@ -379,7 +410,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
   // Blanks erased: the cursor stays, so cells after them cost a move.
   if (look >= 0 && s_.erase_cells && erased_look(pen) == look && last_needed > col) {
     const std::string erase = s_.erase_cells(run_end - col + 1);
-    const std::size_t cost = erase.size() + (later_change ? s_.move(row - 1, run_end).size() : 0);
+    const std::size_t cost = erase.size() + (later_change ? cursor_move(row, col, row, run_end + 1).size() : 0);
     if (cost < static_cast<std::size_t>(last_needed - col + 1)) {
       move(out, row, col);
       set_pen(out, blank_pen(pen));

@@ -36,6 +36,16 @@ struct ControlStrings {
   std::function<std::string(int times)> repeat_last;
   // Cells the terminal erases or scrolls in take the background in force (bce), not its own.
   bool erase_in_background = false;
+  // Cursor moves that may be shorter than `move`, each empty when the terminal lacks it.
+  // Rows and columns are 0-based; counts are cells or rows, and never leave the screen.
+  std::string home;             // to row 0, column 0
+  std::string line_start;       // to column 0 of the cursor's row (cr)
+  std::function<std::string(int col)> to_column;  // along the cursor's row (hpa)
+  std::function<std::string(int row)> to_row;     // up or down the cursor's column (vpa)
+  std::function<std::string(int cells)> right;
+  std::function<std::string(int cells)> left;
+  std::function<std::string(int rows)> down;  // never from the scroll region's bottom row
+  std::function<std::string(int rows)> up;    // never from the scroll region's top row
 };
 
 // Remembers what the terminal shows (cells, attributes in force, cursor place
@@ -98,6 +108,8 @@ class CellRenderer {
   // The pen to draw a blank of `want`'s look in: the one in force where only the background must change.
   Pen blank_pen(const Pen& want) const;
   void move(std::string& out, int row, int col);
+  // The shortest bytes that take the cursor from `from_row`, `from_col` (0: unknown) to `row`, `col`; 1-based.
+  std::string cursor_move(int from_row, int from_col, int row, int col) const;
   // Rows `top`..`bottom` (1-based) moved by `lines`, up when positive; `gain`:
   // the cells that need not be sent when the terminal scrolls them.
   struct Shift {

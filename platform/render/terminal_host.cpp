@@ -91,6 +91,15 @@ ControlStrings control_strings_of(const TerminalDescription& d) {
     cs.repeat_last = [rep = d.repeat_char](int n) { return expand(rep, 'x', n + 1).substr(1); };
   }
   cs.erase_in_background = d.back_colour_erase;
+  // Moves relative to the cursor or along one axis, for the renderer to pick the shortest.
+  cs.home = d.home;
+  cs.line_start = d.carriage_return;
+  if (!d.column_address.empty()) cs.to_column = [hpa = d.column_address](int col) { return expand(hpa, col); };
+  if (!d.row_address.empty()) cs.to_row = [vpa = d.row_address](int row) { return expand(vpa, row); };
+  cs.right = lines_of(d.cursor_right_n, d.cursor_right);
+  cs.left = lines_of(d.cursor_left_n, d.cursor_left);
+  cs.down = lines_of(d.cursor_down_n, d.cursor_down);
+  cs.up = lines_of(d.cursor_up_n, d.cursor_up);
   return cs;
 }
 

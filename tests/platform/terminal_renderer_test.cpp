@@ -17,6 +17,7 @@ using platform::CursorView;
 using platform::Screen;
 using testing_support::Erasing;
 using testing_support::Margins;
+using testing_support::Moves;
 using testing_support::Scrolling;
 using testing_support::stand_in_strings;
 using testing_support::VirtualTerminal;
@@ -37,12 +38,13 @@ struct RenderSetup {
   ColourDepth depth = k256;     // the picture's
   ColourDepth terminal = k256;  // the terminal's
   Erasing erasing = Erasing::kNone;
+  Moves moves = Moves::kAddressOnly;
 };
 
 bool erases_in_background(const RenderSetup& s) { return s.erasing == Erasing::kCellsAndRepeatsInBackground; }
 
 CellRenderer renderer_for(const RenderSetup& s) {
-  CellRenderer r{stand_in_strings(s.scrolling, s.erasing)};
+  CellRenderer r{stand_in_strings(s.scrolling, s.erasing, s.moves)};
   r.set_terminal_rows(s.terminal_rows);
   r.set_terminal_cols(s.terminal_cols);
   r.set_last_cell_scrolls(s.margins == Margins::kWrapAtOnce && s.terminal_rows == Screen::kRows);
@@ -157,6 +159,48 @@ TEST(Renderer, TheCursorIsShownWhereItStandsAndPlacedOnlyWhenItMoves) {
   EXPECT_EQ(d.last, "");
   d.show(screen, CursorView{5, 23, false});
   EXPECT_FALSE(d.terminal.cursor_visible());
+}
+
+TEST(Renderer, TheCursorTakesTheShortestWayThereAndArrives) {
+  struct Row {
+    CursorView from, to;
+    Moves moves;
+    const char* bytes;
+  } rows[] = {
+      {{40, 12, true}, {41, 12, true}, Moves::kAll, "<+>"},
+      {{40, 12, true}, {1, 12, true}, Moves::kAll, "\r"},
+      {{40, 12, true}, {1, 13, true}, Moves::kAll, "\n\r"},
+      {{40, 12, true}, {37, 12, true}, Moves::kAll, "\b\b\b"},
+      {{40, 12, true}, {40, 15, true}, Moves::kAll, "\n\n\n"},
+      {{40, 12, true}, {40, 9, true}, Moves::kAll, "<y8>"},
+      {{40, 12, true}, {40, 9, true}, Moves::kRelativeOnly, "<^3>"},
+      {{40, 12, true}, {45, 20, true}, Moves::kAll, "<19,44>"},  // two relative moves are longer
+      {{40, 12, true}, {1, 1, true}, Moves::kAll, "<hm>"},
+      {{5, 3, true}, {70, 3, true}, Moves::kRelativeOnly, "<+65>"},
+      {{70, 12, true}, {2, 12, true}, Moves::kRelativeOnly, "\r<+>"},
+      {{3, 25, true}, {80, 1, true}, Moves::kAll, "<0,79>"},
+      {{40, 12, true}, {40, 12, true}, Moves::kAll, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.from.col) + "," + std::to_string(row.from.row) + " to " +
+                 std::to_string(row.to.col) + "," + std::to_string(row.to.row));
+    Drawing d({.moves = row.moves});
+    Screen screen;
+    d.show(screen, row.from);
+    d.show(screen, row.to);
+    EXPECT_EQ(d.last, row.bytes);
+    EXPECT_EQ(d.differs_from_full_redraw(screen, row.to), "");
+  }
+  // Past the last column terminals differ on where the cursor is: the next move is by address.
+  for (Margins margins : {Margins::kWrapOnNextCharacter, Margins::kWrapAtOnce}) {
+    Drawing d({.terminal_rows = 40, .margins = margins, .moves = Moves::kAll});
+    Screen screen;
+    d.show(screen, CursorView{70, 5, true});
+    screen.at(80, 5) = Cell{'z', 0x07};
+    d.show(screen, CursorView{1, 6, true});
+    EXPECT_EQ(d.last, "<x79>z<5,0>");
+    EXPECT_EQ(d.differs_from_full_redraw(screen, CursorView{1, 6, true}), "");
+  }
 }
 
 TEST(Renderer, WritingTheLastColumnLeavesNoDoubtWhereTheNextCellGoes) {
@@ -424,6 +468,13 @@ TEST(Renderer, ASequenceOfChangedPicturesShowsAsEachOneDrawnWhole) {
       {.scrolling = Scrolling::kLines, .terminal_rows = 40, .erasing = Erasing::kCellsAndRepeatsInBackground},
       {.scrolling = Scrolling::kRegion, .depth = kMono, .terminal = kMono, .erasing = Erasing::kCellsAndRepeats},
       {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = k256, .erasing = Erasing::kCellsAndRepeatsInBackground},
+      // Moved relative to where the cursor stands, on every kind of terminal above.
+      {.scrolling = Scrolling::kRegion, .terminal_rows = 40, .terminal_cols = 100, .moves = Moves::kAll},
+      {.scrolling = Scrolling::kRegion, .margins = Margins::kWrapAtOnce, .depth = k8, .terminal = k8,
+       .erasing = Erasing::kCellsAndRepeatsInBackground, .moves = Moves::kAll},
+      {.scrolling = Scrolling::kLines, .erasing = Erasing::kCellsAndRepeatsInBackground, .moves = Moves::kAll},
+      {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = kMono, .erasing = Erasing::kCellsAndRepeats,
+       .moves = Moves::kAll},
   };
   unsigned seed = 2024;
   for (const RenderSetup& setup : setups) {
