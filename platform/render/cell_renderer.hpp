@@ -2,9 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/screen/host.hpp"
 #include "platform/screen/screen.hpp"
@@ -110,6 +113,17 @@ class CellRenderer {
   void move(std::string& out, int row, int col);
   // The shortest bytes that take the cursor from `from_row`, `from_col` (0: unknown) to `row`, `col`; 1-based.
   std::string cursor_move(int from_row, int from_col, int row, int col) const;
+  // The same as the move strings it is made of, and its length.
+  struct MovePlan {
+    std::array<const std::string*, 3> parts{};
+    std::size_t bytes = 0;
+  };
+  MovePlan plan_move(int from_row, int from_col, int row, int col) const;
+  enum class MoveKind { kAddress, kColumn, kRow, kRight, kLeft, kDown, kUp };
+  static constexpr std::size_t kMoveKinds = 7;
+  // One move string (an address by its cell index, the others by their count);
+  // null when the terminal lacks it.
+  const std::string* move_string(MoveKind kind, int n) const;
   // Rows `top`..`bottom` (1-based) moved by `lines`, up when positive; `gain`:
   // the cells that need not be sent when the terminal scrolls them.
   struct Shift {
@@ -129,7 +143,41 @@ class CellRenderer {
   int send_cells(std::string& out, const Screen& screen, int row, int col, ColourDepth depth, ColourDepth colour,
                  bool blink);
 
+  // A stretch of one row to send, from `first` to `last` (1-based), in one pen:
+  // glyphs in `pen` (when `has_pen`) and blanks of `look`.
+  struct Piece {
+    int row = 0;
+    int first = 0;
+    int last = 0;
+    bool has_pen = false;
+    Pen pen;
+    int look = -1;
+  };
+  // The stretches of the picture that differ from what the terminal shows, in the order of the rows.
+  std::vector<Piece> changed_pieces(const Screen& screen, ColourDepth depth, ColourDepth colour, bool blink) const;
+  // Sends the pieces in an order that spares pen changes; each one once.
+  void send_pieces(std::string& out, const Screen& screen, const std::vector<Piece>& pieces, ColourDepth depth,
+                   ColourDepth colour, bool blink);
+  void send_piece(std::string& out, const Screen& screen, const Piece& piece, ColourDepth depth, ColourDepth colour,
+                  bool blink);
+  // The bytes set_pen would send for `want` now, or from the pen `from`.
+  std::size_t pen_change_bytes(const Pen& want);
+  std::size_t pen_change_bytes(Pen from, Pen want);
+  // A pen as one number (never 0): colours, direct ones too, and the attributes.
+  static std::uint64_t pen_number(const Pen& p);
+
   ControlStrings s_;
+  mutable std::array<std::vector<std::optional<std::string>>, kMoveKinds> move_cache_;
+  // The bytes of pen changes already worked out, by the pens from and to.
+  struct PenChange {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    friend bool operator==(const PenChange&, const PenChange&) = default;
+  };
+  struct PenChangeHash {
+    std::size_t operator()(const PenChange& c) const { return std::hash<std::uint64_t>()(c.from * 31 + c.to); }
+  };
+  std::unordered_map<PenChange, std::size_t, PenChangeHash> pen_changes_;
   Screen shown_;
   bool shown_valid_ = false;
   Pen pen_;

@@ -203,6 +203,32 @@ TEST(Renderer, TheCursorTakesTheShortestWayThereAndArrives) {
   }
 }
 
+TEST(Renderer, CellsInOnePenAreDrawnTogetherRatherThanBetweenTwoPenChangesOnEveryRow) {
+  // A window with a shadow down its right side and a highlighted word on each row.
+  for (Moves moves : {Moves::kAll, Moves::kRelativeOnly}) {
+    Drawing d({.erasing = Erasing::kCellsAndRepeatsInBackground, .moves = moves});
+    Screen screen;
+    screen.fill(Cell{' ', 0x07});
+    d.show(screen);
+    for (int row = 5; row <= 15; ++row) {
+      for (int col = 10; col <= 40; ++col) screen.at(col, row) = Cell{'x', 0x1F};
+      for (int col = 20; col <= 23; ++col) screen.at(col, row) = Cell{'w', 0x1E};
+      screen.at(41, row) = screen.at(42, row) = Cell{' ', 0x20};
+    }
+    d.show(screen);
+    EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+    auto count = [&](const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = d.last.find(what); at != std::string::npos; at = d.last.find(what, at + 1)) ++n;
+      return n;
+    };
+    // The window's background and the shadow's, the text's colour and the word's,
+    // each given once or twice, not once a row.
+    EXPECT_LE(count("<b"), 3u) << d.last;
+    EXPECT_LE(count("<f"), 3u) << d.last;
+  }
+}
+
 TEST(Renderer, WritingTheLastColumnLeavesNoDoubtWhereTheNextCellGoes) {
   for (Margins margins : {Margins::kWrapOnNextCharacter, Margins::kWrapAtOnce}) {
     Drawing d({.terminal_rows = 40, .margins = margins});

@@ -52,9 +52,10 @@ inline platform::ControlStrings stand_in_strings(Scrolling how, Erasing erasing 
     auto steps = [](std::string name, std::string one) {
       return [name, one](int n) {
         std::string counted = "<" + name + std::to_string(n) + ">";
+        if (one.empty() || counted.size() <= one.size() * static_cast<std::size_t>(n)) return counted;
         std::string repeated;
         for (int i = 0; i < n; ++i) repeated += one;
-        return one.empty() || counted.size() <= repeated.size() ? counted : repeated;
+        return repeated;
       };
     };
     s.home = "<hm>";
