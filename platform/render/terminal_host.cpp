@@ -53,12 +53,13 @@ std::optional<std::string> refusal_of(int in_fd, int out_fd, const char* term) {
 std::function<std::string(int)> lines_of(const std::string& many, const std::string& one) {
   if (many.empty() && one.empty()) return {};
   return [many, one](int n) {
+    std::string counted_form;
+    if (!many.empty()) counted_form = expand(many, n);
+    if (one.empty() || (!many.empty() && counted_form.size() <= one.size() * static_cast<std::size_t>(n)))
+      return counted_form;
     std::string repeated;
-    if (!one.empty())
-      for (int i = 0; i < n; ++i) repeated += one;
-    if (many.empty()) return repeated;
-    const std::string counted_form = expand(many, n);
-    return one.empty() || counted_form.size() < repeated.size() ? counted_form : repeated;
+    for (int i = 0; i < n; ++i) repeated += one;
+    return repeated;
   };
 }
 
@@ -211,8 +212,10 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   }
   tty::set_resume_text(desc_.enter_alternate);
   build_leave_sequence();
-  // The alternate screen, scrolling over all of it, nothing on it; from here on the renderer draws.
-  send(desc_.enter_alternate + expand(desc_.scroll_region, 0, rows_ - 1) + desc_.normal_attributes + desc_.clear);
+  // The alternate screen, scrolling over all of it (the renderer's line feeds and
+  // scrolls count on that). Nothing is cleared here: the first picture clears the
+  // screen in its own background, and the renderer draws from then on.
+  send(desc_.enter_alternate + expand(desc_.scroll_region, 0, rows_ - 1));
   update_size();
   return true;
 }
