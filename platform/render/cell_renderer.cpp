@@ -32,6 +32,7 @@ void CellRenderer::forget() {
   shown_valid_ = false;
   pen_known_ = false;
   row_ = col_ = 0;
+  wrap_pending_ = false;
   cursor_visible_ = -1;
 }
 
@@ -163,12 +164,18 @@ const std::string* CellRenderer::move_string(MoveKind kind, int n) const {
   return slot->empty() ? nullptr : &*slot;
 }
 
-CellRenderer::MovePlan CellRenderer::plan_move(int from_row, int from_col, int row, int col) const {
+CellRenderer::MovePlan CellRenderer::plan_move(int from_row, int from_col, int row, int col, bool wrap_pending) const {
   MovePlan best;
   best.parts[0] = move_string(MoveKind::kAddress, (row - 1) * Screen::kCols + col - 1);
   best.bytes = best.parts[0] ? best.parts[0]->size() : 0;
   if (row == 1 && col == 1 && !s_.home.empty() && s_.home.size() < best.bytes) best = MovePlan{{&s_.home}, s_.home.size()};
   if (from_row <= 0 || from_col <= 0) return best;
+  if (wrap_pending) {
+    // A carriage return first ends the wait at the last column; then down or up, and along the row.
+    if (s_.line_start.empty()) return best;
+    from_col = 1;
+    if (row == from_row && col == 1) return MovePlan{{&s_.line_start}, s_.line_start.size()};
+  }
   // From a known place: a way along the column and one along the row, each the
   // shortest the terminal has; a part the terminal lacks stays out.
   auto shorter = [](const std::string* a, const std::string* b) { return !a || (b && b->size() < a->size()) ? b : a; };
@@ -196,13 +203,19 @@ CellRenderer::MovePlan CellRenderer::plan_move(int from_row, int from_col, int r
     }
     if (!horizontal[0]) return best;
   }
+  if (wrap_pending) {
+    // From column 1 the way along the row is a single move.
+    const std::size_t bytes = s_.line_start.size() + (vertical ? vertical->size() : 0) + horizontal_bytes;
+    if (bytes < best.bytes) best = MovePlan{{&s_.line_start, vertical, horizontal[0]}, bytes};
+    return best;
+  }
   const std::size_t bytes = (vertical ? vertical->size() : 0) + horizontal_bytes;
   if (bytes < best.bytes) best = MovePlan{{vertical, horizontal[0], horizontal[1]}, bytes};
   return best;
 }
 
-std::string CellRenderer::cursor_move(int from_row, int from_col, int row, int col) const {
-  const MovePlan plan = plan_move(from_row, from_col, row, col);
+std::string CellRenderer::cursor_move(int from_row, int from_col, int row, int col, bool wrap_pending) const {
+  const MovePlan plan = plan_move(from_row, from_col, row, col, wrap_pending);
   std::string out;
   for (const std::string* part : plan.parts)
     if (part) out += *part;
@@ -210,10 +223,12 @@ std::string CellRenderer::cursor_move(int from_row, int from_col, int row, int c
 }
 
 void CellRenderer::move(std::string& out, int row, int col) {
-  if (row_ == row && col_ == col) return;
-  out += cursor_move(row_, col_, row, col);
+  // A cursor waiting on the last column would put the next glyph on the next row.
+  if (row_ == row && col_ == col && !wrap_pending_) return;
+  out += cursor_move(row_, col_, row, col, wrap_pending_);
   row_ = row;
   col_ = col;
+  wrap_pending_ = false;
 }
 
 int CellRenderer::row_cost(const Screen& screen, int row, int shown_row, int fill_look) const {
@@ -366,6 +381,7 @@ void CellRenderer::scroll_moved_rows(std::string& out, const Screen& screen, Col
   out += pen_change;
   out += seq;
   row_ = col_ = 0;  // setting a scroll region homes the cursor on some terminals
+  wrap_pending_ = false;
   auto brought_in = [&](int r) {
     if (fill) {
       std::fill_n(&shown_.at(1, r), Screen::kCols, Cell{' ', fill->attr});
@@ -428,7 +444,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
       fits = pen_for(gc, depth, colour, blink) == pen_ || (gap_look >= 0 && gap_look == blank_look(pen_));
       append_glyph(gap, gc, cell_look(gc.attr, depth).blank);
     }
-    if (fits && gap.size() < plan_move(row_, col_, row, col).bytes) {
+    if (fits && gap.size() < plan_move(row_, col_, row, col, false).bytes) {
       out += gap;
       col_ = col;
     }
@@ -449,7 +465,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
   // Blanks erased: the cursor stays, so cells after them cost a move.
   if (look >= 0 && s_.erase_cells && erased_look(pen) == look && last_needed > col) {
     const std::string erase = s_.erase_cells(run_end - col + 1);
-    const std::size_t cost = erase.size() + (later_change ? plan_move(row, col, row, run_end + 1).bytes : 0);
+    const std::size_t cost = erase.size() + (later_change ? plan_move(row, col, row, run_end + 1, false).bytes : 0);
     if (cost < static_cast<std::size_t>(last_needed - col + 1)) {
       move(out, row, col);
       set_pen(out, blank_pen(pen));
@@ -476,11 +492,16 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
     }
   }
   for (int k = col; k <= end; ++k) shown_.at(k, row) = screen.at(k, row);
-  // Past the last column terminals differ on where the cursor is.
-  if (end == Screen::kCols) {
-    row_ = col_ = 0;
-  } else {
+  // Past the last column the cursor stands beside the screen on a wider
+  // terminal, waits on the last column where the terminal wraps only at the
+  // next glyph, and is not known elsewhere.
+  wrap_pending_ = false;
+  if (end < Screen::kCols || terminal_cols_ > Screen::kCols) {
     col_ = end + 1;
+  } else if (wrap_waits_) {
+    wrap_pending_ = true;
+  } else {
+    row_ = col_ = 0;
   }
   return end + 1;
 }
@@ -610,8 +631,8 @@ void CellRenderer::send_pieces(std::string& out, const Screen& screen, const std
   // The bytes to start on a piece, or `limit` or more when that is all that matters.
   auto cost = [&](const Piece& p, std::size_t limit) {
     const std::size_t pen_bytes = pen_change_bytes(start_pen(p));
-    if ((row_ == p.row && col_ == p.first) || pen_bytes >= limit) return pen_bytes;
-    return pen_bytes + plan_move(row_, col_, p.row, p.first).bytes;
+    if ((row_ == p.row && col_ == p.first && !wrap_pending_) || pen_bytes >= limit) return pen_bytes;
+    return pen_bytes + plan_move(row_, col_, p.row, p.first, wrap_pending_).bytes;
   };
   // The first unsent piece from an index on (pieces.size() when none), skipping sent ones once.
   std::vector<std::size_t> onward(pieces.size() + 1);
@@ -647,7 +668,9 @@ void CellRenderer::send_pieces(std::string& out, const Screen& screen, const std
         const Piece& c = pieces[*candidate];
         const std::size_t pen_bytes = pen_change_bytes(start_pen(c));
         if (pen_bytes >= best_cost) continue;
-        const std::size_t move_bytes = row_ == c.row && col_ == c.first ? 0 : plan_move(row_, col_, c.row, c.first).bytes;
+        const std::size_t move_bytes = row_ == c.row && col_ == c.first && !wrap_pending_
+                                           ? 0
+                                           : plan_move(row_, col_, c.row, c.first, wrap_pending_).bytes;
         if (pen_bytes + 2 * move_bytes < best_cost) {
           best = *candidate;
           best_cost = pen_bytes + 2 * move_bytes;
@@ -703,6 +726,7 @@ std::string CellRenderer::update(const Screen& screen, const CursorView& cursor,
     set_pen(out, fill_pen);
     out += s_.clear;
     row_ = col_ = 1;
+    wrap_pending_ = false;
     if (fill) {
       shown_.fill(*fill);
       stale_.fill(false);

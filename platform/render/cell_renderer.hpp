@@ -82,6 +82,11 @@ class CellRenderer {
   // writing there would scroll (automatic margins without the xenl delay), it is left out.
   void set_last_cell_scrolls(bool scrolls) { last_cell_scrolls_ = scrolls; }
 
+  // After writing the last column the cursor waits there until the next glyph,
+  // when that would wrap it (automatic margins with xenl, as in today's
+  // terminals); a carriage return ends the wait. Else it is not known there.
+  void set_wrap_waits(bool waits) { wrap_waits_ = waits; }
+
   // The terminal's height: a scroll region is put back to all of it.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
 
@@ -112,13 +117,14 @@ class CellRenderer {
   Pen blank_pen(const Pen& want) const;
   void move(std::string& out, int row, int col);
   // The shortest bytes that take the cursor from `from_row`, `from_col` (0: unknown) to `row`, `col`; 1-based.
-  std::string cursor_move(int from_row, int from_col, int row, int col) const;
+  // `wrap_pending`: the cursor waits on the last column, where it has just written.
+  std::string cursor_move(int from_row, int from_col, int row, int col, bool wrap_pending) const;
   // The same as the move strings it is made of, and its length.
   struct MovePlan {
     std::array<const std::string*, 3> parts{};
     std::size_t bytes = 0;
   };
-  MovePlan plan_move(int from_row, int from_col, int row, int col) const;
+  MovePlan plan_move(int from_row, int from_col, int row, int col, bool wrap_pending) const;
   enum class MoveKind { kAddress, kColumn, kRow, kRight, kLeft, kDown, kUp };
   static constexpr std::size_t kMoveKinds = 7;
   // One move string (an address by its cell index, the others by their count);
@@ -185,6 +191,8 @@ class CellRenderer {
   int row_ = 0;  // cursor, 1-based; 0: unknown
   int col_ = 0;
   int cursor_visible_ = -1;  // -1: unknown
+  bool wrap_pending_ = false;  // the cursor waits on the last column of row_
+  bool wrap_waits_ = false;
   bool last_cell_scrolls_ = false;
   int terminal_rows_ = 0;
   int terminal_cols_ = 0;

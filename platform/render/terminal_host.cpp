@@ -257,6 +257,7 @@ void TerminalHost::measure_size() {
   build_leave_sequence();
   too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;
   renderer_->set_last_cell_scrolls(auto_margin_scrolls_ && rows_ == Screen::kRows && cols_ == Screen::kCols);
+  renderer_->set_wrap_waits(desc_.auto_margins && desc_.eat_newline_glitch);
   renderer_->set_terminal_rows(rows_);
   renderer_->set_terminal_cols(cols_);
 }

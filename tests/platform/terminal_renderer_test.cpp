@@ -48,6 +48,7 @@ CellRenderer renderer_for(const RenderSetup& s) {
   r.set_terminal_rows(s.terminal_rows);
   r.set_terminal_cols(s.terminal_cols);
   r.set_last_cell_scrolls(s.margins == Margins::kWrapAtOnce && s.terminal_rows == Screen::kRows);
+  r.set_wrap_waits(s.margins == Margins::kWrapOnNextCharacter);
   return r;
 }
 
@@ -191,15 +192,33 @@ TEST(Renderer, TheCursorTakesTheShortestWayThereAndArrives) {
     EXPECT_EQ(d.last, row.bytes);
     EXPECT_EQ(d.differs_from_full_redraw(screen, row.to), "");
   }
-  // Past the last column terminals differ on where the cursor is: the next move is by address.
-  for (Margins margins : {Margins::kWrapOnNextCharacter, Margins::kWrapAtOnce}) {
-    Drawing d({.terminal_rows = 40, .margins = margins, .moves = Moves::kAll});
+  // Past the last column: the cursor waits there for a carriage return where the
+  // terminal wraps at the next glyph, is beside the screen on a wider terminal,
+  // and is not known where the terminal has wrapped at once.
+  struct AfterTheLastColumn {
+    Margins margins;
+    int terminal_cols;
+    const char* bytes;
+  } after[] = {
+      {Margins::kWrapOnNextCharacter, 80, "<x79>z\r\n"},
+      {Margins::kWrapOnNextCharacter, 100, "<x79>z\n\r"},
+      {Margins::kWrapAtOnce, 80, "<x79>z<5,0>"},
+  };
+  for (const AfterTheLastColumn& a : after) {
+    SCOPED_TRACE(a.bytes);
+    Drawing d({.terminal_rows = 40, .terminal_cols = a.terminal_cols, .margins = a.margins, .moves = Moves::kAll});
     Screen screen;
     d.show(screen, CursorView{70, 5, true});
     screen.at(80, 5) = Cell{'z', 0x07};
     d.show(screen, CursorView{1, 6, true});
-    EXPECT_EQ(d.last, "<x79>z<5,0>");
+    EXPECT_EQ(d.last, a.bytes);
     EXPECT_EQ(d.differs_from_full_redraw(screen, CursorView{1, 6, true}), "");
+    // The last column written again, from where the cursor waits after writing it.
+    screen.at(80, 7) = Cell{'y', 0x07};
+    d.show(screen, kHidden);
+    screen.at(80, 7) = Cell{'x', 0x07};
+    d.show(screen, kHidden);
+    EXPECT_EQ(d.differs_from_full_redraw(screen, kHidden), "");
   }
 }
 

@@ -234,9 +234,13 @@ class VirtualTerminal {
   static int count(std::string_view s) { return s.empty() ? 1 : number(s); }
 
   void control(std::string_view c) {
-    // A repeat applies to the glyph right before it: any other control string in between voids it.
+    // A repeat applies to the glyph right before it: any other control string in
+    // between voids it. A pending wrap waits through attribute changes and the
+    // cursor shown or hidden, as on the terminals that have it; anything else ends it.
+    const bool attribute = c == "0" || c == "B" || c == "K" || c == "R" || c == "S" || c == "H" ||
+                           (!c.empty() && (c[0] == 'f' || c[0] == 'b'));
     if (c.empty() || c[0] != '*') {
-      wrap_pending_ = false;
+      if (!attribute) wrap_pending_ = false;
       if (!c.empty()) last_glyph_.clear();
     }
     if (c == "0") pen_ = Pen{};
