@@ -95,7 +95,8 @@ bool CellRenderer::looks_same(const Screen& screen, int index, int shown_index) 
 
 namespace {
 
-// Appends an attribute sequence; two SGR sequences in a row become one ("\e[1m\e[34m" is "\e[1;34m").
+// Appends an attribute sequence; two SGR sequences in a row become one ("\e[1m\e[34m" is "\e[1;34m",
+// "\e[m\e[34m" is "\e[0;34m").
 void append_attribute(std::string& out, std::size_t start, const std::string& sequence) {
   auto sgr = [](std::string_view s) {
     return s.size() >= 3 && s.starts_with("\x1b[") && s.back() == 'm' &&
@@ -104,9 +105,10 @@ void append_attribute(std::string& out, std::size_t start, const std::string& se
   const std::string_view before = std::string_view(out).substr(start);
   if (sgr(sequence) && !before.empty() && before.back() == 'm') {
     const std::size_t open = out.rfind("\x1b[");
-    if (open != std::string::npos && open >= start && sgr(std::string_view(out).substr(open)) &&
-        out.size() - open > 3) {
+    if (open != std::string::npos && open >= start && sgr(std::string_view(out).substr(open))) {
       out.pop_back();
+      // An empty parameter list is 0; spelt out, it keeps its meaning beside the others.
+      if (out.size() - open == 2) out += '0';
       out += ';';
       out.append(sequence, 2);
       return;
