@@ -168,7 +168,13 @@ const std::string* CellRenderer::move_string(MoveKind kind, int n) const {
 
 CellRenderer::MovePlan CellRenderer::plan_move(int from_row, int from_col, int row, int col, bool wrap_pending) const {
   MovePlan best;
-  best.parts[0] = move_string(MoveKind::kAddress, (row - 1) * Screen::kCols + col - 1);
+  if (row >= 1 && row <= Screen::kRows && col >= 1 && col <= Screen::kCols) {
+    best.parts[0] = move_string(MoveKind::kAddress, (row - 1) * Screen::kCols + col - 1);
+  } else {
+    // Off the screen's cells: an address worked out now, and the only way there.
+    uncached_move_ = s_.move(row - 1, col - 1);
+    return MovePlan{{&uncached_move_}, uncached_move_.size()};
+  }
   best.bytes = best.parts[0] ? best.parts[0]->size() : 0;
   if (row == 1 && col == 1 && !s_.home.empty() && s_.home.size() < best.bytes) best = MovePlan{{&s_.home}, s_.home.size()};
   if (from_row <= 0 || from_col <= 0) return best;

@@ -61,7 +61,9 @@ struct ControlStrings {
 // background, so it counts as shown when the terminal shows that background
 // there, whatever foreground it was drawn in; runs of blanks are erased and runs
 // of one glyph repeated where the terminal can, and rows a scroll brings in
-// take the picture's background where the terminal erases in it.
+// take the picture's background where the terminal erases in it. The changed
+// cells go out in pieces of one pen each, those in one pen together where that
+// spares pen changes, and the cursor takes the shortest way the terminal has.
 class CellRenderer {
  public:
   explicit CellRenderer(ControlStrings strings) : s_(std::move(strings)) {}
@@ -174,6 +176,7 @@ class CellRenderer {
 
   ControlStrings s_;
   mutable std::array<std::vector<std::optional<std::string>>, kMoveKinds> move_cache_;
+  mutable std::string uncached_move_;
   // The bytes of pen changes already worked out, by the pens from and to.
   struct PenChange {
     std::uint64_t from = 0;
