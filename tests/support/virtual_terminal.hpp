@@ -17,8 +17,9 @@ namespace testing_support {
 // region, <UN> <DN> scrolling up or down at the region's edge, <dlN> <ilN> lines
 // deleted or inserted at the cursor's row, <EN> N cells erased from the cursor, <*N> the
 // last glyph written N more times. With the shorter moves: <hm> home, a carriage return,
-// <xN> <yN> column and row (0-based), <+N> <-N> <vN> <^N> right, left, down and up (<+> one right), a
-// backspace and a line feed: each as long as its usual form but cup, shorter by one.
+// <xN> <yN> column and row (0-based), <+N> <-N> <vN> <^N> right, left, down and up (<+>
+// one right), a backspace and a line feed; each as long as its usual ANSI form, so that
+// the renderer chooses among them as on a terminal (only <row,col> is one byte shorter).
 inline platform::ControlStrings stand_in_strings() {
   platform::ControlStrings s;
   s.move = [](int row, int col) { return "<" + std::to_string(row) + "," + std::to_string(col) + ">"; };
