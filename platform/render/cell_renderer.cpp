@@ -3,7 +3,11 @@
 #include "cell_renderer.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +30,7 @@ void CellRenderer::forget() {
   shown_valid_ = false;
   pen_known_ = false;
   row_ = col_ = 0;
+  wrap_pending_ = false;
   cursor_visible_ = -1;
   glyphs_.forget();
 }
@@ -89,7 +94,8 @@ bool CellRenderer::looks_same(const Screen& screen, int index, int shown_index) 
 
 namespace {
 
-// Appends an attribute sequence; two SGR sequences in a row become one ("\e[1m\e[34m" is "\e[1;34m").
+// Appends an attribute sequence; two SGR sequences in a row become one ("\e[1m\e[34m" is "\e[1;34m",
+// "\e[m\e[34m" is "\e[0;34m").
 void append_attribute(std::string& out, std::size_t start, const std::string& sequence) {
   auto sgr = [](std::string_view s) {
     return s.size() >= 3 && s.starts_with("\x1b[") && s.back() == 'm' &&
@@ -98,9 +104,10 @@ void append_attribute(std::string& out, std::size_t start, const std::string& se
   const std::string_view before = std::string_view(out).substr(start);
   if (sgr(sequence) && !before.empty() && before.back() == 'm') {
     const std::size_t open = out.rfind("\x1b[");
-    if (open != std::string::npos && open >= start && sgr(std::string_view(out).substr(open)) &&
-        out.size() - open > 3) {
+    if (open != std::string::npos && open >= start && sgr(std::string_view(out).substr(open))) {
       out.pop_back();
+      // An empty parameter list is 0; spelt out, it keeps its meaning beside the others.
+      if (out.size() - open == 2) out += '0';
       out += ';';
       out.append(sequence, 2);
       return;
@@ -139,11 +146,97 @@ CellRenderer::Pen CellRenderer::blank_pen(const Pen& want) const {
   return p;
 }
 
+const std::string* CellRenderer::move_string(MoveKind kind, int n) const {
+  // Each string is worked out once: the terminal's capabilities do not change.
+  auto& cache = move_cache_[static_cast<std::size_t>(kind)];
+  if (cache.empty()) cache.resize(kind == MoveKind::kAddress ? Screen::kRows * Screen::kCols : Screen::kCols + 1);
+  if (n < 0 || static_cast<std::size_t>(n) >= cache.size()) return nullptr;
+  std::optional<std::string>& slot = cache[static_cast<std::size_t>(n)];
+  if (!slot) {
+    switch (kind) {
+      case MoveKind::kAddress: slot = s_.move(n / Screen::kCols, n % Screen::kCols); break;
+      case MoveKind::kColumn: slot = s_.to_column ? s_.to_column(n) : std::string(); break;
+      case MoveKind::kRow: slot = s_.to_row ? s_.to_row(n) : std::string(); break;
+      case MoveKind::kRight: slot = s_.right ? s_.right(n) : std::string(); break;
+      case MoveKind::kLeft: slot = s_.left ? s_.left(n) : std::string(); break;
+      case MoveKind::kDown: slot = s_.down ? s_.down(n) : std::string(); break;
+      case MoveKind::kUp: slot = s_.up ? s_.up(n) : std::string(); break;
+    }
+  }
+  return slot->empty() ? nullptr : &*slot;
+}
+
+CellRenderer::MovePlan CellRenderer::plan_move(int from_row, int from_col, int row, int col, bool wrap_pending) const {
+  MovePlan best;
+  if (row >= 1 && row <= Screen::kRows && col >= 1 && col <= Screen::kCols) {
+    best.parts[0] = move_string(MoveKind::kAddress, (row - 1) * Screen::kCols + col - 1);
+  } else {
+    // Off the screen's cells: an address worked out now, and the only way there.
+    uncached_move_ = s_.move(row - 1, col - 1);
+    return MovePlan{{&uncached_move_}, uncached_move_.size()};
+  }
+  best.bytes = best.parts[0] ? best.parts[0]->size() : 0;
+  if (row == 1 && col == 1 && !s_.home.empty() && s_.home.size() < best.bytes) best = MovePlan{{&s_.home}, s_.home.size()};
+  if (from_row <= 0 || from_col <= 0) return best;
+  if (wrap_pending) {
+    // A carriage return first ends the wait at the last column; then down or up, and along the row.
+    if (s_.line_start.empty()) return best;
+    from_col = 1;
+    if (row == from_row && col == 1) return MovePlan{{&s_.line_start}, s_.line_start.size()};
+  }
+  // From a known place: a way along the column and one along the row, each the
+  // shortest the terminal has; a part the terminal lacks stays out.
+  auto shorter = [](const std::string* a, const std::string* b) { return !a || (b && b->size() < a->size()) ? b : a; };
+  const std::string* vertical = nullptr;
+  if (row != from_row) {
+    vertical = move_string(MoveKind::kRow, row - 1);
+    vertical = shorter(vertical, move_string(row > from_row ? MoveKind::kDown : MoveKind::kUp, std::abs(row - from_row)));
+    if (!vertical) return best;
+  }
+  std::array<const std::string*, 2> horizontal{};
+  std::size_t horizontal_bytes = 0;
+  if (col != from_col) {
+    horizontal[0] = move_string(MoveKind::kColumn, col - 1);
+    horizontal[0] = shorter(horizontal[0], move_string(col > from_col ? MoveKind::kRight : MoveKind::kLeft,
+                                                       std::abs(col - from_col)));
+    horizontal_bytes = horizontal[0] ? horizontal[0]->size() : 0;
+    if (col < from_col && !s_.line_start.empty()) {
+      // Back to the row's start, and on from there.
+      const std::string* on = col == 1 ? nullptr : move_string(MoveKind::kRight, col - 1);
+      const std::size_t bytes = s_.line_start.size() + (on ? on->size() : 0);
+      if ((col == 1 || on) && (!horizontal[0] || bytes < horizontal_bytes)) {
+        horizontal = {&s_.line_start, on};
+        horizontal_bytes = bytes;
+      }
+    }
+    if (!horizontal[0]) return best;
+  }
+  if (wrap_pending) {
+    // From column 1 the way along the row is a single move.
+    const std::size_t bytes = s_.line_start.size() + (vertical ? vertical->size() : 0) + horizontal_bytes;
+    if (bytes < best.bytes) best = MovePlan{{&s_.line_start, vertical, horizontal[0]}, bytes};
+    return best;
+  }
+  const std::size_t bytes = (vertical ? vertical->size() : 0) + horizontal_bytes;
+  if (bytes < best.bytes) best = MovePlan{{vertical, horizontal[0], horizontal[1]}, bytes};
+  return best;
+}
+
+std::string CellRenderer::cursor_move(int from_row, int from_col, int row, int col, bool wrap_pending) const {
+  const MovePlan plan = plan_move(from_row, from_col, row, col, wrap_pending);
+  std::string out;
+  for (const std::string* part : plan.parts)
+    if (part) out += *part;
+  return out;
+}
+
 void CellRenderer::move(std::string& out, int row, int col) {
-  if (row_ == row && col_ == col) return;
-  out += s_.move(row - 1, col - 1);
+  // A cursor waiting on the last column would put the next glyph on the next row.
+  if (row_ == row && col_ == col && !wrap_pending_) return;
+  out += cursor_move(row_, col_, row, col, wrap_pending_);
   row_ = row;
   col_ = col;
+  wrap_pending_ = false;
 }
 
 int CellRenderer::row_cost(const Screen& screen, int row, int shown_row, int fill_look) const {
@@ -298,6 +391,7 @@ void CellRenderer::scroll_moved_rows(std::string& out, const Screen& screen, Col
   out += pen_change;
   out += seq;
   row_ = col_ = 0;  // setting a scroll region homes the cursor on some terminals
+  wrap_pending_ = false;
   auto brought_in = [&](int r) {
     if (fill) {
       std::fill_n(&shown_.at(1, r), Screen::kCols, Cell{' ', fill->attr});
@@ -357,7 +451,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
       fits = pen_for(gc, depth, colour, blink) == pen_ || (gap_look >= 0 && gap_look == blank_look(pen_));
       append_glyph(gap, gc, cell_look(gc.attr, depth).blank);
     }
-    if (fits && gap.size() < s_.move(row - 1, col - 1).size()) {
+    if (fits && gap.size() < plan_move(row_, col_, row, col, false).bytes) {
       out += gap;
       col_ = col;
     } else {
@@ -380,7 +474,7 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
   // Blanks erased: the cursor stays, so cells after them cost a move.
   if (look >= 0 && s_.erase_cells && erased_look(pen) == look && last_needed > col) {
     const std::string erase = s_.erase_cells(run_end - col + 1);
-    const std::size_t cost = erase.size() + (later_change ? s_.move(row - 1, run_end).size() : 0);
+    const std::size_t cost = erase.size() + (later_change ? plan_move(row, col, row, run_end + 1, false).bytes : 0);
     if (cost < static_cast<std::size_t>(last_needed - col + 1)) {
       move(out, row, col);
       set_pen(out, blank_pen(pen));
@@ -406,13 +500,225 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
     }
   }
   for (int k = col; k <= end; ++k) shown_.at(k, row) = screen.at(k, row);
-  // Past the last column terminals differ on where the cursor is.
-  if (end == Screen::kCols) {
-    row_ = col_ = 0;
-  } else {
+  // Past the last column the cursor stands beside the screen on a wider
+  // terminal, waits on the last column where the terminal wraps only at the
+  // next glyph, and is not known elsewhere.
+  wrap_pending_ = false;
+  if (end < Screen::kCols || terminal_cols_ > Screen::kCols) {
     col_ = end + 1;
+  } else if (wrap_waits_) {
+    wrap_pending_ = true;
+  } else {
+    row_ = col_ = 0;
   }
   return end + 1;
+}
+
+std::vector<CellRenderer::Piece> CellRenderer::changed_pieces(const Screen& screen, ColourDepth depth,
+                                                               ColourDepth colour, bool blink) const {
+  std::vector<Piece> pieces;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    const bool stale = stale_[static_cast<std::size_t>(row)];
+    auto needed = [&](int col) {
+      const int i = static_cast<int>(index_of(col, row));
+      return stale || !looks_same(screen, i, i);
+    };
+    for (int col = 1; col <= Screen::kCols;) {
+      if (!needed(col)) {
+        ++col;
+        continue;
+      }
+      Piece piece{row, col, col, false, Pen{}, looks_[index_of(col, row)]};
+      if (piece.look < 0) {
+        piece.has_pen = true;
+        piece.pen = pen_for(screen.at(col, row), depth, colour, blink);
+        piece.look = blank_look(piece.pen);
+      }
+      // On over the cells drawn in the same pen, blanks of its look among them.
+      int k = col + 1;
+      for (; k <= Screen::kCols; ++k) {
+        const int look = looks_[index_of(k, row)];
+        bool fits = look >= 0 && look == piece.look;
+        if (look < 0) {
+          const Pen pen = pen_for(screen.at(k, row), depth, colour, blink);
+          fits = piece.has_pen ? pen == piece.pen : blank_look(pen) == piece.look;
+          if (fits && !piece.has_pen) {
+            piece.has_pen = true;
+            piece.pen = pen;
+          }
+        }
+        if (!fits) break;
+        if (needed(k)) piece.last = k;
+      }
+      pieces.push_back(piece);
+      col = k;
+    }
+  }
+  return pieces;
+}
+
+std::uint64_t CellRenderer::pen_number(const Pen& p) {
+  return (static_cast<std::uint64_t>(p.fg + 2) << 28) | (static_cast<std::uint64_t>(p.bg + 2) << 3) |
+         (p.bold ? 4u : 0u) | (p.blink ? 2u : 0u) | (p.reverse ? 1u : 0u);
+}
+
+std::size_t CellRenderer::pen_change_bytes(const Pen& want) {
+  if (!pen_known_) {
+    const Pen pen_before = pen_;
+    const GlyphEncoder::Mode glyph_mode_before = glyphs_.mode();
+    std::string bytes;
+    set_pen(bytes, want);
+    pen_ = pen_before;
+    pen_known_ = false;
+    glyphs_.set_mode(glyph_mode_before);  // nothing was sent
+    return bytes.size();
+  }
+  return pen_change_bytes(pen_, want);
+}
+
+std::size_t CellRenderer::pen_change_bytes(Pen from, Pen want) {
+  // By value: either may be pen_ itself, which is set to `from` meanwhile.
+  if (from == want) return 0;
+  const PenChange change{pen_number(from), pen_number(want)};
+  if (const auto known = pen_changes_.find(change); known != pen_changes_.end()) return known->second;
+  const Pen pen_before = pen_;
+  const bool pen_known_before = pen_known_;
+  const GlyphEncoder::Mode glyph_mode_before = glyphs_.mode();
+  pen_ = from;
+  pen_known_ = true;
+  std::string bytes;
+  set_pen(bytes, want);
+  pen_ = pen_before;
+  pen_known_ = pen_known_before;
+  glyphs_.set_mode(glyph_mode_before);  // nothing was sent
+  // Few pens meet in one picture; with direct colours there may be many, so the memory is kept small.
+  if (pen_changes_.size() >= 4096) pen_changes_.clear();
+  pen_changes_.emplace(change, bytes.size());
+  return bytes.size();
+}
+
+void CellRenderer::send_pieces(std::string& out, const Screen& screen, const std::vector<Piece>& pieces,
+                               ColourDepth depth, ColourDepth colour, bool blink) {
+  // In the order of the rows, except that a piece in the pen in force comes
+  // first where reaching it costs less than changing the pen: a window's
+  // shadow or a highlighted word is drawn with the others of its colours, not
+  // between two colour changes on every row.
+  struct Group {
+    std::vector<std::size_t> members;  // in the order of the rows
+    std::size_t next = 0;              // the first that may not be sent yet
+  };
+  // Pieces with glyphs by their pen, pieces of blanks only by their look.
+  auto key_of_pen = [](const Pen& p) { return pen_number(p) | std::uint64_t{1} << 63; };
+  auto key_of_look = [](int look) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(look)); };
+  std::vector<Group> groups;
+  std::unordered_map<std::uint64_t, std::size_t> group_of;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& p = pieces[i];
+    const auto [g, added] = group_of.try_emplace(p.has_pen ? key_of_pen(p.pen) : key_of_look(p.look), groups.size());
+    if (added) groups.emplace_back();
+    groups[g->second].members.push_back(i);
+  }
+  std::vector<bool> sent(pieces.size(), false);
+  auto first_unsent = [&](std::optional<std::size_t> g) -> std::optional<std::size_t> {
+    if (!g) return std::nullopt;
+    Group& group = groups[*g];
+    while (group.next < group.members.size() && sent[group.members[group.next]]) ++group.next;
+    if (group.next == group.members.size()) return std::nullopt;
+    return group.members[group.next];
+  };
+  auto group_for = [&](std::uint64_t key) -> std::optional<std::size_t> {
+    const auto g = group_of.find(key);
+    if (g == group_of.end()) return std::nullopt;
+    return g->second;
+  };
+  // The groups drawn in the pen in force, looked up again when it changes.
+  Pen grouped_pen;
+  bool grouped = false;
+  std::optional<std::size_t> pen_group, look_group;
+  // The pen a piece starts in, from the pen in force.
+  auto start_pen = [&](const Piece& p) {
+    const Pen pen = pen_for(screen.at(p.first, p.row), depth, colour, blink);
+    return looks_[index_of(p.first, p.row)] >= 0 ? blank_pen(pen) : pen;
+  };
+  // The bytes to start on a piece, or `limit` or more when that is all that matters.
+  auto cost = [&](const Piece& p, std::size_t limit) {
+    const std::size_t pen_bytes = pen_change_bytes(start_pen(p));
+    if ((row_ == p.row && col_ == p.first && !wrap_pending_) || pen_bytes >= limit) return pen_bytes;
+    return pen_bytes + plan_move(row_, col_, p.row, p.first, wrap_pending_).bytes;
+  };
+  // The first unsent piece from an index on (pieces.size() when none), skipping sent ones once.
+  std::vector<std::size_t> onward(pieces.size() + 1);
+  for (std::size_t i = 0; i < onward.size(); ++i) onward[i] = i;
+  auto unsent_from = [&](std::size_t i) {
+    std::size_t root = i;
+    while (onward[root] != root) root = onward[root];
+    while (onward[i] != root) i = std::exchange(onward[i], root);
+    return root;
+  };
+  for (std::size_t left = pieces.size(); left > 0; --left) {
+    const std::size_t next = unsent_from(0);
+    std::size_t best = next;
+    std::size_t best_cost = cost(pieces[next], std::string::npos);
+    if (best_cost > 0 && pen_known_) {
+      // Changing the pen for the next piece may mean changing it back for the
+      // one after; a piece in the pen in force costs instead the move to it now
+      // and, about as much, a move back to the skipped piece later.
+      const Piece& p = pieces[next];
+      const Pen after = p.has_pen ? p.pen : start_pen(p);
+      if (const std::size_t then_index = unsent_from(next + 1); then_index < pieces.size() && !(after == pen_)) {
+        const Piece& then = pieces[then_index];
+        if (then.has_pen ? then.pen == pen_ : then.look == blank_look(pen_)) best_cost += pen_change_bytes(after, pen_);
+      }
+      if (!grouped || !(grouped_pen == pen_)) {
+        pen_group = group_for(key_of_pen(pen_));
+        look_group = group_for(key_of_look(blank_look(pen_)));
+        grouped_pen = pen_;
+        grouped = true;
+      }
+      for (const std::optional<std::size_t> candidate : {first_unsent(pen_group), first_unsent(look_group)}) {
+        if (!candidate || *candidate == best) continue;
+        const Piece& c = pieces[*candidate];
+        const std::size_t pen_bytes = pen_change_bytes(start_pen(c));
+        if (pen_bytes >= best_cost) continue;
+        const std::size_t move_bytes = row_ == c.row && col_ == c.first && !wrap_pending_
+                                           ? 0
+                                           : plan_move(row_, col_, c.row, c.first, wrap_pending_).bytes;
+        if (pen_bytes + 2 * move_bytes < best_cost) {
+          best = *candidate;
+          best_cost = pen_bytes + 2 * move_bytes;
+        }
+      }
+    }
+    send_piece(out, screen, pieces[best], depth, colour, blink);
+    sent[best] = true;
+    onward[best] = best + 1;
+  }
+}
+
+void CellRenderer::send_piece(std::string& out, const Screen& screen, const Piece& piece, ColourDepth depth,
+                              ColourDepth colour, bool blink) {
+  const int row = piece.row;
+  const bool stale = stale_[static_cast<std::size_t>(row)];
+  for (int col = piece.first; col <= piece.last;) {
+    const int i = static_cast<int>(index_of(col, row));
+    if (!stale && looks_same(screen, i, i)) {
+      ++col;
+      continue;
+    }
+    if (last_cell_scrolls_ && row == Screen::kRows && col == Screen::kCols) {
+      // Writing the last cell would scroll; a blank there can still be erased.
+      const Pen pen = pen_for(screen.at(col, row), depth, colour, blink);
+      const int look = looks_[static_cast<std::size_t>(i)];
+      if (look >= 0 && s_.erase_cells && erased_look(pen) == look) {
+        move(out, row, col);
+        set_pen(out, blank_pen(pen));
+        out += s_.erase_cells(1);
+      }
+      ++col;
+      continue;
+    }
+    col = send_cells(out, screen, row, col, depth, colour, blink);
+  }
 }
 
 std::string CellRenderer::update(const Screen& screen, const CursorView& cursor, ColourDepth depth,
@@ -432,6 +738,7 @@ std::string CellRenderer::update(const Screen& screen, const CursorView& cursor,
     set_pen(out, fill_pen);
     out += s_.clear;
     row_ = col_ = 1;
+    wrap_pending_ = false;
     if (fill) {
       shown_.fill(*fill);
       stale_.fill(false);
@@ -443,29 +750,7 @@ std::string CellRenderer::update(const Screen& screen, const CursorView& cursor,
     take_looks(screen, depth, colour, blink);
     scroll_moved_rows(out, screen, depth, colour, blink);
   }
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    const bool stale = stale_[static_cast<std::size_t>(row)];
-    for (int col = 1; col <= Screen::kCols;) {
-      const int i = static_cast<int>(index_of(col, row));
-      if (!stale && looks_same(screen, i, i)) {
-        ++col;
-        continue;
-      }
-      if (last_cell_scrolls_ && row == Screen::kRows && col == Screen::kCols) {
-        // Writing the last cell would scroll; a blank there can still be erased.
-        const Pen pen = pen_for(screen.at(col, row), depth, colour, blink);
-        const int look = looks_[static_cast<std::size_t>(i)];
-        if (look >= 0 && s_.erase_cells && erased_look(pen) == look) {
-          move(out, row, col);
-          set_pen(out, blank_pen(pen));
-          out += s_.erase_cells(1);
-        }
-        ++col;
-        continue;
-      }
-      col = send_cells(out, screen, row, col, depth, colour, blink);
-    }
-  }
+  send_pieces(out, screen, changed_pieces(screen, depth, colour, blink), depth, colour, blink);
   shown_ = screen;
   stale_.fill(false);
   // Whatever else writes to the terminal writes in its normal character set.

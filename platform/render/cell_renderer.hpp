@@ -2,9 +2,12 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/render/glyph_encoder.hpp"
 #include "platform/screen/host.hpp"
@@ -37,6 +40,16 @@ struct ControlStrings {
   std::function<std::string(int times)> repeat_last;
   // Cells the terminal erases or scrolls in take the background in force (bce), not its own.
   bool erase_in_background = false;
+  // Cursor moves that may be shorter than `move`, each empty when the terminal lacks it.
+  // Rows and columns are 0-based; counts are cells or rows, and never leave the screen.
+  std::string home;             // to row 0, column 0
+  std::string line_start;       // to column 0 of the cursor's row (cr)
+  std::function<std::string(int col)> to_column;  // along the cursor's row (hpa)
+  std::function<std::string(int row)> to_row;     // up or down the cursor's column (vpa)
+  std::function<std::string(int cells)> right;
+  std::function<std::string(int cells)> left;
+  std::function<std::string(int rows)> down;  // never from the scroll region's bottom row
+  std::function<std::string(int rows)> up;    // never from the scroll region's top row
 };
 
 // Remembers what the terminal shows (cells, attributes in force, cursor place
@@ -49,7 +62,9 @@ struct ControlStrings {
 // background, so it counts as shown when the terminal shows that background
 // there, whatever foreground it was drawn in; runs of blanks are erased and runs
 // of one glyph repeated where the terminal can, and rows a scroll brings in
-// take the picture's background where the terminal erases in it.
+// take the picture's background where the terminal erases in it. The changed
+// cells go out in pieces of one pen each, those in one pen together where that
+// spares pen changes, and the cursor takes the shortest way the terminal has.
 class CellRenderer {
  public:
   // `glyphs`: how glyphs go out in the terminal's character set (UTF-8 unless told).
@@ -74,6 +89,11 @@ class CellRenderer {
   // When the bottom-right cell of the terminal is the screen's last cell and
   // writing there would scroll (automatic margins without the xenl delay), it is left out.
   void set_last_cell_scrolls(bool scrolls) { last_cell_scrolls_ = scrolls; }
+
+  // After writing the last column the cursor waits there until the next glyph,
+  // when that would wrap it (automatic margins with xenl, as in today's
+  // terminals); a carriage return ends the wait. Else it is not known there.
+  void set_wrap_waits(bool waits) { wrap_waits_ = waits; }
 
   // The terminal's height: a scroll region is put back to all of it.
   void set_terminal_rows(int rows) { terminal_rows_ = rows; }
@@ -106,6 +126,20 @@ class CellRenderer {
   void move(std::string& out, int row, int col);
   // A cell's glyph, or a space where it shows as a blank.
   void append_glyph(std::string& out, const Cell& c, bool blank);
+  // The shortest bytes that take the cursor from `from_row`, `from_col` (0: unknown) to `row`, `col`; 1-based.
+  // `wrap_pending`: the cursor waits on the last column, where it has just written.
+  std::string cursor_move(int from_row, int from_col, int row, int col, bool wrap_pending) const;
+  // The same as the move strings it is made of, and its length.
+  struct MovePlan {
+    std::array<const std::string*, 3> parts{};
+    std::size_t bytes = 0;
+  };
+  MovePlan plan_move(int from_row, int from_col, int row, int col, bool wrap_pending) const;
+  enum class MoveKind { kAddress, kColumn, kRow, kRight, kLeft, kDown, kUp };
+  static constexpr std::size_t kMoveKinds = 7;
+  // One move string (an address by its cell index, the others by their count);
+  // null when the terminal lacks it.
+  const std::string* move_string(MoveKind kind, int n) const;
   // Rows `top`..`bottom` (1-based) moved by `lines`, up when positive; `gain`:
   // the cells that need not be sent when the terminal scrolls them.
   struct Shift {
@@ -125,8 +159,43 @@ class CellRenderer {
   int send_cells(std::string& out, const Screen& screen, int row, int col, ColourDepth depth, ColourDepth colour,
                  bool blink);
 
+  // A stretch of one row to send, from `first` to `last` (1-based), in one pen:
+  // glyphs in `pen` (when `has_pen`) and blanks of `look`.
+  struct Piece {
+    int row = 0;
+    int first = 0;
+    int last = 0;
+    bool has_pen = false;
+    Pen pen;
+    int look = -1;
+  };
+  // The stretches of the picture that differ from what the terminal shows, in the order of the rows.
+  std::vector<Piece> changed_pieces(const Screen& screen, ColourDepth depth, ColourDepth colour, bool blink) const;
+  // Sends the pieces in an order that spares pen changes; each one once.
+  void send_pieces(std::string& out, const Screen& screen, const std::vector<Piece>& pieces, ColourDepth depth,
+                   ColourDepth colour, bool blink);
+  void send_piece(std::string& out, const Screen& screen, const Piece& piece, ColourDepth depth, ColourDepth colour,
+                  bool blink);
+  // The bytes set_pen would send for `want` now, or from the pen `from`.
+  std::size_t pen_change_bytes(const Pen& want);
+  std::size_t pen_change_bytes(Pen from, Pen want);
+  // A pen as one number (never 0): colours, direct ones too, and the attributes.
+  static std::uint64_t pen_number(const Pen& p);
+
   ControlStrings s_;
   GlyphEncoder glyphs_;
+  mutable std::array<std::vector<std::optional<std::string>>, kMoveKinds> move_cache_;
+  mutable std::string uncached_move_;
+  // The bytes of pen changes already worked out, by the pens from and to.
+  struct PenChange {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+    friend bool operator==(const PenChange&, const PenChange&) = default;
+  };
+  struct PenChangeHash {
+    std::size_t operator()(const PenChange& c) const { return std::hash<std::uint64_t>()(c.from * 31 + c.to); }
+  };
+  std::unordered_map<PenChange, std::size_t, PenChangeHash> pen_changes_;
   Screen shown_;
   bool shown_valid_ = false;
   Pen pen_;
@@ -134,6 +203,8 @@ class CellRenderer {
   int row_ = 0;  // cursor, 1-based; 0: unknown
   int col_ = 0;
   int cursor_visible_ = -1;  // -1: unknown
+  bool wrap_pending_ = false;  // the cursor waits on the last column of row_
+  bool wrap_waits_ = false;
   bool last_cell_scrolls_ = false;
   int terminal_rows_ = 0;
   int terminal_cols_ = 0;

@@ -55,12 +55,13 @@ std::optional<std::string> refusal_of(int in_fd, int out_fd, const char* term) {
 std::function<std::string(int)> lines_of(const std::string& many, const std::string& one) {
   if (many.empty() && one.empty()) return {};
   return [many, one](int n) {
+    std::string counted_form;
+    if (!many.empty()) counted_form = expand(many, n);
+    if (one.empty() || (!many.empty() && counted_form.size() <= one.size() * static_cast<std::size_t>(n)))
+      return counted_form;
     std::string repeated;
-    if (!one.empty())
-      for (int i = 0; i < n; ++i) repeated += one;
-    if (many.empty()) return repeated;
-    const std::string counted_form = expand(many, n);
-    return one.empty() || counted_form.size() < repeated.size() ? counted_form : repeated;
+    for (int i = 0; i < n; ++i) repeated += one;
+    return repeated;
   };
 }
 
@@ -106,6 +107,15 @@ ControlStrings control_strings_of(const TerminalDescription& d, ColourDepth dept
     cs.repeat_last = [rep = d.repeat_char](int n) { return expand(rep, 'x', n + 1).substr(1); };
   }
   cs.erase_in_background = d.back_colour_erase;
+  // Moves relative to the cursor or along one axis, for the renderer to pick the shortest.
+  cs.home = d.home;
+  cs.line_start = d.carriage_return;
+  if (!d.column_address.empty()) cs.to_column = [hpa = d.column_address](int col) { return expand(hpa, col); };
+  if (!d.row_address.empty()) cs.to_row = [vpa = d.row_address](int row) { return expand(vpa, row); };
+  cs.right = lines_of(d.cursor_right_n, d.cursor_right);
+  cs.left = lines_of(d.cursor_left_n, d.cursor_left);
+  cs.down = lines_of(d.cursor_down_n, d.cursor_down);
+  cs.up = lines_of(d.cursor_up_n, d.cursor_up);
   return cs;
 }
 
@@ -236,9 +246,10 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   }
   tty::set_resume_text(desc_.enter_alternate);
   build_leave_sequence();
-  // The alternate screen, scrolling over all of it, nothing on it; from here on the renderer draws.
-  send(desc_.enter_alternate + alternate_charset_enabling() + expand(desc_.scroll_region, 0, rows_ - 1) +
-       desc_.normal_attributes + desc_.clear);
+  // The alternate screen, scrolling over all of it (the renderer's line feeds and
+  // scrolls count on that). Nothing is cleared here: the first picture clears the
+  // screen in its own background, and the renderer draws from then on.
+  send(desc_.enter_alternate + alternate_charset_enabling() + expand(desc_.scroll_region, 0, rows_ - 1));
   update_size();
   return true;
 }
@@ -280,6 +291,7 @@ void TerminalHost::measure_size() {
   build_leave_sequence();
   too_small_ = rows_ < Screen::kRows || cols_ < Screen::kCols;
   renderer_->set_last_cell_scrolls(auto_margin_scrolls_ && rows_ == Screen::kRows && cols_ == Screen::kCols);
+  renderer_->set_wrap_waits(desc_.auto_margins && desc_.eat_newline_glitch);
   renderer_->set_terminal_rows(rows_);
   renderer_->set_terminal_cols(cols_);
 }

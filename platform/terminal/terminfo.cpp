@@ -19,6 +19,13 @@
 #undef insert_line
 #undef erase_chars
 #undef repeat_char
+#undef carriage_return
+#undef column_address
+#undef row_address
+#undef cursor_right
+#undef cursor_left
+#undef cursor_down
+#undef cursor_up
 
 namespace platform {
 
@@ -65,6 +72,18 @@ void read_strings(TerminalDescription& t) {
   t.insert_lines_n = string_cap("il");
   t.erase_chars = string_cap("ech");
   t.repeat_char = string_cap("rep");
+  t.home = string_cap("home");
+  t.carriage_return = string_cap("cr");
+  t.column_address = string_cap("hpa");
+  t.row_address = string_cap("vpa");
+  t.cursor_right = string_cap("cuf1");
+  t.cursor_right_n = string_cap("cuf");
+  t.cursor_left = string_cap("cub1");
+  t.cursor_left_n = string_cap("cub");
+  t.cursor_down = string_cap("cud1");
+  t.cursor_down_n = string_cap("cud");
+  t.cursor_up = string_cap("cuu1");
+  t.cursor_up_n = string_cap("cuu");
 }
 
 }  // namespace

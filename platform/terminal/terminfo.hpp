@@ -50,6 +50,19 @@ struct TerminalDescription {
   std::string insert_lines_n;    // il
   std::string erase_chars;       // ech: cells from the cursor, which stays
   std::string repeat_char;       // rep: character, count
+  // Cursor moves cheaper than cup, relative or along one axis.
+  std::string home;              // home: row 0, column 0
+  std::string carriage_return;   // cr: column 0 of the row
+  std::string column_address;    // hpa: column (0-based)
+  std::string row_address;       // vpa: row (0-based)
+  std::string cursor_right;      // cuf1
+  std::string cursor_right_n;    // cuf
+  std::string cursor_left;       // cub1
+  std::string cursor_left_n;     // cub
+  std::string cursor_down;       // cud1
+  std::string cursor_down_n;     // cud
+  std::string cursor_up;         // cuu1
+  std::string cursor_up_n;       // cuu
 
   // True when the terminal can show colours (with colour pairs and both colour setters).
   bool has_colours() const { return colours > 0 && pairs > 0 && !set_foreground.empty() && !set_background.empty(); }

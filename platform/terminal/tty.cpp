@@ -169,7 +169,8 @@ termios raw_from(termios t, KeySignals keys) {
     t.c_cflag = (t.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
   } else {
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
-    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    // Carriage returns and line feeds move the cursor as written: the picture is drawn with them.
+    t.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONOCR | ONLRET);
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
     // The interrupt and quit characters come in as keys (Ctrl-C is the break key);
     // the suspend character (Ctrl-Z) stops the program as in any job of a shell.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -175,6 +176,32 @@ TEST(TerminalHost, PresentSendsNothingWhenNothingChangedAndLittleForOneCell) {
   const std::string leave = t.pty.output();
   EXPECT_NE(leave.find("\x1b[?25h"), std::string::npos);
   EXPECT_NE(leave.find("\x1b[?1049l"), std::string::npos);
+}
+
+// The picture moves the cursor with carriage returns and line feeds, so output
+// modes that change them (a shell's "stty ocrnl onlret onocr") are off while the host draws.
+TEST(TerminalHost, CarriageReturnsAndLineFeedsReachTheTerminalAsWritten) {
+  Pty pty;
+  termios modes{};
+  ASSERT_EQ(tcgetattr(pty.slave, &modes), 0);
+  modes.c_oflag |= OPOST | OCRNL | ONOCR | ONLRET;
+  ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &modes), 0);
+  ScopedEnv term("TERM", "xterm-256color");
+  std::string error;
+  auto host = platform::open_terminal(pty.slave, pty.slave, error);
+  ASSERT_NE(host, nullptr) << error;
+  platform::Console con(*host);
+  con.set_cursor_visible(false);
+  con.set_attr(0x1F);
+  con.clear_screen();
+  con.flush();
+  pty.output();
+  con.move_to(1, 12);
+  con.write("una fila");
+  con.move_to(1, 13);
+  con.write("y otra");
+  con.flush();
+  EXPECT_EQ(pty.output(), "\x1b[12duna fila\n\ry otra");
 }
 
 // vt100's entry asks for pauses ("$<5>" after moving the cursor, "$<2>" after

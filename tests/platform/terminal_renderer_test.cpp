@@ -17,6 +17,7 @@ using platform::CursorView;
 using platform::Screen;
 using testing_support::Erasing;
 using testing_support::Margins;
+using testing_support::Moves;
 using testing_support::Scrolling;
 using testing_support::stand_in_strings;
 using testing_support::VirtualTerminal;
@@ -37,15 +38,17 @@ struct RenderSetup {
   ColourDepth depth = k256;     // the picture's
   ColourDepth terminal = k256;  // the terminal's
   Erasing erasing = Erasing::kNone;
+  Moves moves = Moves::kAddressOnly;
 };
 
 bool erases_in_background(const RenderSetup& s) { return s.erasing == Erasing::kCellsAndRepeatsInBackground; }
 
 CellRenderer renderer_for(const RenderSetup& s) {
-  CellRenderer r{stand_in_strings(s.scrolling, s.erasing)};
+  CellRenderer r{stand_in_strings(s.scrolling, s.erasing, s.moves)};
   r.set_terminal_rows(s.terminal_rows);
   r.set_terminal_cols(s.terminal_cols);
   r.set_last_cell_scrolls(s.margins == Margins::kWrapAtOnce && s.terminal_rows == Screen::kRows);
+  r.set_wrap_waits(s.margins == Margins::kWrapOnNextCharacter);
   return r;
 }
 
@@ -157,6 +160,92 @@ TEST(Renderer, TheCursorIsShownWhereItStandsAndPlacedOnlyWhenItMoves) {
   EXPECT_EQ(d.last, "");
   d.show(screen, CursorView{5, 23, false});
   EXPECT_FALSE(d.terminal.cursor_visible());
+}
+
+TEST(Renderer, TheCursorTakesTheShortestWayThereAndArrives) {
+  struct Row {
+    CursorView from, to;
+    Moves moves;
+    const char* bytes;
+  } rows[] = {
+      {{40, 12, true}, {41, 12, true}, Moves::kAll, "<+>"},
+      {{40, 12, true}, {1, 12, true}, Moves::kAll, "\r"},
+      {{40, 12, true}, {1, 13, true}, Moves::kAll, "\n\r"},
+      {{40, 12, true}, {37, 12, true}, Moves::kAll, "\b\b\b"},
+      {{40, 12, true}, {40, 15, true}, Moves::kAll, "\n\n\n"},
+      {{40, 12, true}, {40, 9, true}, Moves::kAll, "<y8>"},
+      {{40, 12, true}, {40, 9, true}, Moves::kRelativeOnly, "<^3>"},
+      {{40, 12, true}, {45, 20, true}, Moves::kAll, "<19,44>"},  // two relative moves are longer
+      {{40, 12, true}, {1, 1, true}, Moves::kAll, "<hm>"},
+      {{5, 3, true}, {70, 3, true}, Moves::kRelativeOnly, "<+65>"},
+      {{70, 12, true}, {2, 12, true}, Moves::kRelativeOnly, "\r<+>"},
+      {{3, 25, true}, {80, 1, true}, Moves::kAll, "<0,79>"},
+      {{40, 12, true}, {40, 12, true}, Moves::kAll, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.from.col) + "," + std::to_string(row.from.row) + " to " +
+                 std::to_string(row.to.col) + "," + std::to_string(row.to.row));
+    Drawing d({.moves = row.moves});
+    Screen screen;
+    d.show(screen, row.from);
+    d.show(screen, row.to);
+    EXPECT_EQ(d.last, row.bytes);
+    EXPECT_EQ(d.differs_from_full_redraw(screen, row.to), "");
+  }
+  // Past the last column: the cursor waits there for a carriage return where the
+  // terminal wraps at the next glyph, is beside the screen on a wider terminal,
+  // and is not known where the terminal has wrapped at once.
+  struct AfterTheLastColumn {
+    Margins margins;
+    int terminal_cols;
+    const char* bytes;
+  } after[] = {
+      {Margins::kWrapOnNextCharacter, 80, "<x79>z\r\n"},
+      {Margins::kWrapOnNextCharacter, 100, "<x79>z\n\r"},
+      {Margins::kWrapAtOnce, 80, "<x79>z<5,0>"},
+  };
+  for (const AfterTheLastColumn& a : after) {
+    SCOPED_TRACE(a.bytes);
+    Drawing d({.terminal_rows = 40, .terminal_cols = a.terminal_cols, .margins = a.margins, .moves = Moves::kAll});
+    Screen screen;
+    d.show(screen, CursorView{70, 5, true});
+    screen.at(80, 5) = Cell{'z', 0x07};
+    d.show(screen, CursorView{1, 6, true});
+    EXPECT_EQ(d.last, a.bytes);
+    EXPECT_EQ(d.differs_from_full_redraw(screen, CursorView{1, 6, true}), "");
+    // The last column written again, from where the cursor waits after writing it.
+    screen.at(80, 7) = Cell{'y', 0x07};
+    d.show(screen, kHidden);
+    screen.at(80, 7) = Cell{'x', 0x07};
+    d.show(screen, kHidden);
+    EXPECT_EQ(d.differs_from_full_redraw(screen, kHidden), "");
+  }
+}
+
+TEST(Renderer, CellsInOnePenAreDrawnTogetherRatherThanBetweenTwoPenChangesOnEveryRow) {
+  // A window with a shadow down its right side and a highlighted word on each row.
+  for (Moves moves : {Moves::kAll, Moves::kRelativeOnly}) {
+    Drawing d({.erasing = Erasing::kCellsAndRepeatsInBackground, .moves = moves});
+    Screen screen;
+    screen.fill(Cell{' ', 0x07});
+    d.show(screen);
+    for (int row = 5; row <= 15; ++row) {
+      for (int col = 10; col <= 40; ++col) screen.at(col, row) = Cell{'x', 0x1F};
+      for (int col = 20; col <= 23; ++col) screen.at(col, row) = Cell{'w', 0x1E};
+      screen.at(41, row) = screen.at(42, row) = Cell{' ', 0x20};
+    }
+    d.show(screen);
+    EXPECT_EQ(d.differs_from_full_redraw(screen), "");
+    auto count = [&](const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = d.last.find(what); at != std::string::npos; at = d.last.find(what, at + 1)) ++n;
+      return n;
+    };
+    // The window's background and the shadow's, the text's colour and the word's,
+    // each given once or twice, not once a row.
+    EXPECT_LE(count("<b"), 3u) << d.last;
+    EXPECT_LE(count("<f"), 3u) << d.last;
+  }
 }
 
 TEST(Renderer, WritingTheLastColumnLeavesNoDoubtWhereTheNextCellGoes) {
@@ -424,6 +513,13 @@ TEST(Renderer, ASequenceOfChangedPicturesShowsAsEachOneDrawnWhole) {
       {.scrolling = Scrolling::kLines, .terminal_rows = 40, .erasing = Erasing::kCellsAndRepeatsInBackground},
       {.scrolling = Scrolling::kRegion, .depth = kMono, .terminal = kMono, .erasing = Erasing::kCellsAndRepeats},
       {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = k256, .erasing = Erasing::kCellsAndRepeatsInBackground},
+      // Moved relative to where the cursor stands, on every kind of terminal above.
+      {.scrolling = Scrolling::kRegion, .terminal_rows = 40, .terminal_cols = 100, .moves = Moves::kAll},
+      {.scrolling = Scrolling::kRegion, .margins = Margins::kWrapAtOnce, .depth = k8, .terminal = k8,
+       .erasing = Erasing::kCellsAndRepeatsInBackground, .moves = Moves::kAll},
+      {.scrolling = Scrolling::kLines, .erasing = Erasing::kCellsAndRepeatsInBackground, .moves = Moves::kAll},
+      {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = kMono, .erasing = Erasing::kCellsAndRepeats,
+       .moves = Moves::kAll},
   };
   unsigned seed = 2024;
   for (const RenderSetup& setup : setups) {

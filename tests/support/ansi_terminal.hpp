@@ -14,8 +14,7 @@ namespace testing_support {
 // it out there; text goes through as it stands. What it does not know (and text
 // that the stand-ins would mistake for one of theirs) fails through error().
 // Sequences that change nothing a cell shows (modes, character sets, the window
-// title) are passed over. A line feed is taken as the entries' index (ind): the
-// renderer sends one only at the bottom of the scroll region, as the entries do.
+// title) are passed over.
 class AnsiTerminal {
  public:
   AnsiTerminal(int rows, int cols, Margins margins, bool background_erase)
@@ -26,11 +25,8 @@ class AnsiTerminal {
       const char c = bytes[i];
       if (c == '\x1b') {
         i = escape(bytes, i);
-      } else if (c == '\n') {
-        vt_.feed("<U1>");
-        ++i;
-      } else if (c == '\r') {
-        vt_.feed("<" + std::to_string(vt_.cursor_row() - 1) + ",0>");
+      } else if (c == '\n' || c == '\r' || c == '\b') {
+        vt_.feed(std::string(1, c));  // line feed (scrolling at the region's bottom), return, backspace
         ++i;
       } else if (c == '\x0e' || c == '\x0f' || c == '\a') {
         ++i;  // character set shifts, the bell
@@ -110,6 +106,25 @@ class AnsiTerminal {
       case 'H':
       case 'f':
         vt_.feed("<" + std::to_string(arg(0, 1) - 1) + "," + std::to_string(arg(1, 1) - 1) + ">");
+        break;
+      case 'A':
+        vt_.feed("<^" + n() + ">");
+        break;
+      case 'B':
+        vt_.feed("<v" + n() + ">");
+        break;
+      case 'C':
+        vt_.feed("<+" + n() + ">");
+        break;
+      case 'D':
+        vt_.feed("<-" + n() + ">");
+        break;
+      case 'G':
+      case '`':
+        vt_.feed("<x" + std::to_string(arg(0, 1) - 1) + ">");
+        break;
+      case 'd':
+        vt_.feed("<y" + std::to_string(arg(0, 1) - 1) + ">");
         break;
       case 'J': {
         // From the cursor to the end: the whole screen only from the top left; 2: all, the cursor staying.

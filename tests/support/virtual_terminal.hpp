@@ -17,7 +17,10 @@ namespace testing_support {
 // region, <UN> <DN> scrolling up or down at the region's edge, <dlN> <ilN> lines
 // deleted or inserted at the cursor's row, <EN> N cells erased from the cursor, <*N> the
 // last glyph written N more times, <A> <N> the alternate (line-drawing) character set
-// entered or left.
+// entered or left. With the shorter moves: <hm> home, a carriage return,
+// <xN> <yN> column and row (0-based), <+N> <-N> <vN> <^N> right, left, down and up (<+>
+// one right), a backspace and a line feed; each as long as its usual ANSI form, so that
+// the renderer chooses among them as on a terminal (only <row,col> is one byte shorter).
 inline platform::ControlStrings stand_in_strings() {
   platform::ControlStrings s;
   s.move = [](int row, int col) { return "<" + std::to_string(row) + "," + std::to_string(col) + ">"; };
@@ -38,9 +41,36 @@ enum class Scrolling { kRegion, kLines, kNone };
 // Whether the terminal erases runs of cells and repeats glyphs, and in which background it erases.
 enum class Erasing { kNone, kCellsAndRepeats, kCellsAndRepeatsInBackground };
 
+// Whether the cursor is moved by address only, also relative to where it stands, or that
+// without the column and row addresses (hpa, vpa) as on older terminals.
+enum class Moves { kAddressOnly, kAll, kRelativeOnly };
+
 // The stand-ins with as many of the row-moving capabilities as the terminal is given.
-inline platform::ControlStrings stand_in_strings(Scrolling how, Erasing erasing = Erasing::kNone) {
+inline platform::ControlStrings stand_in_strings(Scrolling how, Erasing erasing = Erasing::kNone,
+                                                 Moves moves = Moves::kAddressOnly) {
   platform::ControlStrings s = stand_in_strings();
+  if (moves != Moves::kAddressOnly) {
+    // A counted form or the one-step form repeated, whichever is shorter, as a terminal's are.
+    auto steps = [](std::string name, std::string one) {
+      return [name, one](int n) {
+        std::string counted = "<" + name + std::to_string(n) + ">";
+        if (one.empty() || counted.size() <= one.size() * static_cast<std::size_t>(n)) return counted;
+        std::string repeated;
+        for (int i = 0; i < n; ++i) repeated += one;
+        return repeated;
+      };
+    };
+    s.home = "<hm>";
+    s.line_start = "\r";
+    if (moves == Moves::kAll) {
+      s.to_column = [](int col) { return "<x" + std::to_string(col) + ">"; };
+      s.to_row = [](int row) { return "<y" + std::to_string(row) + ">"; };
+    }
+    s.right = steps("+", "<+>");
+    s.left = steps("-", "\b");
+    s.down = steps("v", "\n");
+    s.up = steps("^", "");
+  }
   if (erasing != Erasing::kNone) {
     s.erase_cells = [](int n) { return "<E" + std::to_string(n) + ">"; };
     s.repeat_last = [](int n) { return "<*" + std::to_string(n) + ">"; };
@@ -101,6 +131,17 @@ class VirtualTerminal {
   // Carries out the bytes; a stand-in it does not know fails the test through `error`.
   void feed(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
+      if (bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\b') {
+        // A carriage return, line feed or backspace ends a pending wrap; a line
+        // feed on the scroll region's bottom row scrolls it.
+        wrap_pending_ = false;
+        last_glyph_.clear();
+        if (bytes[i] == '\r') col_ = 0;
+        else if (bytes[i] == '\n') line_feed();
+        else col_ = std::max(0, col_ - 1);
+        ++i;
+        continue;
+      }
       if (bytes[i] == '<') {
         const std::size_t end = bytes.find('>', i);
         if (end == std::string_view::npos) {
@@ -202,11 +243,17 @@ class VirtualTerminal {
   }
 
   static int number(std::string_view s) { return std::atoi(std::string(s).c_str()); }
+  // A move's count, one when left out.
+  static int count(std::string_view s) { return s.empty() ? 1 : number(s); }
 
   void control(std::string_view c) {
-    // A repeat applies to the glyph right before it: any other control string in between voids it.
+    // A repeat applies to the glyph right before it: any other control string in
+    // between voids it. A pending wrap waits through attribute changes and the
+    // cursor shown or hidden, as on the terminals that have it; anything else ends it.
+    const bool attribute = c == "0" || c == "B" || c == "K" || c == "R" || c == "S" || c == "H" ||
+                           (!c.empty() && (c[0] == 'f' || c[0] == 'b'));
     if (c.empty() || c[0] != '*') {
-      wrap_pending_ = false;
+      if (!attribute) wrap_pending_ = false;
       if (!c.empty()) last_glyph_.clear();
     }
     if (c == "0") pen_ = Pen{};
@@ -217,6 +264,14 @@ class VirtualTerminal {
     else if (c == "R") pen_.reverse = true;
     else if (c == "S") cursor_visible_ = true;
     else if (c == "H") cursor_visible_ = false;
+    else if (c == "hm") row_ = col_ = 0;
+    else if (c[0] == '+') col_ = std::min(cols_ - 1, col_ + count(c.substr(1)));
+    else if (c[0] == '-') col_ = std::max(0, col_ - count(c.substr(1)));
+    // Moving up or down stops at the scroll region's edge, from inside it.
+    else if (c[0] == 'v') row_ = std::min(row_ <= bottom_ ? bottom_ : rows_ - 1, row_ + count(c.substr(1)));
+    else if (c[0] == '^') row_ = std::max(row_ >= top_ ? top_ : 0, row_ - count(c.substr(1)));
+    else if (c[0] == 'x') col_ = std::min(cols_ - 1, number(c.substr(1)));
+    else if (c[0] == 'y') row_ = std::min(rows_ - 1, number(c.substr(1)));
     else if (c == "C") {
       for (Cell& x : cells_) x = blank();
       row_ = col_ = 0;
