@@ -202,6 +202,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
     SkipBlanks(name);
     lesson.labels.push_back(name);
   }
+  lesson.index_labels();
   return true;
 }
 
