@@ -269,7 +269,7 @@ bool build_lesson_text(std::string_view text, Lesson& lesson, std::vector<int>* 
   lesson = Lesson{};
   if (file_lines != nullptr) file_lines->clear();
   const std::size_t slack = slack_for(text.size());
-  lesson.block.assign(slack + text.size() + 2, '\0');
+  lesson.block.resize(slack + text.size() + 2);
   std::memcpy(lesson.block.data() + slack, text.data(), text.size());
   return store_lines(lesson, slack, slack + text.size(), file_lines);
 }
@@ -307,7 +307,7 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
   Lesson lesson;
   if (services.allocation_fails()) return LoadFault::kNoMemory;
   try {
-    lesson.block.assign(slack + length + 2, '\0');
+    lesson.block.resize(slack + length + 2);  // left unfilled: the file's bytes go straight in
   } catch (const std::bad_alloc&) {
     return LoadFault::kNoMemory;
   }

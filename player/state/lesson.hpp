@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/system/memory.hpp"
+
 namespace player {
 
 inline constexpr int kMaxLabels = 1000;
@@ -29,7 +31,7 @@ struct LabelNameEqual {
 };
 
 struct Lesson {
-  std::vector<char> block;                // LessonText: the lines, each ended by a zero byte
+  std::vector<char, platform::BlockAllocator<char>> block;  // LessonText: the lines, each ended by a zero byte
   std::vector<const char*> labels;        // LabelTable: each label's name inside its line
   // The first label of each name, so that a call finds it without walking the table.
   std::unordered_map<std::string_view, const char*, LabelNameHash, LabelNameEqual> label_index;
