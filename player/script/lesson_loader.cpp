@@ -10,6 +10,10 @@
 
 #include "platform/text/cp437.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace player {
 
 namespace {
@@ -122,10 +126,10 @@ const std::array<char, 0x800>& two_byte_characters() {
 }
 
 // Room in front of the file's bytes for the zero bytes that cut lines add (each
-// cut takes at least 239 bytes), and eight bytes more: the stored lines, written
-// from the block's start eight bytes at a time, stay that far behind the bytes
+// cut takes at least 239 bytes), and sixteen bytes more: the stored lines, written
+// from the block's start sixteen bytes at a time, stay that far behind the bytes
 // still to be read.
-constexpr std::size_t kWordGap = 8;
+constexpr std::size_t kWordGap = 16;
 std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + kWordGap + 4; }
 
 // Notes what the stored byte at `offset` cannot say for itself: a character read
@@ -211,7 +215,62 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
   };
 
   const std::array<char, 0x800>& two_byte = two_byte_characters();
+  // A two-byte character whose lead byte is at `at`, converted and stored.
+  auto put_two_byte = [&]() __attribute__((always_inline)) {
+    const auto c = static_cast<unsigned char>(in[at]);
+    const char byte = two_byte[((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[at + 1]) & 0x3Fu)];
+    *out++ = byte;
+    ++length;
+    open = true;
+    at += 2;
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x20 || code == 0x7F || code == '?')
+      mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
+  };
   while (at < n) {
+#if defined(__SSE2__)
+    // In a line with room for sixteen more characters, sixteen bytes at a time:
+    // the runs of plain bytes between line ends, carriage returns and two-byte
+    // characters are copied as they are, sixteen at a time (the bytes past a run
+    // land behind the reading, on room the next bytes overwrite). A line that
+    // starts with @ or a byte above ASCII, and any other special byte, go to the
+    // one-character path.
+    if (length > 0 && length + 16 <= kMaxLineLength && at + 32 <= n) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      const __m128i controls = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+          _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+      unsigned specials = static_cast<unsigned>(_mm_movemask_epi8(utf8 ? _mm_or_si128(controls, bytes) : controls));
+      const std::size_t start = at;
+      for (;;) {
+        const unsigned next = specials == 0 ? 16u : static_cast<unsigned>(std::countr_zero(specials));
+        const std::size_t run = start + next - at;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)));
+        out += run;
+        at += run;
+        length += run;
+        open = open || run > 0;
+        if (next == 16) break;
+        const auto c = static_cast<unsigned char>(in[at]);
+        if (c == '\n' || c == '\r') {
+          if (c == '\n') {
+            end_piece();
+            ++file_line;
+          }
+          ++at;
+          specials &= ~(1u << next);
+          if (length == 0 && (in[at] == '@' || static_cast<unsigned char>(in[at]) >= 0x80)) break;
+          continue;
+        }
+        if (!utf8 || (c >> 5) != 6 || next == 15) break;
+        put_two_byte();
+        specials &= ~(3u << next);  // the lead byte and its continuation
+      }
+      // Short of the sixteenth byte: a special byte the one-character path takes.
+      if (at - start < 16 && !step()) return false;
+      continue;
+    }
+#endif
     // Inside a line with room for nine more characters, plain bytes go eight at a
     // time and a two-byte UTF-8 character after them at once; the whole word is
     // written even when fewer of its bytes count, the rest landing behind the
@@ -233,13 +292,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
       length += plain;
       const auto c = static_cast<unsigned char>(in[at]);
       if (utf8 && (c >> 5) == 6) {
-        const char byte = two_byte[((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[at + 1]) & 0x3Fu)];
-        *out++ = byte;
-        ++length;
-        at += 2;
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 || code == 0x7F || code == '?')
-          mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
+        put_two_byte();
         continue;
       }
     }

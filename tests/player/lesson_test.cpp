@@ -77,6 +77,13 @@ const StoreCase kStoreCases[] = {
     {"characters of two and three bytes between short runs", "a░b½c ñandú ░░\n", {std::string("a░b½c ñandú ░░"_cp)},
      {}},
     {"UTF-8 broken at the very end: the whole file is CP437", "a\xC3\xB1o\n\xC3", {"a\xC3\xB1o", "\xC3"}, {}},
+    // Short lines with more text behind them, which the splitting takes many bytes at a time.
+    {"a label line after a carriage return, with text behind it", "abcdefgh\n\r@ uno\n" + std::string(40, 'z'),
+     {"abcdefgh", "@ uno", std::string(40, 'z')}, {"uno"}},
+    {"lines that start with a converted character or a label", "abcdefgh\n\xC3\xB1\r\n@dos\n\n" + std::string(40, 'z'),
+     {"abcdefgh", std::string("ñ"_cp), "@dos", "", std::string(40, 'z')}, {"dos"}},
+    {"a zero byte and a carriage return among them", std::string("abcdefgh\rij\0kl\nmn\n", 18) + std::string(40, 'z'),
+     {"abcdefghij", "mn", std::string(40, 'z')}, {}},
 };
 
 }  // namespace
