@@ -41,12 +41,11 @@ unsigned bytes_before_mark(std::uint64_t marks) {
   else return static_cast<unsigned>(std::countl_zero(marks)) / 8;
 }
 
-// Whether the eight bytes of `w` (read with memcpy at a character's start, on a
-// little-endian machine) are ASCII and whole two-byte characters of C2-DF and a
-// continuation byte, the last lead byte perhaps waiting for the next word's first
-// byte: the words of accented Latin text, taken without going byte by byte.
-// Sets `lead_at_end` when the last byte is such a lead byte.
-bool is_ascii_and_two_byte_utf8(std::uint64_t w, bool& lead_at_end) {
+// Whether the eight bytes of `w` (read with memcpy on a little-endian machine)
+// go on whole UTF-8 of ASCII and two-byte characters (C2-DF and a continuation
+// byte): `carry` is 0x80 when the word before ended with such a lead byte, whose
+// continuation byte comes first here. Sets `carry` for the next word.
+inline bool continues_two_byte_utf8(std::uint64_t w, std::uint64_t& carry) {
   const std::uint64_t high = w & kHighs;
   const std::uint64_t bit6 = (w << 1) & kHighs;
   const std::uint64_t bit5 = (w << 2) & kHighs;
@@ -54,46 +53,41 @@ bool is_ascii_and_two_byte_utf8(std::uint64_t w, bool& lead_at_end) {
   const std::uint64_t lead = high & bit6 & ~bit5;
   // C0 and C1 would start overlong forms: their bits 1-4 are all zero.
   const std::uint64_t lead_bits = ((w & (kOnes * 0x1E)) + kOnes * 0x7F) & kHighs;
-  if ((high & bit6 & bit5) != 0 || (lead & ~lead_bits) != 0) return false;
-  // Each continuation byte follows a lead byte in the word, and each lead byte but the last is followed by one.
-  if (continuation != (lead << 8)) return false;
-  lead_at_end = (lead >> 56) != 0;
-  return true;
+  // Longer characters, overlong leads, and continuation bytes that do not follow a lead byte.
+  const std::uint64_t wrong = (high & bit6 & bit5) | (lead & ~lead_bits) | (continuation ^ ((lead << 8) | carry));
+  carry = lead >> 56;
+  return wrong == 0;
 }
 
-// Whether the text is UTF-8 with characters beyond ASCII: words of ASCII and of
-// two-byte characters checked eight bytes at a time, the rest one character at a time.
+// Whether the text is UTF-8 with characters beyond ASCII. Words of ASCII and
+// two-byte characters pass eight bytes at a time; from a word with anything else
+// one character is checked by next_utf8, and the words go on after it.
 bool is_utf8_beyond_ascii(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   bool beyond = false;
   for (std::size_t i = 0; i < n;) {
-    if (i + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, s + i, 8);
-      if ((w & kHighs) == 0) {
-        i += 8;
-        continue;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t carry = 0;
+      std::uint64_t highs = 0;
+      for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        if ((w & kHighs) == 0 && carry == 0) continue;  // ASCII
+        std::uint64_t next_carry = carry;
+        if (!continues_two_byte_utf8(w, next_carry)) break;
+        carry = next_carry;
+        highs |= w & kHighs;
       }
-      if constexpr (std::endian::native == std::endian::little) {
-        bool lead_at_end = false;
-        if (is_ascii_and_two_byte_utf8(w, lead_at_end) && (!lead_at_end || (i + 8 < n && (s[i + 8] & 0xC0) == 0x80))) {
-          beyond = true;
-          i += lead_at_end ? 9 : 8;
-          continue;
-        }
-      }
-      i += bytes_before_mark(w & kHighs);
-    } else if (s[i] < 0x80) {
+      beyond = beyond || highs != 0;
+      if (carry != 0) --i;  // back to the lead byte whose character the last word left open
+      if (i >= n) break;
+    }
+    if (s[i] < 0x80) {
       ++i;
       continue;
     }
     beyond = true;
-    // 0xC2-0xDF and a continuation byte: what next_utf8 accepts as a two-byte character.
-    if (s[i] >= 0xC2 && s[i] <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
-      i += 2;
-      continue;
-    }
     if (cp437::next_utf8(text, i) < 0) return false;
   }
   return beyond;
