@@ -136,9 +136,10 @@ void mark_character(CharacterMarks& marks, char byte, bool lost, std::size_t off
 }
 
 // Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
-// false at the 1001st label line. Plain bytes are copied eight at a time; line
-// feeds, carriage returns, zero bytes and UTF-8 characters are taken one at a
-// time. `file_lines`, when given, gets each stored line's line number in the file.
+// false at the 1001st label line. Inside a line, plain bytes are copied many at a
+// time and two-byte characters converted between them; line starts, the cut,
+// zero bytes and longer characters are taken one at a time. `file_lines`, when
+// given, gets each stored line's line number in the file.
 bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vector<int>* file_lines = nullptr) {
   char* const base = lesson.block.data();
   // The bytes are read ahead of the lines written behind them, in the same block.
