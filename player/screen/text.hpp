@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace player {
@@ -48,8 +49,7 @@ int walk_text_runs(const char* text, OnRun on_run, OnChar on_char, OnCode on_cod
   int count = 0;
   for (const char* s = text; *s != '\0';) {
     if (*s != '/') {
-      const char* end = s + 1;
-      while (*end != '\0' && *end != '/') ++end;
+      const char* end = s + std::strcspn(s, "/");
       on_run(s, static_cast<std::size_t>(end - s));
       count += static_cast<int>(end - s);
       s = end;
