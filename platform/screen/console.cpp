@@ -56,6 +56,26 @@ void Console::put_glyph(std::uint8_t ch) {
   changed();
 }
 
+void Console::put_glyphs(std::string_view chars) {
+  if (chars.empty()) return;
+  if (path_ == OutputPath::kBios) {
+    // Each character reaches the display on its own, as put_glyph sends it.
+    for (char c : chars) put_glyph(static_cast<std::uint8_t>(c));
+    return;
+  }
+  const std::uint8_t attr = attr_;  // held here: the cells' bytes could alias the member
+  while (!chars.empty()) {
+    // Up to the end of the row; column 80 wraps to column 1 of the same row.
+    const std::size_t room = static_cast<std::size_t>(Screen::kCols - col_ + 1);
+    const std::size_t n = std::min(room, chars.size());
+    Cell* cell = &screen_.at(col_, row_);
+    for (std::size_t i = 0; i < n; ++i) cell[i] = Cell{static_cast<std::uint8_t>(chars[i]), attr};
+    col_ = n == room ? 1 : col_ + static_cast<int>(n);
+    chars.remove_prefix(n);
+  }
+  changed();
+}
+
 void Console::write(std::string_view text) {
   const OutputPath path = path_;
   path_ = OutputPath::kDirect;  // one update for the whole text on either path

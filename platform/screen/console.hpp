@@ -63,6 +63,8 @@ class Console {
   void put_char(std::uint8_t ch);
   // Writes the character's glyph, a control code's too, and steps right as put_char does.
   void put_glyph(std::uint8_t ch);
+  // Writes each character's glyph in turn as put_glyph does, a row's cells at a time.
+  void put_glyphs(std::string_view chars);
   void write(std::string_view text);
   // Writes every byte of the text as put_glyph does, in one update as write does.
   void write_glyphs(std::string_view text);

@@ -69,14 +69,10 @@ void cmd_call(Player& p, const char* operand) {
   const char* name = operand;
   SkipBlanks(name);
   const std::string_view wanted(name);
-  for (const char* label : p.lesson.labels) {
-    if (texts_match(label, wanted)) {
-      PushTrail(p, p.script_cursor, -1, kKindOpened, nullptr);
-      p.script_cursor = label;
-      return;
-    }
-  }
-  StatusError(p, "Etiqueta no encontrada: "_cp, wanted);
+  const char* label = p.lesson.find_label(wanted);
+  if (label == nullptr) StatusError(p, "Etiqueta no encontrada: "_cp, wanted);
+  PushTrail(p, p.script_cursor, -1, kKindOpened, nullptr);
+  p.script_cursor = label;
 }
 
 void cmd_return(Player& p, const char*) {

@@ -40,12 +40,7 @@ bool take_authors_options(std::vector<std::string>& words, AuthorsOptions& optio
 
 void StartFromLabel(Player& p, std::string_view label) {
   const std::string wanted = cp437::from_utf8(label);
-  const char* found = nullptr;
-  for (const char* name : p.lesson.labels)
-    if (texts_match(name, wanted)) {
-      found = name;
-      break;
-    }
+  const char* found = p.lesson.find_label(wanted);
   if (found == nullptr) StatusError(p, "Etiqueta no encontrada: "_cp, wanted);
   const char* label_line = found;
   while (label_line > p.lesson.text() && label_line[-1] != '\0') --label_line;

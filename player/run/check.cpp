@@ -380,8 +380,7 @@ class Checker {
   void check_call(std::size_t i, const char* operand) {
     const char* name = operand;
     SkipBlanks(name);
-    for (const char* label : lesson_.labels)
-      if (texts_match(label, name)) return;
+    if (lesson_.find_label(name) != nullptr) return;
     std::string hint;
     for (const char* label : lesson_.labels)
       if (texts_match(trimmed_end(label), trimmed_end(name))) {

@@ -86,6 +86,24 @@ void apply_markup(Player& p, const char* code) {
   apply_window_colours(p);
 }
 
+// Writes characters as they stand in a line of the lesson. Only the bell, the
+// backspace, the line feed and the carriage return act when written; one that
+// came from the file as a character is shown as its glyph. The rest go to the
+// screen as a run of cells.
+void write_run(Player& p, const char* run, std::size_t n) {
+  auto& con = p.console;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ch = static_cast<std::uint8_t>(run[i]);
+    if (ch != 7 && ch != 8 && ch != 10 && ch != 13) continue;
+    con.put_glyphs({run + from, i - from});
+    if (p.lesson.is_glyph(run + i)) con.put_glyph(ch);
+    else con.put_char(ch);
+    from = i + 1;
+  }
+  con.put_glyphs({run + from, n - from});
+}
+
 }  // namespace
 
 int measure_text_line(const char* text) {
@@ -109,13 +127,17 @@ int write_text_line(Player& p, const char* text, LineMode mode) {
   // console would carry on in column 1 of the same row.
   const int limit = std::min(w.right, platform::Screen::kCols) - con.col() + 1;
   int shown = 0;
-  const int count = walk_text_line(
+  const int count = walk_text_runs(
       text,
-      [&](std::uint8_t ch, const char* at) {
+      [&](const char* run, std::size_t n) {
+        // The characters past the cut are counted, not shown.
+        const std::size_t room = shown >= limit ? 0 : std::min(n, static_cast<std::size_t>(limit - shown));
+        shown += static_cast<int>(n);
+        write_run(p, run, room);
+      },
+      [&](std::uint8_t ch) {
         if (shown++ >= limit) return;
-        // A control code that came from the file as a character is shown as its glyph.
-        if (at != nullptr && p.lesson.is_glyph(at)) con.put_glyph(ch);
-        else con.put_char(ch);
+        con.put_char(ch);
       },
       [&](const char* code) { apply_markup(p, code); });
   WindowRecord& cur = p.win();

@@ -1,7 +1,9 @@
 // The text writer with its inline markup, window scrolling and titles; the commands " > and /.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace player {
@@ -36,32 +38,33 @@ struct LetterCode {
 };
 LetterCode read_letter_code(const char* code);
 
-// Walks a line of lesson text as the writer reads it: on_char(byte, at) for every
-// character it shows (a plain one, at its place in the line; // and a number code,
-// at null), on_code(code) for every
+// Walks a line of lesson text as the writer reads it, with the characters that
+// stand for themselves taken in runs: on_run(run, n) for each run of them (up to
+// the next /), on_char(byte) for // and a number code, on_code(code) for every
 // letter code (pointing after its opening /). Returns the positions counted. An
 // opening / without its closing one is the fault "Número impar de '/'"; `odd`,
 // when given, is first pointed at that /.
-template <typename OnChar, typename OnCode>
-int walk_text_line(const char* text, OnChar on_char, OnCode on_code, const char** odd = nullptr) {
+template <typename OnRun, typename OnChar, typename OnCode>
+int walk_text_runs(const char* text, OnRun on_run, OnChar on_char, OnCode on_code, const char** odd = nullptr) {
   int count = 0;
   for (const char* s = text; *s != '\0';) {
     if (*s != '/') {
-      on_char(static_cast<std::uint8_t>(*s), s);
-      ++count;
-      ++s;
+      const char* end = s + std::strcspn(s, "/");
+      on_run(s, static_cast<std::size_t>(end - s));
+      count += static_cast<int>(end - s);
+      s = end;
       continue;
     }
     const char next = s[1];
     if (next == '\0') break;  // a / at the end of the line is ignored
     if (next == '/') {
-      on_char(static_cast<std::uint8_t>('/'), nullptr);
+      on_char(static_cast<std::uint8_t>('/'));
       ++count;
       s += 2;
       continue;
     }
     if (next >= '0' && next <= '9') {
-      on_char(code_character(s + 1), nullptr);
+      on_char(code_character(s + 1));
       ++count;
     } else {
       on_code(s + 1);
@@ -75,6 +78,18 @@ int walk_text_line(const char* text, OnChar on_char, OnCode on_code, const char*
     s = close + 1;
   }
   return count;
+}
+
+// The same a character at a time: on_char(byte, at) for every character it shows
+// (a plain one, at its place in the line; // and a number code, at null).
+template <typename OnChar, typename OnCode>
+int walk_text_line(const char* text, OnChar on_char, OnCode on_code, const char** odd = nullptr) {
+  return walk_text_runs(
+      text,
+      [&](const char* run, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) on_char(static_cast<std::uint8_t>(run[i]), run + i);
+      },
+      [&](std::uint8_t ch) { on_char(ch, nullptr); }, on_code, odd);
 }
 void scroll_window_up(Player& p);
 void scroll_window_down(Player& p);

@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "platform/text/cp437.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace player {
 
@@ -15,43 +20,70 @@ namespace {
 
 constexpr std::size_t kReadBufferSize = 8192;
 
-// Eight bytes at a time: whether any is a carriage return, a zero byte or (when
-// `high` counts) a byte of 0x80 or above, the bytes the splitting looks at one by one.
-bool word_has_special(std::uint64_t w, bool high) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-  auto has_zero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-  return has_zero(w) || has_zero(w ^ (kOnes * '\r')) || (high && (w & kHighs) != 0);
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+// The high bit of each byte of `w` that is zero, and of no other.
+constexpr std::uint64_t zero_bytes(std::uint64_t w) {
+  constexpr std::uint64_t kLows = kOnes * 0x7F;
+  return ~(((w & kLows) + kLows) | w) & kHighs;
 }
 
-// The first byte of [from, to) that is not plain: a carriage return, a zero byte or, in UTF-8, a non-ASCII byte.
-std::size_t plain_run_end(std::string_view text, std::size_t from, std::size_t to, bool utf8) {
-  std::size_t i = from;
-  for (; i + 8 <= to; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, text.data() + i, 8);
-    if (word_has_special(w, utf8)) break;
-  }
-  for (; i < to; ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\0' || (utf8 && static_cast<unsigned char>(c) >= 0x80)) break;
-  }
-  return i;
+// The bytes the splitting takes one at a time, marked eight at a time: line
+// feeds, carriage returns, zero bytes and, in UTF-8, every byte of 0x80 or above.
+std::uint64_t special_bytes(std::uint64_t w, bool utf8) {
+  return zero_bytes(w) | zero_bytes(w ^ (kOnes * '\n')) | zero_bytes(w ^ (kOnes * '\r')) | (utf8 ? w & kHighs : 0);
 }
 
-// Whether the text is UTF-8 with characters beyond ASCII: the ASCII runs skipped eight bytes at a time.
+// The number of bytes in memory order before the lowest marked byte of a word read with memcpy.
+unsigned bytes_before_mark(std::uint64_t marks) {
+  if constexpr (std::endian::native == std::endian::little) return static_cast<unsigned>(std::countr_zero(marks)) / 8;
+  else return static_cast<unsigned>(std::countl_zero(marks)) / 8;
+}
+
+// Whether the eight bytes of `w` (read with memcpy on a little-endian machine)
+// go on whole UTF-8 of ASCII and two-byte characters (C2-DF and a continuation
+// byte): `carry` is 0x80 when the word before ended with such a lead byte, whose
+// continuation byte comes first here. Sets `carry` for the next word.
+inline bool continues_two_byte_utf8(std::uint64_t w, std::uint64_t& carry) {
+  const std::uint64_t high = w & kHighs;
+  const std::uint64_t bit6 = (w << 1) & kHighs;
+  const std::uint64_t bit5 = (w << 2) & kHighs;
+  const std::uint64_t continuation = high & ~bit6;
+  const std::uint64_t lead = high & bit6 & ~bit5;
+  // C0 and C1 would start overlong forms: their bits 1-4 are all zero.
+  const std::uint64_t lead_bits = ((w & (kOnes * 0x1E)) + kOnes * 0x7F) & kHighs;
+  // Longer characters, overlong leads, and continuation bytes that do not follow a lead byte.
+  const std::uint64_t wrong = (high & bit6 & bit5) | (lead & ~lead_bits) | (continuation ^ ((lead << 8) | carry));
+  carry = lead >> 56;
+  return wrong == 0;
+}
+
+// Whether the text is UTF-8 with characters beyond ASCII. Words of ASCII and
+// two-byte characters pass eight bytes at a time; from a word with anything else
+// one character is checked by next_utf8, and the words go on after it.
 bool is_utf8_beyond_ascii(std::string_view text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
   bool beyond = false;
-  for (std::size_t i = 0; i < text.size();) {
-    if (i + 8 <= text.size()) {
-      std::uint64_t w;
-      std::memcpy(&w, text.data() + i, 8);
-      if ((w & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
+  for (std::size_t i = 0; i < n;) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::uint64_t carry = 0;
+      std::uint64_t highs = 0;
+      for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        if ((w & kHighs) == 0 && carry == 0) continue;  // ASCII
+        std::uint64_t next_carry = carry;
+        if (!continues_two_byte_utf8(w, next_carry)) break;
+        carry = next_carry;
+        highs |= w & kHighs;
       }
+      beyond = beyond || highs != 0;
+      if (carry != 0) --i;  // back to the lead byte whose character the last word left open
+      if (i >= n) break;
     }
-    if (static_cast<unsigned char>(text[i]) < 0x80) {
+    if (s[i] < 0x80) {
       ++i;
       continue;
     }
@@ -77,10 +109,22 @@ char cp437_byte(long u) {
   return static_cast<char>(k - 1);
 }
 
-// Room in front of the file's bytes for the zero bytes that cut lines add; the
-// stored lines are written from the block's start and never overtake the bytes
-// still to be read (each cut takes at least 239 of them).
-std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + 4; }
+// The CP437 bytes of the characters of two UTF-8 bytes, U+0080 to U+07FF, by code.
+const std::array<char, 0x800>& two_byte_characters() {
+  static const std::array<char, 0x800> table = [] {
+    std::array<char, 0x800> t{};
+    for (long u = 0x80; u < 0x800; ++u) t[static_cast<std::size_t>(u)] = cp437_byte(u);
+    return t;
+  }();
+  return table;
+}
+
+// Room in front of the file's bytes for the zero bytes that cut lines add (each
+// cut takes at least 239 bytes), and sixteen bytes more: the stored lines, written
+// from the block's start sixteen bytes at a time, stay that far behind the bytes
+// still to be read.
+constexpr std::size_t kWordGap = 16;
+std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + kWordGap + 4; }
 
 // Notes what the stored byte at `offset` cannot say for itself: a character read
 // from UTF-8 whose code is a control code is a glyph, and a '?' may stand for a
@@ -92,16 +136,18 @@ void mark_character(CharacterMarks& marks, char byte, bool lost, std::size_t off
 }
 
 // Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
-// false at the 1001st label line. Lines are found with memchr and runs of plain
-// bytes copied whole; only carriage returns, zero bytes and UTF-8 sequences are
-// taken a character at a time. `file_lines`, when given, gets each stored line's
-// line number in the file.
+// false at the 1001st label line. Inside a line, plain bytes are copied many at a
+// time and two-byte characters converted between them; line starts, the cut,
+// zero bytes and longer characters are taken one at a time. `file_lines`, when
+// given, gets each stored line's line number in the file.
 bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vector<int>* file_lines = nullptr) {
   char* const base = lesson.block.data();
   // The bytes are read ahead of the lines written behind them, in the same block.
   std::string_view text(base + raw, raw_end - raw);
   text = text.substr(0, text.find('\x1A'));  // Ctrl-Z ends the text
   const bool utf8 = is_utf8_beyond_ascii(text);
+  const char* const in = text.data();
+  const std::size_t n = text.size();
   std::size_t at = utf8 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;  // a byte-order mark is no text
 
   std::vector<std::size_t> label_lines;
@@ -110,83 +156,142 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
   std::size_t length = 0;  // characters in the stored line being filled
   bool open = false;       // a line has been started and not yet ended
   int file_line = 1;
-  auto end_piece = [&] {
+  // The helpers below are inlined so that the loop's cursors stay in registers.
+  auto end_piece = [&]() __attribute__((always_inline)) {
     if (file_lines != nullptr) file_lines->push_back(file_line);
     *out++ = '\0';
     length = 0;
     open = false;
   };
-  // Stores characters; a line longer than 239 characters goes on as a line of its own.
-  auto store = [&](const char* from, std::size_t n) {
-    while (n > 0) {
-      if (length == kMaxLineLength) end_piece();
-      if (length == 0 && *from == '@') {
-        if (label_lines.size() == kMaxLabels) return false;
-        label_lines.push_back(static_cast<std::size_t>(out - base));
+  // Stores one character: a full line goes on as a line of its own, and a line
+  // whose first character is @ is a label line.
+  auto put = [&](char byte) __attribute__((always_inline)) {
+    if (length == kMaxLineLength) end_piece();
+    if (length == 0 && byte == '@') {
+      if (label_lines.size() == kMaxLabels) return false;
+      label_lines.push_back(static_cast<std::size_t>(out - base));
+    }
+    *out++ = byte;
+    ++length;
+    open = true;
+    return true;
+  };
+  // Takes the byte at `at`, or the UTF-8 character that starts there, by every rule.
+  auto step = [&]() __attribute__((always_inline)) {
+    const auto c = static_cast<unsigned char>(in[at]);
+    if (c == '\n') {
+      end_piece();
+      ++file_line;
+      ++at;
+    } else if (c == '\r') {
+      ++at;
+    } else if (c == 0) {
+      open = true;  // a zero byte ends the line: the rest of it is lost
+      const void* line_feed = std::memchr(in + at, '\n', n - at);
+      at = line_feed ? static_cast<std::size_t>(static_cast<const char*>(line_feed) - in) : n;
+    } else if (utf8 && c >= 0x80) {
+      // The text was checked above: a two-byte character needs no more checking.
+      long u;
+      if ((c >> 5) == 6) {
+        u = static_cast<long>(((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[at + 1]) & 0x3Fu));
+        at += 2;
+      } else {
+        u = cp437::next_utf8(text, at);
       }
-      const std::size_t take = std::min(n, kMaxLineLength - length);
-      std::memmove(out, from, take);  // behind the reading, perhaps overlapping it
-      out += take;
-      length += take;
-      open = true;
-      from += take;
-      n -= take;
+      const char byte = cp437_byte(u);
+      if (!put(byte)) return false;
+      // Beyond ASCII, a '?' stands for a character the code page lacks.
+      mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
+    } else {
+      if (!put(static_cast<char>(c))) return false;
+      ++at;
     }
     return true;
   };
 
-  while (at < text.size()) {
-    const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-    const std::size_t line_end = found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data())
-                                       : text.size();
-    while (at < line_end) {
-      const std::size_t run = plain_run_end(text, at, line_end, utf8);
-      if (run - at < 16 && length + (run - at) <= kMaxLineLength && (length > 0 || text[at] != '@')) {
-        // A short run between UTF-8 characters: copied here rather than through store.
-        for (std::size_t k = at; k < run; ++k) *out++ = text[k];
-        length += run - at;
-        open = open || run > at;
-      } else if (run > at && !store(text.data() + at, run - at)) {
-        return false;
-      }
-      at = run;
-      // Carriage returns, a zero byte and UTF-8 characters, one at a time until plain bytes come again.
-      while (at < line_end) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        if (c == '\r') {
+  const std::array<char, 0x800>& two_byte = two_byte_characters();
+  // A two-byte character whose lead byte is at `at`, converted and stored.
+  auto put_two_byte = [&]() __attribute__((always_inline)) {
+    const auto c = static_cast<unsigned char>(in[at]);
+    const char byte = two_byte[((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[at + 1]) & 0x3Fu)];
+    *out++ = byte;
+    ++length;
+    open = true;
+    at += 2;
+    const auto code = static_cast<unsigned char>(byte);
+    if (code < 0x20 || code == 0x7F || code == '?')
+      mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
+  };
+  while (at < n) {
+#if defined(__SSE2__)
+    // In a line with room for sixteen more characters, sixteen bytes at a time:
+    // the runs of plain bytes between line ends, carriage returns and two-byte
+    // characters are copied as they are, sixteen at a time (the bytes past a run
+    // land behind the reading, on room the next bytes overwrite). A line that
+    // starts with @ or a byte above ASCII, and any other special byte, go to the
+    // one-character path.
+    if (length > 0 && length + 16 <= kMaxLineLength && at + 32 <= n) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+      const __m128i controls = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+          _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+      unsigned specials = static_cast<unsigned>(_mm_movemask_epi8(utf8 ? _mm_or_si128(controls, bytes) : controls));
+      const std::size_t start = at;
+      for (;;) {
+        const unsigned next = specials == 0 ? 16u : static_cast<unsigned>(std::countr_zero(specials));
+        const std::size_t run = start + next - at;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)));
+        out += run;
+        at += run;
+        length += run;
+        open = open || run > 0;
+        if (next == 16) break;
+        const auto c = static_cast<unsigned char>(in[at]);
+        if (c == '\n' || c == '\r') {
+          if (c == '\n') {
+            end_piece();
+            ++file_line;
+          }
           ++at;
-        } else if (c == 0) {
-          open = true;  // a zero byte ends the line: the rest of it is lost
-          at = line_end;
-        } else if (utf8 && c >= 0x80) {
-          // The text is valid UTF-8 (checked above): a two-byte character needs no more checking.
-          long u;
-          if ((c >> 5) == 6) {
-            u = static_cast<long>(((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3Fu));
-            at += 2;
-          } else {
-            u = cp437::next_utf8(text, at);
-          }
-          const char byte = cp437_byte(u);
-          if (length < kMaxLineLength && (length > 0 || byte != '@')) {
-            *out++ = byte;
-            ++length;
-            open = true;
-          } else if (!store(&byte, 1)) {
-            return false;
-          }
-          // Beyond ASCII, a '?' stands for a character the code page lacks.
-          mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
-        } else {
-          break;
+          specials &= ~(1u << next);
+          if (length == 0 && (in[at] == '@' || static_cast<unsigned char>(in[at]) >= 0x80)) break;
+          continue;
         }
+        if (!utf8 || (c >> 5) != 6 || next == 15) break;
+        put_two_byte();
+        specials &= ~(3u << next);  // the lead byte and its continuation
+      }
+      // Short of the sixteenth byte: a special byte the one-character path takes.
+      if (at - start < 16 && !step()) return false;
+      continue;
+    }
+#endif
+    // Inside a line with room for nine more characters, plain bytes go eight at a
+    // time and a two-byte UTF-8 character after them at once; the whole word is
+    // written even when fewer of its bytes count, the rest landing behind the
+    // reading on room the next bytes overwrite.
+    if (length > 0 && length + 9 <= kMaxLineLength && at + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, in + at, 8);
+      const std::uint64_t marks = special_bytes(word, utf8);
+      std::memcpy(out, &word, 8);
+      if (marks == 0) {
+        out += 8;
+        at += 8;
+        length += 8;
+        continue;
+      }
+      const std::size_t plain = bytes_before_mark(marks);
+      out += plain;
+      at += plain;
+      length += plain;
+      const auto c = static_cast<unsigned char>(in[at]);
+      if (utf8 && (c >> 5) == 6) {
+        put_two_byte();
+        continue;
       }
     }
-    if (found) {
-      end_piece();
-      ++file_line;
-      at = line_end + 1;
-    }
+    if (!step()) return false;
   }
   if (open) end_piece();
 
@@ -202,6 +307,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
     SkipBlanks(name);
     lesson.labels.push_back(name);
   }
+  lesson.index_labels();
   return true;
 }
 
@@ -211,7 +317,7 @@ bool build_lesson_text(std::string_view text, Lesson& lesson, std::vector<int>* 
   lesson = Lesson{};
   if (file_lines != nullptr) file_lines->clear();
   const std::size_t slack = slack_for(text.size());
-  lesson.block.assign(slack + text.size() + 2, '\0');
+  lesson.block.resize(slack + text.size() + 2);
   std::memcpy(lesson.block.data() + slack, text.data(), text.size());
   return store_lines(lesson, slack, slack + text.size(), file_lines);
 }
@@ -249,7 +355,7 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
   Lesson lesson;
   if (services.allocation_fails()) return LoadFault::kNoMemory;
   try {
-    lesson.block.assign(slack + length + 2, '\0');
+    lesson.block.resize(slack + length + 2);  // left unfilled: the file's bytes go straight in
   } catch (const std::bad_alloc&) {
     return LoadFault::kNoMemory;
   }

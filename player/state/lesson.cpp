@@ -1,4 +1,4 @@
-// The two line walkers over the stored lesson lines.
+// The two line walkers over the stored lesson lines, the label lookup and the character marks.
 #include "platform/text/ascii.hpp"
 #include "player/state/lesson.hpp"
 
@@ -24,6 +24,28 @@ bool offset_in(const Lesson& lesson, const char* at, std::size_t& offset) {
   return true;
 }
 }  // namespace
+
+std::size_t LabelNameHash::operator()(std::string_view name) const {
+  std::size_t h = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
+  for (char c : name) h = (h ^ static_cast<unsigned char>(ascii::to_lower(c))) * 1099511628211ull;
+  return h;
+}
+
+bool LabelNameEqual::operator()(std::string_view a, std::string_view b) const {
+  return ascii::equal_ignoring_case(a, b);
+}
+
+void Lesson::index_labels() {
+  label_index.clear();
+  label_index.reserve(labels.size());
+  // emplace keeps the entry already there: a name defined again still leads to its first line.
+  for (const char* name : labels) label_index.emplace(std::string_view(name), name);
+}
+
+const char* Lesson::find_label(std::string_view name) const {
+  const auto found = label_index.find(name);
+  return found == label_index.end() ? nullptr : found->second;
+}
 
 bool Lesson::is_glyph(const char* at) const {
   std::size_t offset = 0;

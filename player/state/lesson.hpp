@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/system/memory.hpp"
 
 namespace player {
 
@@ -19,9 +22,23 @@ struct CharacterMarks {
   std::vector<std::size_t> lost;
 };
 
+// Label names hashed and compared as x compares them: A-Z the same as a-z, nothing else folded.
+struct LabelNameHash {
+  std::size_t operator()(std::string_view name) const;
+};
+struct LabelNameEqual {
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
 struct Lesson {
-  std::vector<char> block;                // LessonText: the lines, each ended by a zero byte
+  std::vector<char, platform::BlockAllocator<char>> block;  // LessonText: the lines, each ended by a zero byte
   std::vector<const char*> labels;        // LabelTable: each label's name inside its line
+  // The first label of each name, so that a call finds it without walking the table.
+  std::unordered_map<std::string_view, const char*, LabelNameHash, LabelNameEqual> label_index;
+  // Builds label_index from labels; the loader calls it once the lines are stored.
+  void index_labels();
+  // The first label whose name matches `name` without regard to case, or null.
+  const char* find_label(std::string_view name) const;
   const char* text() const { return block.data(); }               // LessonText
   const char* end() const { return block.data() + stored_size; }  // EndOfText
   std::size_t stored_size = 0;

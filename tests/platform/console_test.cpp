@@ -38,6 +38,30 @@ TEST_F(ConsoleTest, WritingAtColumn80WrapsToColumn1OfTheSameRowWithoutScrolling)
   EXPECT_EQ(con.screen().at(1, 24).ch, ' ');
 }
 
+TEST(ConsoleGlyphs, ARunOfGlyphsIsWrittenAsTheGlyphsOneByOne) {
+  // Starting columns and lengths around the wrap at column 80, which stays on the row.
+  const struct {
+    int col;
+    std::size_t length;
+  } cases[] = {{1, 0}, {1, 1}, {1, 79}, {1, 80}, {1, 81}, {75, 5}, {75, 6}, {75, 12}, {80, 1}, {80, 2}, {3, 239}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.col) + " + " + std::to_string(c.length));
+    std::string chars;
+    for (std::size_t i = 0; i < c.length; ++i) chars += static_cast<char>(i % 3 == 0 ? i % 32 : 'A' + i % 26);
+    HeadlessHost host_runs, host_glyphs;
+    Console runs(host_runs), glyphs(host_glyphs);
+    for (Console* con : {&runs, &glyphs}) {
+      con->move_to(c.col, 7);
+      con->set_attr(0x1E);
+    }
+    runs.put_glyphs(chars);
+    for (char ch : chars) glyphs.put_glyph(static_cast<std::uint8_t>(ch));
+    EXPECT_EQ(runs.screen(), glyphs.screen());
+    EXPECT_EQ(runs.col(), glyphs.col());
+    EXPECT_EQ(runs.row(), 7);
+  }
+}
+
 TEST_F(ConsoleTest, ControlCharactersMoveTheCursor) {
   con.move_to(1, 3);
   con.put_char(8);  // backspace in column 1 stays
@@ -129,4 +153,6 @@ TEST_F(ConsoleTest, BatchedOutputReachesTheDisplayAtWaitsOnlyUnlessUnbatched) {
   con.set_output_path(platform::OutputPath::kBios);
   con.put_char('!');
   EXPECT_EQ(host.shown().at(3, 1).ch, '!');
+  con.put_glyphs("ok");
+  EXPECT_EQ(host.shown().at(5, 1).ch, 'k');
 }

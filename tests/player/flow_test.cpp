@@ -84,11 +84,40 @@ TEST(Interpreter, TheTableHoldsTheTwentyNineLetters) {
 }
 
 TEST(Call, GoesToTheLineAfterTheFirstMatchingLabelAndReturnsAfterTheCall) {
+  // A name given twice, in the same or in another case, or once as the piece of a
+  // line cut at 239 characters: the first of them is the one called.
+  const struct {
+    const char* name;
+    std::string first;
+    std::string second;
+  } cases[] = {
+      {"the same name twice", "@destino", "@destino"},
+      {"names that differ in case", "@DESTINO", "@destino"},
+      {"the second written as the call writes it", "@destino", "@Destino"},
+      {"the first on a cut line", std::string(239, '\'') + "@destino", "@destino"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessPlayer t;
+    EXPECT_EQ(t.play(kWindow + "x  Destino\n\"despues\nk\n" + c.first + "\n\"primera\nr\n" + c.second +
+                     "\n\"segunda\nr\n")
+                  .end,
+              RunEnd::kWaitingForKey);
+    EXPECT_EQ(window_rows(t), "primera despues");
+    EXPECT_EQ(t.player.trail.count, 1);
+  }
+}
+
+TEST(Call, FindsEachOfAThousandLabels) {
+  // Labels 0 to 999, each writing its last digit after the one before when called;
+  // the calls go from the last label down.
+  std::string lesson = kWindow + "\"\n";
+  for (int i = 999; i >= 0; i -= 111) lesson += "x parte " + std::to_string(i) + "\n";
+  lesson += "k\n";
+  for (int i = 0; i < 1000; ++i) lesson += "@Parte " + std::to_string(i) + "\n>" + std::to_string(i % 10) + "\nr\n";
   HeadlessPlayer t;
-  EXPECT_EQ(t.play(kWindow + "x  Destino\n\"despues\nk\n@destino\n\"primera\nr\n@destino\n\"segunda\nr\n").end,
-            RunEnd::kWaitingForKey);
-  EXPECT_EQ(window_rows(t), "primera despues");
-  EXPECT_EQ(t.player.trail.count, 1);
+  EXPECT_EQ(t.play(lesson).end, RunEnd::kWaitingForKey);
+  EXPECT_EQ(t.text(4, 10, 10), "9876543210");
 }
 
 TEST(Call, TheNameRuleTrailingBlanksAndMissingLabels) {

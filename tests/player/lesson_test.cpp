@@ -77,6 +77,13 @@ const StoreCase kStoreCases[] = {
     {"characters of two and three bytes between short runs", "a░b½c ñandú ░░\n", {std::string("a░b½c ñandú ░░"_cp)},
      {}},
     {"UTF-8 broken at the very end: the whole file is CP437", "a\xC3\xB1o\n\xC3", {"a\xC3\xB1o", "\xC3"}, {}},
+    // Short lines with more text behind them, which the splitting takes many bytes at a time.
+    {"a label line after a carriage return, with text behind it", "abcdefgh\n\r@ uno\n" + std::string(40, 'z'),
+     {"abcdefgh", "@ uno", std::string(40, 'z')}, {"uno"}},
+    {"lines that start with a converted character or a label", "abcdefgh\n\xC3\xB1\r\n@dos\n\n" + std::string(40, 'z'),
+     {"abcdefgh", std::string("ñ"_cp), "@dos", "", std::string(40, 'z')}, {"dos"}},
+    {"a zero byte and a carriage return among them", std::string("abcdefgh\rij\0kl\nmn\n", 18) + std::string(40, 'z'),
+     {"abcdefghij", "mn", std::string(40, 'z')}, {}},
 };
 
 }  // namespace
@@ -89,6 +96,68 @@ TEST(LessonText, StoresLinesAndLabelsAsTheLoaderReadsThem) {
     EXPECT_EQ(stored_lines(lesson), c.lines);
     EXPECT_EQ(label_names(lesson), c.labels);
     EXPECT_EQ(*lesson.end(), '\0');
+  }
+}
+
+// Every character kind at each place of an eight-byte word and across two, after
+// a line's first character, where the splitting takes bytes a word at a time.
+TEST(LessonText, CharactersAreConvertedAndMarkedWhereverTheyFallInTheLine) {
+  const struct {
+    const char* utf8;
+    bool glyph;  // a control code shown as its glyph
+    bool lost;   // a '?' for a character the code page lacks
+  } kinds[] = {
+      {"ñ", false, false}, {"¶", true, false}, {"§", true, false}, {"Ā", false, true},
+      {"░", false, false}, {"☺", true, false}, {"€", false, true}, {"😀", false, true},
+  };
+  for (const auto& kind : kinds) {
+    for (std::size_t at = 1; at <= 17; ++at) {
+      SCOPED_TRACE(std::string(kind.utf8) + " at " + std::to_string(at));
+      player::Lesson lesson;
+      ASSERT_TRUE(player::build_lesson_text(std::string(at, 'x') + kind.utf8 + "yz\nb\n", lesson));
+      EXPECT_EQ(stored_lines(lesson),
+                (std::vector<std::string>{std::string(at, 'x') + cp437::from_utf8(kind.utf8, '?') + "yz", "b"}));
+      EXPECT_EQ(lesson.marks.glyphs, kind.glyph ? std::vector<std::size_t>{at} : std::vector<std::size_t>{});
+      EXPECT_EQ(lesson.marks.lost, kind.lost ? std::vector<std::size_t>{at} : std::vector<std::size_t>{});
+    }
+  }
+}
+
+// One malformed sequence anywhere makes the whole file CP437, its bytes kept as they are.
+TEST(LessonText, MalformedUtf8AnywhereKeepsTheFileAsCp437) {
+  const char* const malformed[] = {
+      "\xC0\x80",          // an overlong form of two bytes
+      "\xC1\xBF",          // and another
+      "\xE0\x80\x80",      // an overlong form of three bytes
+      "\xED\xA0\x80",      // a surrogate
+      "\xF4\x90\x80\x80",  // beyond U+10FFFF
+      "\xF5\x80\x80\x80",  // a lead byte that never starts a character
+      "\x80",              // a continuation byte alone
+      "\xC3",              // a lead byte without its continuation
+      "\xC3\xB1\xB1",      // a continuation byte too many
+  };
+  for (const char* bad : malformed) {
+    for (std::size_t at = 0; at <= 17; ++at) {
+      SCOPED_TRACE(testing::PrintToString(std::string(bad)) + " at " + std::to_string(at));
+      const std::string line = "a\xC3\xB1" + std::string(at, 'x') + bad + "z";
+      player::Lesson lesson;
+      ASSERT_TRUE(player::build_lesson_text(line + "\n", lesson));
+      EXPECT_EQ(stored_lines(lesson), std::vector<std::string>{line});
+      // At the very end, with no line feed behind it, too.
+      ASSERT_TRUE(player::build_lesson_text("a\xC3\xB1" + std::string(at, 'x') + bad, lesson));
+      EXPECT_EQ(stored_lines(lesson), std::vector<std::string>{"a\xC3\xB1" + std::string(at, 'x') + bad});
+    }
+  }
+}
+
+// Converted characters near the cut at 239: the cut counts characters, not bytes.
+TEST(LessonText, TheCutFallsAfterTheSameCharacterWhereverAccentsStand) {
+  for (std::size_t plain = 220; plain <= 240; ++plain) {
+    SCOPED_TRACE(plain);
+    player::Lesson lesson;
+    ASSERT_TRUE(player::build_lesson_text(std::string(plain, 'x') + repeat("ñ", 30) + "\n", lesson));
+    const std::string stored = std::string(plain, 'x') + repeat("ñ"_cp, 30);
+    EXPECT_EQ(stored_lines(lesson), (std::vector<std::string>{stored.substr(0, 239), stored.substr(239)}));
   }
 }
 

@@ -174,6 +174,44 @@ TEST_F(TextTest, ALongLineIsCutAtTheRightEdgeButCountedWholeAndItsCodesStillAct)
   EXPECT_EQ(t.console.row(), 6);
 }
 
+TEST(TextCut, TheCutFallsOnTheSameCharacterWhereverRunsAndCodesMeetIt) {
+  // From column 3, 75 positions fit before the frame in column 78.
+  const struct {
+    const char* name;
+    std::string line;
+    std::string last_shown;  // in columns 73-77
+    int count;
+    int last_attr;  // of column 77
+  } cases[] = {
+      {"a run that ends at the edge", std::string(75, 'y'), "yyyyy", 75, 0x1F},
+      {"a run cut inside after a code", "/h/" + std::string(72, 'y') + "zzzzzz", "yyzzz", 78, 0x4E},
+      {"a number code then a run", "/65/" + std::string(72, 'x') + "/66/abc", "xxxBa", 77, 0x1F},
+      {"the edge falls on a number code", std::string(74, 'x') + "/67//68/", "xxxxC", 76, 0x1F},
+      {"a code just past the edge still acts", std::string(75, 'x') + "/h/tail", "xxxxx", 79, 0x1F},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessPlayer t;
+    ASSERT_EQ(t.load("").exit_code, -1);
+    t.player.scheme.type(1) = player::WindowType{15, 0, 2, 11, 5, 15, 1, 14, 4};
+    player::open_window(t.player, 1, 1, 4, 80, 10, 1);
+    int count = -1;
+    t.attempt([&] { count = write_text_line(t.player, c.line.c_str(), LineMode::kNewLine); });
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(t.text(73, 5, 5), c.last_shown);
+    EXPECT_EQ(t.text(78, 5, 1), "║");
+    EXPECT_EQ(t.screen().at(77, 5).attr, c.last_attr);
+    EXPECT_EQ(t.player.win().resume_x, 78);
+  }
+}
+
+TEST_F(TextTest, ControlCodesInARunActWhenTheyAreNotGlyphsFromTheFile) {
+  // Written from outside the lesson, so none of them is a glyph: the backspace
+  // steps back over the b, the carriage return goes to column 1 of the row.
+  EXPECT_EQ(write("ab\bc de\rZ"), 9);
+  EXPECT_EQ(t.text(1, 5, 8), "Z ac de ");
+}
+
 TEST_F(TextTest, ContinuationGoesOnWhereThePreviousLineStopped) {
   write(">first", LineMode::kContinue);  // right after opening: the start of the first row
   EXPECT_EQ(t.text(3, 5, 6), ">first");
