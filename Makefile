@@ -19,8 +19,12 @@ all: build
 deps:
 	@scripts/ensure-deps.sh
 
+# The plain build's debugging information: line tables, which is what a backtrace needs,
+# at four fifths of the compile time of full information (DEBUG_INFO=-g for that).
+DEBUG_INFO ?= -g1
+
 build: deps
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(UNITY) >/dev/null
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" $(UNITY) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, then every test again under AddressSanitizer and UBSan (but the exercise

@@ -32,17 +32,24 @@ def main() -> int:
         print("cpu-time: cannot become a subreaper; orphans go uncounted", file=sys.stderr)
 
     start = time.monotonic()
-    status = subprocess.call(command)
+    child = subprocess.Popen(command)
+    # Reaps every process that comes back to us as it ends, as init would: a test may
+    # wait for an orphan of its own to be gone, and a zombie is not gone.
+    status = None
+    while status is None:
+        pid, wait_status = os.wait()
+        if pid == child.pid:
+            status = os.waitstatus_to_exitcode(wait_status)
     wall = time.monotonic() - start
 
-    # Blocks until every orphan has ended, or the grace time has passed.
+    # Then blocks until every orphan has ended, or the grace time has passed.
     def give_up(_signum, _frame):
         raise TimeoutError
     signal.signal(signal.SIGALRM, give_up)
     signal.alarm(ORPHAN_GRACE_SECONDS)
     try:
         while True:
-            os.waitpid(-1, 0)
+            os.wait()
     except ChildProcessError:
         pass
     except TimeoutError:
@@ -54,7 +61,7 @@ def main() -> int:
     cpu = usage.ru_utime + usage.ru_stime
     with open(result_file, "a", encoding="utf-8") as out:
         out.write(f"{label} {cpu:.1f} {wall:.1f}\n")
-    return status
+    return status if status >= 0 else 128 - status
 
 
 if __name__ == "__main__":
