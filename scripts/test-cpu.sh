@@ -18,29 +18,30 @@ else
   work=$(mktemp -d)
   keep=0
 fi
-results=$(mktemp)
 cleanup() {
-  rm -f "$results"
   if [ "$keep" -eq 0 ]; then rm -rf "$work"; fi
 }
 trap cleanup EXIT
 
 git clone -q "$source_dir" "$work"
 cd "$work"
+results=$work/test-cpu.txt
 echo "test-cpu: $(git log -1 --format='%h %s') in $work, $jobs jobs"
 if [ -n "$(git -C "$source_dir" status --porcelain --untracked-files=no)" ]; then
   echo "test-cpu: uncommitted changes in $source_dir are not measured" >&2
 fi
 make -s deps
 
-# part LABEL COMMAND...: runs one part, its output in LABEL.log, and stops at a failure.
+# part LABEL COMMAND...: runs one part, its output in LABEL.log; a part that fails is
+# reported, and the parts after it still run and are counted.
+failed=()
 part() {
   local label=$1
   shift
   if ! "$source_dir/scripts/cpu-time.py" "$results" "$label" "$@" >"$work/$label.log" 2>&1; then
     echo "test-cpu: $label failed; its output is in $work/$label.log" >&2
+    failed+=("$label")
     keep=1
-    exit 1
   fi
 }
 part plain-build make -s build JOBS="$jobs"
@@ -64,3 +65,7 @@ awk '
     printf "%-16s %9.1f %9.1f   (plain and sanitizer builds and tests)\n", "test suite", suite_cpu, suite_wall
     printf "%-16s %9.1f %9.1f   (all of make test)\n", "all", all_cpu, all_wall
   }' "$results"
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test-cpu: failed: ${failed[*]}" >&2
+  exit 1
+fi
