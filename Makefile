@@ -9,7 +9,8 @@ JOBS       ?= $(shell nproc)
 
 # Warnings are errors here; a plain `cmake` build leaves them warnings.
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DTIZAMAR_WERROR=ON
-# The plain and sanitizer builds compile their sources in batches (see CMakeLists.txt).
+# The plain and sanitizer builds compile their sources in batches (see CMakeLists.txt);
+# the package and fuzz builds compile file by file, which finds a missing include.
 UNITY = -DTIZAMAR_UNITY=ON
 
 .PHONY: all deps build test unit-test asan-build asan-test package-test fuzz-build fuzz fuzz-test test-cpu run install deb bench clean
