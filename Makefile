@@ -9,29 +9,39 @@ JOBS       ?= $(shell nproc)
 
 # Warnings are errors here; a plain `cmake` build leaves them warnings.
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DTIZAMAR_WERROR=ON
+# The plain and sanitizer builds compile their sources in batches (see CMakeLists.txt);
+# the package and fuzz builds compile file by file, which finds a missing include.
+UNITY = -DTIZAMAR_UNITY=ON
 
-.PHONY: all deps build test unit-test asan-test package-test fuzz-build fuzz fuzz-test run install deb bench clean
+.PHONY: all deps build test unit-test asan-build asan-test package-test fuzz-build fuzz fuzz-test test-cpu run install deb bench clean
 
 all: build
 
 deps:
 	@scripts/ensure-deps.sh
 
+# The plain build's debugging information: line tables, which is what a backtrace needs,
+# at four fifths of the compile time of full information (DEBUG_INFO=-g for that).
+DEBUG_INFO ?= -g1
+
 build: deps
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" $(UNITY) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Every test, then every test again under AddressSanitizer and UBSan, then the
-# Debian package unpacked into a scratch folder and played from there, then each
-# fuzz target for 20 seconds.
+# Every test, then every test again under AddressSanitizer and UBSan (but the exercise
+# checks, whose time goes to compiling C programs: they run once, in the first suite), then
+# the Debian package unpacked into a scratch folder and played from there, then each fuzz
+# target for 20 seconds.
 test: unit-test asan-test package-test fuzz-test
 
 unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-asan-test: deps
-	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTIZAMAR_SANITIZE=ON >/dev/null
+asan-build: deps
+	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTIZAMAR_SANITIZE=ON $(UNITY) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+asan-test: asan-build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
@@ -58,6 +68,11 @@ fuzz: fuzz-build
 
 fuzz-test: fuzz-build
 	scripts/fuzz.sh $(FUZZ_BUILD) 20
+
+# `make test` again from nothing, in a fresh clone of the last commit, with the processor
+# time of each of its parts (see scripts/test-cpu.sh).
+test-cpu:
+	scripts/test-cpu.sh
 
 run: build
 	cd curso && ../$(BUILD)/bin/tizamar

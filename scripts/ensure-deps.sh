@@ -19,6 +19,8 @@ if [ "${1:-}" = "--bench" ]; then
 fi
 # clang and its libFuzzer run-time build the fuzz targets (make fuzz; make test runs them too).
 packages+=(clang libclang-rt-dev)
+# scripts/test-cpu.sh (make test-cpu) counts processor time with a small Python program.
+packages+=(python3)
 # The manual pages are rendered by the tests as man shows them.
 packages+=(man-db groff-base)
 # The tests make a locale in ISO-8859-1 of their own (localedef, into the build tree) from its sources.
