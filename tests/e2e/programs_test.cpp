@@ -39,6 +39,20 @@ bool same_cells(const Cells& a, const Cells& b) {
   return true;
 }
 
+// The pane once the player has finished drawing: two captures in a row alike. A
+// picture may reach the terminal in more than one write, and the row a test waits
+// for may come before the others.
+Cells settled_cells(TmuxSession& s) {
+  Cells last = s.cells();
+  s.wait_for([&] {
+    Cells now = s.cells();
+    const bool same = same_cells(now, last);
+    last = std::move(now);
+    return same;
+  });
+  return last;
+}
+
 // A course folder: the lesson, a 40-line listing and a program that says what it got
 // and then holds until the test lets it go.
 struct Course {
@@ -87,7 +101,7 @@ TEST(ProgramsE2E, ARunWritesBehindTheStatusTextAndTheScreenComesBackCellForCell)
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("TEXTO.TXT"));
   ASSERT_TRUE(s.wait_for_text("R ejecuta"));
-  const Cells before = s.cells();
+  const Cells before = settled_cells(s);
 
   s.send_keys({"r"});
   ASSERT_TRUE(s.wait_for_text("salida uno dos"));
@@ -107,13 +121,13 @@ TEST(ProgramsE2E, WithCAndRTheProgramHasAClearedScreenAndTheLessonWaitsForReturn
   TmuxSession s(player_command(), in(course));
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("R ejecuta"));
-  const Cells before = s.cells();
+  const Cells before = settled_cells(s);
 
   s.send_keys({"R"});
   ASSERT_TRUE(s.wait_for_text("salida uno"));
   EXPECT_TRUE(row_starts(s, 1, "salida uno"));
   for (int r = 3; r <= 25; ++r) EXPECT_EQ(row(s, r).find_first_not_of(' '), std::string::npos) << r;
-  const Cells cleared = s.cells();
+  const Cells cleared = settled_cells(s);
   EXPECT_TRUE(cleared[12][40].bg == 0 || cleared[12][40].bg == 16) << cleared[12][40].bg;  // black
   // Return typed while the program runs does not answer the wait that follows it.
   s.send_keys({"Enter"});
@@ -183,13 +197,13 @@ TEST(ProgramsE2E, TheViewerScrolledLineByLineShowsWhatItShowsDrawnInFull) {
       return s.wait_for([&] { return top == 0 ? row_starts(s, 6, letters(1), 2) : row_starts(s, 5, letters(top), 2); });
     };
     ASSERT_TRUE(at_top(0)) << size.cols;
-    const Cells first = s.cells();
+    const Cells first = settled_cells(s);
     // Down to line 3 and back: scrolled up, then down.
     for (const char* key : {"Down", "Down", "Down"}) s.send_keys({key});
     ASSERT_TRUE(at_top(3)) << size.cols;
     for (const char* key : {"Up", "Up"}) s.send_keys({key});
     ASSERT_TRUE(at_top(1)) << size.cols;
-    const Cells scrolled = s.cells();
+    const Cells scrolled = settled_cells(s);
     s.send_keys({"Up"});
     EXPECT_TRUE(s.wait_for([&] { return same_cells(s.cells(), first); })) << size.cols;
     // Line 1 on top again, by a page on and a page back: the whole view drawn.
