@@ -184,16 +184,12 @@ std::string Charset::encode_stream(std::string_view cp437_text, char missing) co
   out.reserve(cp437_text.size() * (t_->utf8 ? 2 : 1));
   for (char c : cp437_text) {
     const auto b = static_cast<unsigned char>(c);
-    switch (b) {
-      case '\n': case '\r': case '\t': case '\a': case '\b': case '\f': case 0:
-        out += c;
-        break;
-      default:
-        if (t_->glyphs[b].empty())
-          out += missing;
-        else
-          out += t_->glyphs[b];
-    }
+    if (stays_control_in_stream(b))
+      out += c;
+    else if (t_->glyphs[b].empty())
+      out += missing;
+    else
+      out += t_->glyphs[b];
   }
   return out;
 }

@@ -34,9 +34,9 @@ class Charset {
   // a blank); empty when the set has no such character.
   std::string_view glyph(std::uint8_t b) const;
 
-  // Code page 437 text for a text stream in this set: line end, tab, carriage
-  // return, bell, backspace, form feed and 0 stay control characters; every
-  // other byte is its glyph, or `missing` where the set lacks it.
+  // Code page 437 text for a text stream in this set: the bytes that
+  // stays_control_in_stream names stay control characters; every other byte
+  // is its glyph, or `missing` where the set lacks it.
   std::string encode_stream(std::string_view cp437_text, char missing = '?') const;
 
   // UTF-8 text (the programs' own messages) in this set, `missing` for each

@@ -40,13 +40,10 @@ std::string to_utf8_stream(std::string_view cp437_text) {
   out.reserve(cp437_text.size() * 2);
   for (char c : cp437_text) {
     const auto b = static_cast<unsigned char>(c);
-    switch (b) {
-      case '\n': case '\r': case '\t': case '\a': case '\b': case '\f': case 0:
-        out += c;
-        break;
-      default:
-        append_utf8(out, kGlyph[b]);
-    }
+    if (stays_control_in_stream(b))
+      out += c;
+    else
+      append_utf8(out, kGlyph[b]);
   }
   return out;
 }

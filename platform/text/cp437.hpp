@@ -105,8 +105,13 @@ void append_utf8(std::string& out, char32_t u);
 // CP437 text to UTF-8, each byte as its screen glyph (0x00 as a blank).
 std::string to_utf8(std::string_view cp437_text);
 
-// CP437 text to UTF-8 for a text stream: line end, tab, carriage return, bell,
-// backspace and form feed stay control characters; other bytes become glyphs.
+// The bytes a text stream keeps as control characters: line end, tab, carriage
+// return, bell, backspace, form feed and 0; every other byte stands for its glyph.
+constexpr bool stays_control_in_stream(std::uint8_t b) {
+  return b == '\n' || b == '\r' || b == '\t' || b == '\a' || b == '\b' || b == '\f' || b == 0;
+}
+
+// CP437 text to UTF-8 for a text stream: the controls above stay, other bytes become glyphs.
 std::string to_utf8_stream(std::string_view cp437_text);
 
 // True when the bytes are well-formed UTF-8.

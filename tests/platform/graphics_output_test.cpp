@@ -247,12 +247,18 @@ TEST(GraphicsKitty, TheImageIsCompressedRgbInChunksWithoutReplies) {
   }
 }
 
-TEST(GraphicsDetection, TheOutputFollowsWhatTheTerminalIsKnownToDo) {
+// A 256-colour xterm on a terminal, as the environment tells it: nothing more known.
+TerminalFacts xterm_256() {
   TerminalFacts xterm;
   xterm.is_terminal = true;
   xterm.cursor_addressing = true;
   xterm.colours = 256;
   xterm.term = "xterm-256color";
+  return xterm;
+}
+
+TEST(GraphicsDetection, TheOutputFollowsWhatTheTerminalIsKnownToDo) {
+  const TerminalFacts xterm = xterm_256();
   auto with = [&](auto change) {
     TerminalFacts f = xterm;
     change(f);
@@ -316,11 +322,7 @@ TEST(GraphicsDetection, TheOutputFollowsWhatTheTerminalIsKnownToDo) {
 }
 
 TEST(GraphicsDetection, TheTerminalIsAskedOnlyWhereItsAnswerCounts) {
-  TerminalFacts xterm;
-  xterm.is_terminal = true;
-  xterm.cursor_addressing = true;
-  xterm.colours = 256;
-  xterm.term = "xterm-256color";
+  const TerminalFacts xterm = xterm_256();
   EXPECT_TRUE(worth_asking(xterm));
   auto with = [&](auto change) {
     TerminalFacts f = xterm;
