@@ -266,7 +266,8 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
 // picture clears the screen, the probe's cells with it.
 bool TerminalHost::repeats_any_glyph(const GlyphEncoder& glyphs) {
   constexpr int kAnswerWaitMs = 150;
-  if (!strings_.repeat_last || !charset_.is_utf8() || glyphs.uses_alternate() || rows_ < 2) return false;
+  if (!strings_.repeat_last || !charset_.is_utf8() || glyphs.uses_alternate() || rows_ < 2 || desc_.clear.empty())
+    return false;
   send(expand(desc_.cursor_address, 1, 0) + "\u2550" + strings_.repeat_last(1) + "\x1b[6n\x1b[c");
   const std::int64_t deadline = clock_.now_ms() + kAnswerWaitMs;
   for (;;) {
