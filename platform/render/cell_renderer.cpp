@@ -487,14 +487,19 @@ int CellRenderer::send_cells(std::string& out, const Screen& screen, int row, in
   move(out, row, col);
   set_pen(out, look >= 0 ? blank_pen(pen) : pen);
   const bool blank = cell_look(c.attr, depth).blank;
+  const std::size_t before_glyph = out.size();
   append_glyph(out, c, blank);
   int end = col;
-  // One glyph repeated, up to the last cell that needs it. Only a one-byte glyph:
-  // some terminals (tmux among them) repeat nothing after one of several bytes.
+  // One glyph repeated, up to the last cell that needs it, where that is shorter
+  // than writing it again: a glyph of one byte of the normal set on every terminal
+  // that repeats, one of several bytes (UTF-8) where the terminal repeats those too.
   const int repeat_end = std::min(last_needed, last_col);
-  if (s_.repeat_last && repeat_end > col && glyphs_.single_byte(blank || blank_glyph(c.ch) ? ' ' : c.ch)) {
+  const std::uint8_t glyph = blank || blank_glyph(c.ch) ? ' ' : c.ch;
+  const bool one_byte = glyphs_.single_byte(glyph);
+  if (s_.repeat_last && repeat_end > col && (one_byte || (s_.repeat_any_glyph && !glyphs_.uses_alternate()))) {
     const std::string repeat = s_.repeat_last(repeat_end - col);
-    if (repeat.size() < static_cast<std::size_t>(repeat_end - col)) {
+    const std::size_t glyph_bytes = one_byte ? 1 : out.size() - before_glyph;
+    if (repeat.size() < static_cast<std::size_t>(repeat_end - col) * glyph_bytes) {
       out += repeat;
       end = repeat_end;
     }

@@ -38,6 +38,10 @@ struct ControlStrings {
   std::function<std::string(int cells)> erase_cells;
   // The glyph just written, `times` more times (rep after the glyph); empty when the terminal cannot.
   std::function<std::string(int times)> repeat_last;
+  // repeat_last repeats a glyph of several bytes too. Some terminals (tmux among them)
+  // repeat nothing after one, so only glyphs of one byte are repeated unless the
+  // terminal has shown that it does.
+  bool repeat_any_glyph = false;
   // Cells the terminal erases or scrolls in take the background in force (bce), not its own.
   bool erase_in_background = false;
   // Cursor moves that may be shorter than `move`, each empty when the terminal lacks it.

@@ -142,6 +142,7 @@ class TerminalHost final : public Host {
 
  private:
   bool describe(const char* term, std::string& error);
+  bool repeats_any_glyph(const GlyphEncoder& glyphs);
   void build_leave_sequence();
   void handle_events();
   void update_size();
@@ -230,7 +231,6 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   GlyphEncoder glyphs(charset_, alternate, desc_.normal_attributes);
   enable_alternate_charset_ = glyphs.uses_alternate();
   strings_ = control_strings_of(desc_, depth_);
-  renderer_.emplace(strings_, std::move(glyphs));
   int key_wait_ms = KeyDecoder::kDefaultWaitMs;
   if (const char* delay = std::getenv("ESCDELAY")) {
     const int ms = std::atoi(delay);
@@ -250,8 +250,36 @@ bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
   // scrolls count on that). Nothing is cleared here: the first picture clears the
   // screen in its own background, and the renderer draws from then on.
   send(desc_.enter_alternate + alternate_charset_enabling() + expand(desc_.scroll_region, 0, rows_ - 1));
+  strings_.repeat_any_glyph = repeats_any_glyph(glyphs);
+  renderer_.emplace(strings_, std::move(glyphs));
   update_size();
   return true;
+}
+
+// Some terminals (tmux among them) repeat nothing after a glyph of several bytes, and
+// their terminfo entries have rep all the same: the terminal is asked. A double line
+// is written on the second row and repeated once, and the terminal is asked where the
+// cursor is (and for its attributes, which every terminal answers, after the position
+// when it gives one): column 3 when it repeated. The question is not put on the first
+// row, whose position report, coming late, would read as a key (Alt-F3); a report of
+// any other row is never taken for one. Keys typed meanwhile are kept. The first
+// picture clears the screen, the probe's cells with it.
+bool TerminalHost::repeats_any_glyph(const GlyphEncoder& glyphs) {
+  constexpr int kAnswerWaitMs = 150;
+  if (!strings_.repeat_last || !charset_.is_utf8() || glyphs.uses_alternate() || rows_ < 2 || desc_.clear.empty())
+    return false;
+  send(expand(desc_.cursor_address, 1, 0) + "\u2550" + strings_.repeat_last(1) + "\x1b[6n\x1b[c");
+  const std::int64_t deadline = clock_.now_ms() + kAnswerWaitMs;
+  for (;;) {
+    for (const std::string& reply : decoder_.take_replies()) {
+      if (reply.ends_with('R')) return reply == "\x1b[2;3R";
+      if (reply.starts_with("\x1b[?") && reply.ends_with('c')) return false;
+    }
+    const std::int64_t left = deadline - clock_.now_ms();
+    if (left <= 0) return false;
+    pollfd fd{in_fd_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left)) > 0 && (fd.revents & (POLLIN | POLLHUP | POLLERR))) read_input();
+  }
 }
 
 TerminalHost::~TerminalHost() {

@@ -19,6 +19,8 @@ namespace platform {
 // and then take their usual effect; SIGTSTP suspends with the terminal restored
 // and the picture comes back on SIGCONT. A terminal smaller than 80x25 shows a
 // notice instead of the picture, and waits for input hold until it has grown.
+// A terminal whose entry repeats characters (rep) is asked at start-up, for
+// 150 ms at most, whether it repeats those of several bytes too.
 std::unique_ptr<Host> open_terminal(std::string& error);
 
 // The same on other descriptors, for instance a pseudo-terminal in tests.

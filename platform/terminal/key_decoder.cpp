@@ -200,6 +200,41 @@ std::size_t reply_length(std::string_view v) {
   return csi_length(v);
 }
 
+// The number at v[i...] and the index after its digits; none when there are no digits.
+std::pair<long, std::size_t> number_at(std::string_view v, std::size_t i) {
+  long n = 0;
+  const std::size_t from = i;
+  for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) n = std::min(n * 10 + (v[i] - '0'), 100000L);
+  return {i > from ? n : -1, i};
+}
+
+// A cursor position report (Esc [ row ; column R) of a row below the first, whole
+// (its length) or begun (0 and `begun`). On the first row it would read as Alt-F3,
+// Esc [ 1 ; 3 R, so only reports of other rows are taken for replies.
+std::size_t position_report(std::string_view v, bool* begun = nullptr) {
+  if (begun) *begun = false;
+  if (v.size() < 3 || v[0] != kEscChar || v[1] != '[') return 0;
+  const auto [row, after_row] = number_at(v, 2);
+  if (row < 2) return 0;
+  if (after_row == v.size()) {
+    if (begun) *begun = true;
+    return 0;
+  }
+  if (v[after_row] != ';') return 0;
+  const auto [col, after_col] = number_at(v, after_row + 1);
+  if (after_col == v.size()) {
+    if (begun) *begun = true;
+    return 0;
+  }
+  return col >= 0 && v[after_col] == 'R' ? after_col + 1 : 0;
+}
+
+bool position_report_begun(std::string_view v) {
+  bool begun = false;
+  position_report(v, &begun);
+  return begun;
+}
+
 struct Step {
   std::size_t consumed = 0;  // 0: wait for more bytes
   std::optional<KeyCode> key;
@@ -208,6 +243,7 @@ struct Step {
 
 // Decodes the first key of v, its characters in `charset`. `final`: no more bytes will come for it.
 Step step(std::string_view v, bool final, const cp437::Charset& charset) {
+  if (const std::size_t n = position_report(v)) return {n, std::nullopt, true};
   if (reply_start(v)) {
     if (const std::size_t n = reply_length(v)) return {n, std::nullopt, true};
     // A device attributes report broken off by something else is no report: the
@@ -279,11 +315,11 @@ void KeyDecoder::decode(bool final, std::deque<KeyCode>& out) {
 
 std::int64_t KeyDecoder::deadline_ms() const {
   // A reply begun comes whole in a moment; a key is a person's, and Esc alone is a key.
-  return last_ms_ + (reply_start(held_) ? kReplyWaitMs : wait_ms_);
+  return last_ms_ + (reply_start(held_) || position_report_begun(held_) ? kReplyWaitMs : wait_ms_);
 }
 
 void KeyDecoder::drop_held_keys() {
-  if (!reply_start(held_)) held_.clear();
+  if (!reply_start(held_) && !position_report_begun(held_)) held_.clear();
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::int64_t now_ms, std::deque<KeyCode>& out) {

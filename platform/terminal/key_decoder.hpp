@@ -32,9 +32,11 @@ std::span<const KeySequence> key_table();
 // are dropped too. Characters are read in the terminal's character set.
 //
 // The terminal's answers to questions (device attributes, CSI ? ... c; application
-// program commands such as kitty's graphics replies, Esc _ ... Esc \) are never keys,
-// however late they come: they are taken out of the input and kept for take_replies().
-// One begun is held for up to kReplyWaitMs for its end, then dropped.
+// program commands such as kitty's graphics replies, Esc _ ... Esc \; cursor position
+// reports of a row below the first, CSI row ; column R) are never keys, however late
+// they come: they are taken out of the input and kept for take_replies(). One begun
+// is held for up to kReplyWaitMs for its end, then dropped. (A position report of
+// the first row is Alt-F3's sequence: it is no reply.)
 class KeyDecoder {
  public:
   static constexpr int kDefaultWaitMs = 25;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/pty_terminal.hpp"
 #include "e2e/tmux_session.hpp"
 #include "testing/headless_host.hpp"
 #include "platform/screen/colours.hpp"
@@ -22,6 +23,7 @@
 #include "player/run/interpreter.hpp"
 #include "player/run/load_lesson.hpp"
 #include "player/run/startup.hpp"
+#include "support/ansi_terminal.hpp"
 #include "support/scratch_dir.hpp"
 
 using e2e::PaneCell;
@@ -111,6 +113,33 @@ const char* const kWindowsLesson =
     "\"Cerrada la de encima.\n"
     "k\n";
 
+// A small lesson whose screen is mostly frames: rows of double lines.
+const char* const kFramedLesson =
+    "t Tizamar - Lección de prueba\n"
+    "w 1 h3 v2 t4\n"
+    "/t Bienvenida\n"
+    "\"Bienvenido a /h/Tizamar/n/, el curso de programación en C.\n"
+    "\"\n"
+    "\"Cada pantalla de una lección se abre en una ventana con\n"
+    "\"marco y sombra, del tamaño justo para su texto.\n"
+    "k\n";
+
+// Whether a double line is followed at once by a repeat of it (CSI n b) somewhere in `bytes`.
+bool repeats_a_double_line(std::string_view bytes) {
+  constexpr std::string_view kLead = "\u2550\x1b[";
+  for (std::size_t at = bytes.find(kLead); at != std::string_view::npos; at = bytes.find(kLead, at + 1)) {
+    std::size_t i = at + kLead.size();
+    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+    if (i > at + kLead.size() && i < bytes.size() && bytes[i] == 'b') return true;
+  }
+  return false;
+}
+
+int double_lines(const platform::Screen& screen) {
+  return static_cast<int>(std::count_if(screen.cells().begin(), screen.cells().end(),
+                                        [](const platform::Cell& c) { return c.ch == 0xCD; }));
+}
+
 }  // namespace
 
 TEST(PlayerInTerminal, ShowsTheLessonWindowsAsTheCellModelHoldsThem) {
@@ -176,4 +205,76 @@ TEST(PlayerInTerminal, TheDemoLessonPlaysToItsEnd) {
   }
   EXPECT_EQ(s.wait_exit(), 0);
   EXPECT_TRUE(s.modes_restored());
+}
+
+// The pane's terminal type, xterm-256color, has rep, but tmux repeats nothing after a
+// glyph of several bytes. Asked at start-up, it shows as much, and the frames' double
+// lines reach it each one written.
+TEST(PlayerInTerminal, FramesReachTmuxWholeThoughItsTerminalTypeRepeats) {
+  Played p(kFramedLesson);
+  TmuxSession& s = *p.session;
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text("del tamaño justo para su texto.")) << pane_row(s, 10);
+  const platform::Screen model = headless_screen(p.lesson_path, 0);
+  ASSERT_GE(double_lines(model), 100) << "the lesson is framed";
+  expect_pane_shows(s, model);
+  s.send_keys({"Enter"});
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// A terminal that puts the cursor on column 3 after a double line and a repeat of it
+// repeats such glyphs: the frames go out as a double line and a repeat. One that leaves
+// it on column 2 gets every double line. Carried out as such a terminal does, the
+// output shows the lesson's screen either way.
+TEST(PlayerOnAnsweringTerminal, DoubleLinesAreRepeatedOnlyWhereTheTerminalRepeatsThem) {
+  struct Row {
+    const char* name;
+    const char* position_report;
+    bool repeated;
+  } rows[] = {
+      {"repeating (xterm)", "\x1b[2;3R", true},
+      {"not repeating (tmux)", "\x1b[2;2R", false},
+  };
+  ScratchDir dir;
+  const std::string lesson = dir.write("LECCION.LEC", kFramedLesson);
+  const platform::Screen model = headless_screen(lesson, 0);
+  ASSERT_GE(double_lines(model), 100) << "the lesson is framed";
+  for (const Row& r : rows) {
+    e2e::PtyOptions o;
+    o.position_report = r.position_report;
+    e2e::PtyTerminal t({kPlayer, "n", lesson}, e2e::Answering::kNothing, o);
+    ASSERT_TRUE(t.started()) << r.name;
+    ASSERT_TRUE(t.wait_for([](const std::string& out) { return out.find("para su texto.") != std::string::npos; }, 5000))
+        << r.name << ": " << testing::PrintToString(t.output());
+    t.run_for(200);
+    // After the question (which ends with the request for the device attributes).
+    const std::size_t asked = t.output().find("\x1b[6n\x1b[c");
+    ASSERT_NE(asked, std::string::npos) << r.name;
+    const std::string drawn = t.output().substr(asked);
+    EXPECT_EQ(repeats_a_double_line(drawn), r.repeated)
+        << r.name << ": " << testing::PrintToString(drawn);
+    testing_support::AnsiTerminal shown(25, 80, testing_support::Margins::kWrapOnNextCharacter, true);
+    shown.feed(t.output());
+    EXPECT_EQ(shown.error(), "") << r.name;
+    int differing = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        const platform::Cell& c = model.at(col, row);
+        const platform::CellLook look = platform::cell_look(c.attr, platform::ColourDepth::kColour256);
+        testing_support::VirtualTerminal::Cell want;
+        if (!look.blank && c.ch != ' ' && c.ch != 0 && c.ch != 0xFF) {
+          want.glyph.clear();
+          cp437::append_utf8(want.glyph, cp437::kGlyph[c.ch]);
+        }
+        want.pen = {look.fg, look.bg, look.bold, look.blink, look.reverse};
+        const testing_support::VirtualTerminal::Cell& got = shown.screen().at(col, row);
+        if (!testing_support::VirtualTerminal::look_alike(got, want) && differing++ < 10)
+          ADD_FAILURE() << r.name << ": cell (" << col << "," << row << ") shows '" << got.glyph << "', not '"
+                        << want.glyph << "'";
+      }
+    }
+    EXPECT_EQ(differing, 0) << r.name;
+    t.type("\r");
+    EXPECT_EQ(t.wait_exit(5000), 0) << r.name;
+  }
 }

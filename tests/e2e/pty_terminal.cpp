@@ -18,6 +18,7 @@ namespace e2e {
 namespace {
 
 constexpr std::string_view kDeviceAttributesRequest = "\x1b[c";
+constexpr std::string_view kPositionRequest = "\x1b[6n";
 constexpr std::string_view kSixelAttributes = "\x1b[?63;1;2;4;6;9;15;22c";  // a VT340-like terminal
 constexpr std::string_view kKittyOk = "\x1b_Gi=31;OK\x1b\\";
 constexpr std::string_view kKittyAttributes = "\x1b[?62;c";
@@ -33,7 +34,7 @@ long long now_ms() {
 }  // namespace
 
 PtyTerminal::PtyTerminal(const std::vector<std::string>& argv, Answering answering, const PtyOptions& options)
-    : answering_(answering) {
+    : answering_(answering), position_report_(options.position_report) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
   winsize ws{};
@@ -74,8 +75,18 @@ PtyTerminal::~PtyTerminal() {
 }
 
 void PtyTerminal::answer() {
-  for (std::size_t at = output_.find(kDeviceAttributesRequest, scanned_); at != std::string::npos;
-       at = output_.find(kDeviceAttributesRequest, at + 1)) {
+  // The questions in the order they were asked, each answered in its turn.
+  std::size_t from = scanned_;
+  for (;;) {
+    const std::size_t position = output_.find(kPositionRequest, from);
+    const std::size_t at = output_.find(kDeviceAttributesRequest, from);
+    if (position < at) {
+      if (!position_report_.empty()) type(position_report_);
+      from = position + kPositionRequest.size();
+      continue;
+    }
+    if (at == std::string::npos) break;
+    from = at + kDeviceAttributesRequest.size();
     ++questions_;
     switch (answering_) {
       case Answering::kSixelTerminal:
@@ -98,7 +109,7 @@ void PtyTerminal::answer() {
     if (on_question_) on_question_();
   }
   // A request cut in two by a read is looked at again with its rest.
-  scanned_ = output_.size() >= kDeviceAttributesRequest.size() ? output_.size() - kDeviceAttributesRequest.size() + 1 : 0;
+  scanned_ = std::max(from, output_.size() >= kPositionRequest.size() ? output_.size() - kPositionRequest.size() + 1 : 0);
 }
 
 void PtyTerminal::read_for(int ms) {

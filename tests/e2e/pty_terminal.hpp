@@ -1,5 +1,6 @@
 // PtyTerminal: runs a program on a pseudo-terminal and plays the terminal, answering the questions a
-// program asks of it (device attributes, kitty's graphics query) as a given kind of terminal would.
+// program asks of it (device attributes, kitty's graphics query, the cursor's position) as a given kind
+// of terminal would.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,8 @@ struct PtyOptions {
   int width_px = 640;  // 0: the terminal does not tell its size in pixels
   int height_px = 500;
   std::string term = "xterm-256color";
+  // The answer to a request for the cursor's position (CSI 6n), as it stands; empty: none.
+  std::string position_report;
   // More environment. TMUX, TERM_PROGRAM, KITTY_WINDOW_ID, COLORTERM and
   // TIZAMAR_GRAPHICS are taken out of the inherited one first.
   std::vector<std::pair<std::string, std::string>> env;
@@ -61,6 +64,7 @@ class PtyTerminal {
   void answer();
 
   Answering answering_;
+  std::string position_report_;
   int master_ = -1;
   int pid_ = -1;
   int status_ = -1;

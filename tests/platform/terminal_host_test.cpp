@@ -359,6 +359,40 @@ static platform::Screen main_screen() {
   return screen;
 }
 
+// Whether a double line is followed at once by a repeat of it (CSI n b) somewhere in `bytes`.
+static bool repeats_a_double_line(std::string_view bytes) {
+  constexpr std::string_view kLead = "\u2550\x1b[";
+  for (std::size_t at = bytes.find(kLead); at != std::string_view::npos; at = bytes.find(kLead, at + 1)) {
+    std::size_t i = at + kLead.size();
+    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+    if (i > at + kLead.size() && i < bytes.size() && bytes[i] == 'b') return true;
+  }
+  return false;
+}
+
+// The first cell in which the terminal does not show `screen` drawn at `depth`, as "col,row: ..."; empty when none.
+static std::string first_difference(const testing_support::AnsiTerminal& shown, const platform::Screen& screen,
+                                    platform::ColourDepth depth) {
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const platform::Cell c = screen.at(col, row);
+      const platform::CellLook look = platform::cell_look(c.attr, depth);
+      testing_support::VirtualTerminal::Cell want;
+      if (c.ch != ' ' && c.ch != 0 && c.ch != 0xFF && !look.blank) {
+        want.glyph.clear();
+        cp437::append_utf8(want.glyph, cp437::kGlyph[c.ch]);
+      }
+      want.pen = {look.fg, look.bg, look.bold, look.blink, look.reverse};
+      const testing_support::VirtualTerminal::Cell& got = shown.screen().at(col, row);
+      if (!testing_support::VirtualTerminal::look_alike(got, want))
+        return std::to_string(col) + "," + std::to_string(row) + ": '" + got.glyph + "' fg" +
+               std::to_string(got.pen.fg) + " bg" + std::to_string(got.pen.bg) + ", not '" + want.glyph + "' fg" +
+               std::to_string(want.pen.fg) + " bg" + std::to_string(want.pen.bg);
+    }
+  }
+  return "";
+}
+
 // Each common terminal type draws the main screen through its own terminfo entry:
 // what reaches the terminal, carried out as such a terminal would, shows every
 // glyph in its place (the frames whole, nothing shifted by padding text) in the
@@ -419,27 +453,80 @@ TEST(TerminalHost, EveryCommonTerminalTypeShowsTheFirstScreenWhole) {
         EXPECT_EQ(sent.find("$<"), std::string::npos) << at;
         shown.feed(sent);
         EXPECT_EQ(shown.error(), "") << at;
-        std::string first_difference;
-        for (int row = 1; row <= 25 && first_difference.empty(); ++row) {
-          for (int col = 1; col <= 80 && first_difference.empty(); ++col) {
-            const platform::Cell c = screen.at(col, row);
-            const platform::CellLook look = platform::cell_look(c.attr, r.depth);
-            testing_support::VirtualTerminal::Cell want;
-            if (c.ch != ' ' && c.ch != 0 && c.ch != 0xFF && !look.blank) {
-              want.glyph.clear();
-              cp437::append_utf8(want.glyph, cp437::kGlyph[c.ch]);
-            }
-            want.pen = {look.fg, look.bg, look.bold, look.blink, look.reverse};
-            const testing_support::VirtualTerminal::Cell& got = shown.screen().at(col, row);
-            if (!testing_support::VirtualTerminal::look_alike(got, want))
-              first_difference = std::to_string(col) + "," + std::to_string(row) + ": '" + got.glyph + "' fg" +
-                                 std::to_string(got.pen.fg) + " bg" + std::to_string(got.pen.bg) + ", not '" +
-                                 want.glyph + "' fg" + std::to_string(want.pen.fg) + " bg" + std::to_string(want.pen.bg);
-          }
-        }
-        EXPECT_EQ(first_difference, "") << at;
+        EXPECT_EQ(first_difference(shown, screen, r.depth), "") << at;
       }
     }
+  }
+}
+
+// At start-up the terminal is asked whether it repeats a glyph of several bytes; its
+// answer decides whether a frame's double lines go out as one and a repeat. Keys typed
+// while it answers come once each, and a report that comes too late is no key. The
+// first picture covers the question's cells: the terminal shows exactly the picture.
+TEST(TerminalHost, TheTerminalIsAskedWhetherItRepeatsGlyphsOfSeveralBytes) {
+  struct Row {
+    const char* name;
+    std::string answer;  // typed once the question is seen; empty: nothing is
+    bool repeats;
+    std::deque<platform::KeyCode> keys;
+  } rows[] = {
+      {"xterm: the cursor on column 3", "\x1b[2;3R\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", true, {}},
+      {"tmux: on column 2", "\x1b[2;2R\x1b[?1;2c", false, {}},
+      {"no position, attributes only", "\x1b[?62c", false, {}},
+      {"keys typed around the answer", "a\x1b[2;3Rb\x1b[?62cc", true, {'a', 'b', 'c'}},
+      {"no answer", "", false, {}},
+  };
+  const platform::Screen first = main_screen();
+  ASSERT_EQ(first.at(2, 1).ch, 0xCD) << "the golden main screen's frame has double lines";
+  ScopedEnv term("TERM", "xterm-256color");
+  ScopedEnv colorterm("COLORTERM", nullptr);
+  ScopedEnv no_color("NO_COLOR", nullptr);
+  for (const Row& r : rows) {
+    Pty pty;
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ioctl(pty.master, TIOCSWINSZ, &ws);
+    // The test plays the terminal while the host starts: it answers once asked.
+    std::string asked;
+    std::thread terminal([&] {
+      if (r.answer.empty()) return;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      char buf[4096];
+      while (asked.find("\x1b[c") == std::string::npos && std::chrono::steady_clock::now() < until) {
+        pollfd p{pty.master, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        const ssize_t n = read(pty.master, buf, sizeof buf);
+        if (n > 0) asked.append(buf, static_cast<std::size_t>(n));
+      }
+      pty.type(r.answer);
+    });
+    std::string error;
+    const auto opening = std::chrono::steady_clock::now();
+    auto host = platform::open_terminal(pty.slave, pty.slave, error);
+    const auto opened = std::chrono::steady_clock::now();
+    terminal.join();
+    ASSERT_NE(host, nullptr) << r.name << ": " << error;
+    EXPECT_LT(opened - opening, std::chrono::milliseconds(1000)) << r.name;
+    host->present(first, platform::CursorView{1, 1, false}, platform::VideoMode::kColour80);
+    const std::string sent = asked + pty.output();
+    constexpr std::string_view kQuestion = "\x1b[2;1H\u2550\x1b[1b\x1b[6n\x1b[c";
+    const std::size_t question = sent.find(kQuestion);
+    ASSERT_NE(question, std::string::npos) << r.name;
+    const std::string picture = sent.substr(question + kQuestion.size());
+    EXPECT_EQ(repeats_a_double_line(picture), r.repeats) << r.name << ": " << testing::PrintToString(picture);
+    testing_support::AnsiTerminal shown(25, 80, testing_support::Margins::kWrapOnNextCharacter, true);
+    shown.feed(sent);
+    EXPECT_EQ(shown.error(), "") << r.name;
+    EXPECT_EQ(first_difference(shown, first, platform::ColourDepth::kColour256), "") << r.name;
+    // A report coming after the wait, then a key.
+    pty.type("\x1b[2;3R\x1b[?62cz");
+    std::deque<platform::KeyCode> keys;
+    while (host->wait_input(keys, 300)) {
+    }
+    std::deque<platform::KeyCode> want = r.keys;
+    want.push_back('z');
+    EXPECT_EQ(keys, want) << r.name;
   }
 }
 

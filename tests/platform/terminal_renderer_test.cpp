@@ -39,12 +39,15 @@ struct RenderSetup {
   ColourDepth terminal = k256;  // the terminal's
   Erasing erasing = Erasing::kNone;
   Moves moves = Moves::kAddressOnly;
+  bool repeat_any_glyph = false;  // the terminal repeats a glyph of several bytes too
 };
 
 bool erases_in_background(const RenderSetup& s) { return s.erasing == Erasing::kCellsAndRepeatsInBackground; }
 
 CellRenderer renderer_for(const RenderSetup& s) {
-  CellRenderer r{stand_in_strings(s.scrolling, s.erasing, s.moves)};
+  platform::ControlStrings strings = stand_in_strings(s.scrolling, s.erasing, s.moves);
+  strings.repeat_any_glyph = s.repeat_any_glyph;
+  CellRenderer r{strings};
   r.set_terminal_rows(s.terminal_rows);
   r.set_terminal_cols(s.terminal_cols);
   r.set_last_cell_scrolls(s.margins == Margins::kWrapAtOnce && s.terminal_rows == Screen::kRows);
@@ -520,6 +523,9 @@ TEST(Renderer, ASequenceOfChangedPicturesShowsAsEachOneDrawnWhole) {
       {.scrolling = Scrolling::kLines, .erasing = Erasing::kCellsAndRepeatsInBackground, .moves = Moves::kAll},
       {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = kMono, .erasing = Erasing::kCellsAndRepeats,
        .moves = Moves::kAll},
+      // Glyphs of several bytes repeated too.
+      {.scrolling = Scrolling::kRegion, .margins = Margins::kWrapAtOnce, .erasing = Erasing::kCellsAndRepeats,
+       .moves = Moves::kAll, .repeat_any_glyph = true},
   };
   unsigned seed = 2024;
   for (const RenderSetup& setup : setups) {
@@ -588,6 +594,30 @@ TEST(RendererErasing, BlanksShowTheirBackgroundAndRunsAreErasedOrRepeated) {
   own.show(screen);
   EXPECT_EQ(own.last.find("<E"), std::string::npos);
   EXPECT_EQ(own.differs_from_full_redraw(screen), "");
+}
+
+// A frame's row of double lines (three bytes each in UTF-8) is its first glyph and a
+// repeat only where the terminal repeats such glyphs; elsewhere every one is written.
+TEST(RendererErasing, ARowOfSeveralByteGlyphsIsRepeatedOnlyWhereTheTerminalDoes) {
+  Screen screen;
+  screen.fill(Cell{' ', 0x1E});
+  screen.at(1, 1) = Cell{0xC9, 0x1E};
+  for (int c = 2; c <= 79; ++c) screen.at(c, 1) = Cell{0xCD, 0x1E};
+  screen.at(80, 1) = Cell{0xBB, 0x1E};
+  for (int c = 3; c <= 9; ++c) screen.at(c, 2) = Cell{'=', 0x1E};
+  std::string double_lines;
+  for (int c = 2; c <= 79; ++c) double_lines += "\u2550";
+  for (const bool repeats : {true, false}) {
+    Drawing d({.scrolling = Scrolling::kRegion,
+               .erasing = Erasing::kCellsAndRepeatsInBackground,
+               .repeat_any_glyph = repeats});
+    d.show(screen);
+    const std::string name = repeats ? "repeating" : "not repeating";
+    EXPECT_EQ(d.last.find("\u2550<*77>") != std::string::npos, repeats) << name << ": " << d.last;
+    EXPECT_EQ(d.last.find(double_lines) != std::string::npos, !repeats) << name << ": " << d.last;
+    EXPECT_NE(d.last.find("=<*6>"), std::string::npos) << name << ": " << d.last;
+    EXPECT_EQ(d.differs_from_full_redraw(screen), "") << name;
+  }
 }
 
 TEST(RendererErasing, AListingMovedALineScrollsInItsBackground) {

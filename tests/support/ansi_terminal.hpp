@@ -163,6 +163,9 @@ class AnsiTerminal {
       case 'l':
       case 't':
         break;  // ANSI modes (screen's very visible cursor), window operations
+      case 'c':
+      case 'n':
+        break;  // questions (device attributes, the cursor's position): their answers come in as input
       default:
         error_ += "unknown sequence " + whole.substr(1) + "; ";
     }
