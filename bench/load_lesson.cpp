@@ -109,7 +109,8 @@ int main() {
   const std::string tizamar = (own / ".." / "bin" / "tizamar").string();
   const std::string dir = fs::path(path).parent_path().string();
   auto run_ms = [&](const std::vector<std::string>& argv) {
-    bench::PtyChild c(argv, dir, "xterm-256color");
+    // Answering as xterm: the player asks the terminal a question at start-up.
+    bench::PtyChild c(argv, dir, "xterm-256color", 80, 25, bench::Answering::kAsXterm);
     const auto b = c.drain_to_end();
     const double ms = bench::ms_between(c.started(), b.last);
     c.finish("");

@@ -48,80 +48,6 @@ using namespace cp437::literals;
 
 namespace {
 
-// Answers the questions in a program's output as xterm does: the device attributes
-// (CSI c) and the cursor's position (CSI 6n), worked out from the last cursor address
-// before the question and what was written after it on that row (a character a
-// column, a repeat CSI n b n more: xterm repeats any character).
-class XtermAnswers {
- public:
-  // The answers to the questions that `bytes`, the next output, completes.
-  std::string answer(std::string_view bytes) {
-    seen_.append(bytes);
-    std::string out;
-    for (;;) {
-      const std::size_t position = seen_.find("\x1b[6n", scanned_);
-      const std::size_t attributes = seen_.find("\x1b[c", scanned_);
-      const std::size_t next = std::min(position, attributes);
-      if (next == std::string::npos) break;
-      if (next == position) {
-        out += cursor_report(next);
-        scanned_ = next + 4;
-      } else {
-        out += "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
-        scanned_ = next + 3;
-      }
-    }
-    // A question cut in two by a read is looked for again with its rest.
-    scanned_ = std::max(scanned_, seen_.size() >= 3 ? seen_.size() - 3 : 0);
-    return out;
-  }
-
- private:
-  std::string cursor_report(std::size_t question) const {
-    int row = 1;
-    int col = 1;
-    std::size_t from = 0;
-    // The last cursor address (CSI row ; col H) before the question.
-    for (std::size_t at = seen_.rfind("\x1b[", question); at != std::string::npos && at > 0;
-         at = seen_.rfind("\x1b[", at - 1)) {
-      int r = 0;
-      int c = 0;
-      int length = 0;
-      if (seen_.compare(at, 3, "\x1b[H") == 0) {
-        from = at + 3;
-        break;
-      }
-      if (std::sscanf(seen_.c_str() + at, "\x1b[%d;%dH%n", &r, &c, &length) == 2 && length > 0) {
-        row = r;
-        col = c;
-        from = at + static_cast<std::size_t>(length);
-        break;
-      }
-    }
-    bool after_character = false;
-    for (std::size_t i = from; i < question;) {
-      const auto b = static_cast<unsigned char>(seen_[i]);
-      if (b == 0x1b && i + 1 < question && seen_[i + 1] == '[') {
-        std::size_t end = i + 2;
-        while (end < question && !(seen_[end] >= 0x40 && seen_[end] <= 0x7e)) ++end;
-        if (end < question && seen_[end] == 'b' && after_character) col += std::max(1, std::atoi(seen_.c_str() + i + 2));
-        after_character = false;
-        i = end + 1;
-        continue;
-      }
-      if (b >= 0x20 && (b & 0xC0) != 0x80) {
-        ++col;
-        after_character = true;
-      }
-      ++i;
-    }
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "R";
-  }
-
-  std::string seen_;
-  std::size_t scanned_ = 0;
-};
-
 // The far side of a pseudo-terminal, drained by a thread that counts bytes and answers as xterm.
 class PtyCounter {
  public:
@@ -170,7 +96,7 @@ class PtyCounter {
   }
   int master_ = -1;
   int slave_ = -1;
-  XtermAnswers xterm_;
+  bench::XtermAnswers xterm_;
   std::atomic<long> count_{0};
   std::atomic<bool> stop_{false};
   std::thread reader_;
@@ -312,7 +238,7 @@ long first_screen_bytes(const char* term) {
   for (int i = 0; i < 5; ++i) {
     bench::PtyChild child({tizamar, "n", "PEQUENA.LEC"}, dir, term);
     // Read in short slices, each question answered as it comes, until 500 ms pass without output.
-    XtermAnswers xterm;
+    bench::XtermAnswers xterm;
     long bytes = 0;
     for (auto quiet_since = bench::Clock::now(); bench::Clock::now() - quiet_since < std::chrono::milliseconds(500);) {
       const bench::PtyChild::Burst burst = child.drain(5, 1000);
