@@ -134,14 +134,28 @@ char cp437_byte(long u) {
   return static_cast<char>(k - 1);
 }
 
-// The CP437 bytes of the characters of two UTF-8 bytes, U+0080 to U+07FF, by code.
-const std::array<char, 0x800>& two_byte_characters() {
-  static const std::array<char, 0x800> table = [] {
-    std::array<char, 0x800> t{};
-    for (long u = 0x80; u < 0x800; ++u) t[static_cast<std::size_t>(u)] = cp437_byte(u);
+// Set in an entry of two_byte_characters() whose byte is to be marked: a control
+// code that came as a character, or a '?' for a character the code page lacks.
+constexpr std::uint16_t kMarked = 0x100;
+
+// The CP437 bytes of the characters of two UTF-8 bytes, U+0080 to U+07FF, by code,
+// each in the low byte of its entry, with kMarked where the byte needs a mark.
+const std::array<std::uint16_t, 0x800>& two_byte_characters() {
+  static const std::array<std::uint16_t, 0x800> table = [] {
+    std::array<std::uint16_t, 0x800> t{};
+    for (long u = 0x80; u < 0x800; ++u) {
+      const auto code = static_cast<unsigned char>(cp437_byte(u));
+      const bool marked = code < 0x20 || code == 0x7F || code == '?';
+      t[static_cast<std::size_t>(u)] = static_cast<std::uint16_t>(code | (marked ? kMarked : 0));
+    }
     return t;
   }();
   return table;
+}
+
+// The table's entry for the two-byte character whose lead byte is at `lead`.
+inline std::uint16_t two_byte_entry(const std::array<std::uint16_t, 0x800>& table, const unsigned char* lead) {
+  return table[((lead[0] & 0x1Fu) << 6) | (lead[1] & 0x3Fu)];
 }
 
 // Room in front of the file's bytes for the zero bytes that cut lines add (each
@@ -154,7 +168,7 @@ std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + kWo
 // Notes what the stored byte at `offset` cannot say for itself: a character read
 // from UTF-8 whose code is a control code is a glyph, and a '?' may stand for a
 // character the code page lacks.
-void mark_character(CharacterMarks& marks, char byte, bool lost, std::size_t offset) {
+__attribute__((noinline)) void mark_character(CharacterMarks& marks, char byte, bool lost, std::size_t offset) {
   const auto code = static_cast<unsigned char>(byte);
   if (lost) marks.lost.push_back(offset);
   else if (code < 0x20 || code == 0x7F) marks.glyphs.push_back(offset);
@@ -234,18 +248,16 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
     return true;
   };
 
-  const std::array<char, 0x800>& two_byte = two_byte_characters();
+  const std::array<std::uint16_t, 0x800>& two_byte = two_byte_characters();
   // A two-byte character whose lead byte is at `at`, converted and stored.
   auto put_two_byte = [&]() __attribute__((always_inline)) {
-    const auto c = static_cast<unsigned char>(in[at]);
-    const char byte = two_byte[((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[at + 1]) & 0x3Fu)];
+    const std::uint16_t entry = two_byte_entry(two_byte, reinterpret_cast<const unsigned char*>(in + at));
+    const auto byte = static_cast<char>(entry);
     *out++ = byte;
     ++length;
     open = true;
     at += 2;
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 0x20 || code == 0x7F || code == '?')
-      mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
+    if ((entry & kMarked) != 0) mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
   };
   while (at < n) {
 #if defined(__SSE2__)
@@ -289,27 +301,47 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
         leads &= 0x7FFFu;
       }
       if (take > 0) {
-        const char* const from = in + at;
-        char* const first_out = out;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-        unsigned done = 0;  // bytes of `from` taken
+        // Local cursors, so that the loop keeps them in registers.
+        const auto* const from = reinterpret_cast<const unsigned char*>(in + at);
+        char* o = out;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), bytes);
+        const unsigned chunk_leads = leads;
+        unsigned done = 0;     // bytes of `from` taken
+        unsigned entries = 0;  // the table entries met, or-ed: kMarked when one needs a mark
         while (leads != 0) {
           const unsigned lead = static_cast<unsigned>(std::countr_zero(leads));
           leads &= leads - 1;
-          out += lead - done;
-          const auto c = static_cast<unsigned char>(from[lead]);
-          const char byte = two_byte[((c & 0x1Fu) << 6) | (static_cast<unsigned char>(from[lead + 1]) & 0x3Fu)];
-          *out++ = byte;
-          const auto code = static_cast<unsigned char>(byte);
-          if (code < 0x20 || code == 0x7F || code == '?')
-            mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
+          o += lead - done;
+          const std::uint16_t entry = two_byte_entry(two_byte, from + lead);
+          *o++ = static_cast<char>(entry);
+          entries |= entry;
           done = lead + 2;
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done)));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done)));
         }
-        out += take - done;
+        o += take - done;
+        if ((entries & kMarked) != 0) [[unlikely]] {
+          // The characters again, to find where the marked ones were stored.
+          char* stored = out;
+          unsigned taken = 0;
+          for (unsigned l = chunk_leads; l != 0; l &= l - 1) {
+            const unsigned lead = static_cast<unsigned>(std::countr_zero(l));
+            stored += lead - taken;
+            if ((two_byte_entry(two_byte, from + lead) & kMarked) != 0)
+              mark_character(lesson.marks, *stored, *stored == '?', static_cast<std::size_t>(stored - base));
+            ++stored;
+            taken = lead + 2;
+          }
+        }
+        length += static_cast<std::size_t>(o - out);
+        out = o;
         at += take;
-        length += static_cast<std::size_t>(out - first_out);
         open = true;
+      }
+      if (stopped && in[at] == '\n') {
+        end_piece();
+        ++file_line;
+        ++at;
+        continue;
       }
       if (stopped && !step()) return false;
       continue;
