@@ -11,8 +11,10 @@ using namespace cp437::literals;
 namespace player {
 
 void RunScript(Player& p) {
+  // Asked once: the services set their limit before the lesson runs.
+  const std::uint64_t step_limit = p.services.step_limit();
   while (p.script_cursor < p.lesson.end()) {
-    if (++p.steps == p.services.step_limit()) throw StepLimitReached{};
+    if (++p.steps == step_limit) throw StepLimitReached{};
     p.cursor_moved = false;
     const char letter = SkipBlanks(p.script_cursor);
     const CommandHandler handler = find_command(letter);

@@ -2,7 +2,12 @@
 #include "player/screen/text.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
@@ -86,6 +91,24 @@ void apply_markup(Player& p, const char* code) {
   apply_window_colours(p);
 }
 
+// The place of the first byte of run[i, n) that acts when written, or n.
+std::size_t next_acting(const char* run, std::size_t i, std::size_t n) {
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i));
+    const auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    const auto acting = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(is(7), is(8)), _mm_or_si128(is(10), is(13)))));
+    if (acting != 0) return i + static_cast<std::size_t>(std::countr_zero(acting));
+  }
+#endif
+  for (; i < n; ++i) {
+    const auto ch = static_cast<std::uint8_t>(run[i]);
+    if (ch == 7 || ch == 8 || ch == 10 || ch == 13) return i;
+  }
+  return n;
+}
+
 // Writes characters as they stand in a line of the lesson. Only the bell, the
 // backspace, the line feed and the carriage return act when written; one that
 // came from the file as a character is shown as its glyph. The rest go to the
@@ -93,9 +116,8 @@ void apply_markup(Player& p, const char* code) {
 void write_run(Player& p, const char* run, std::size_t n) {
   auto& con = p.console;
   std::size_t from = 0;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = next_acting(run, 0, n); i < n; i = next_acting(run, i + 1, n)) {
     const auto ch = static_cast<std::uint8_t>(run[i]);
-    if (ch != 7 && ch != 8 && ch != 10 && ch != 13) continue;
     con.put_glyphs({run + from, i - from});
     if (p.lesson.is_glyph(run + i)) con.put_glyph(ch);
     else con.put_char(ch);

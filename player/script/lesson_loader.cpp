@@ -67,6 +67,31 @@ bool is_utf8_beyond_ascii(std::string_view text) {
   const std::size_t n = text.size();
   bool beyond = false;
   for (std::size_t i = 0; i < n;) {
+#if defined(__SSE2__)
+    {
+      // Sixteen bytes at a time, as signed bytes: continuation bytes are -128 to
+      // -65, lead bytes of two-byte characters -62 to -33 (C0 and C1, -64 and -63,
+      // would start overlong forms), longer characters' -32 and up.
+      unsigned carry = 0;  // 1 when the sixteen before ended with a lead byte
+      unsigned highs = 0;
+      for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if ((high | carry) == 0) continue;  // ASCII
+        const auto above = [&](char floor) {
+          return high & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(floor))));
+        };
+        const unsigned from_c0 = above(-65), lead = above(-63), longer = above(-33);
+        const unsigned continuation = high & ~from_c0;
+        if (longer != 0 || (from_c0 & ~lead) != 0 || continuation != (((lead << 1) | carry) & 0xFFFFu)) break;
+        carry = lead >> 15;
+        highs |= high;
+      }
+      beyond = beyond || highs != 0;
+      if (carry != 0) --i;  // back to the lead byte whose character the last sixteen left open
+      if (i >= n) break;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       std::uint64_t carry = 0;
       std::uint64_t highs = 0;
@@ -109,14 +134,28 @@ char cp437_byte(long u) {
   return static_cast<char>(k - 1);
 }
 
-// The CP437 bytes of the characters of two UTF-8 bytes, U+0080 to U+07FF, by code.
-const std::array<char, 0x800>& two_byte_characters() {
-  static const std::array<char, 0x800> table = [] {
-    std::array<char, 0x800> t{};
-    for (long u = 0x80; u < 0x800; ++u) t[static_cast<std::size_t>(u)] = cp437_byte(u);
+// Set in an entry of two_byte_characters() whose byte is to be marked: a control
+// code that came as a character, or a '?' for a character the code page lacks.
+constexpr std::uint16_t kMarked = 0x100;
+
+// The CP437 bytes of the characters of two UTF-8 bytes, U+0080 to U+07FF, by code,
+// each in the low byte of its entry, with kMarked where the byte needs a mark.
+const std::array<std::uint16_t, 0x800>& two_byte_characters() {
+  static const std::array<std::uint16_t, 0x800> table = [] {
+    std::array<std::uint16_t, 0x800> t{};
+    for (long u = 0x80; u < 0x800; ++u) {
+      const auto code = static_cast<unsigned char>(cp437_byte(u));
+      const bool marked = code < 0x20 || code == 0x7F || code == '?';
+      t[static_cast<std::size_t>(u)] = static_cast<std::uint16_t>(code | (marked ? kMarked : 0));
+    }
     return t;
   }();
   return table;
+}
+
+// The table's entry for the two-byte character whose lead byte is at `lead`.
+inline std::uint16_t two_byte_entry(const std::array<std::uint16_t, 0x800>& table, const unsigned char* lead) {
+  return table[((lead[0] & 0x1Fu) << 6) | (lead[1] & 0x3Fu)];
 }
 
 // Room in front of the file's bytes for the zero bytes that cut lines add (each
@@ -129,7 +168,7 @@ std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + kWo
 // Notes what the stored byte at `offset` cannot say for itself: a character read
 // from UTF-8 whose code is a control code is a glyph, and a '?' may stand for a
 // character the code page lacks.
-void mark_character(CharacterMarks& marks, char byte, bool lost, std::size_t offset) {
+__attribute__((noinline)) void mark_character(CharacterMarks& marks, char byte, bool lost, std::size_t offset) {
   const auto code = static_cast<unsigned char>(byte);
   if (lost) marks.lost.push_back(offset);
   else if (code < 0x20 || code == 0x7F) marks.glyphs.push_back(offset);
@@ -209,60 +248,102 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
     return true;
   };
 
-  const std::array<char, 0x800>& two_byte = two_byte_characters();
+  const std::array<std::uint16_t, 0x800>& two_byte = two_byte_characters();
   // A two-byte character whose lead byte is at `at`, converted and stored.
   auto put_two_byte = [&]() __attribute__((always_inline)) {
-    const auto c = static_cast<unsigned char>(in[at]);
-    const char byte = two_byte[((c & 0x1Fu) << 6) | (static_cast<unsigned char>(in[at + 1]) & 0x3Fu)];
+    const std::uint16_t entry = two_byte_entry(two_byte, reinterpret_cast<const unsigned char*>(in + at));
+    const auto byte = static_cast<char>(entry);
     *out++ = byte;
     ++length;
     open = true;
     at += 2;
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 0x20 || code == 0x7F || code == '?')
-      mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
+    if ((entry & kMarked) != 0) mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
   };
   while (at < n) {
 #if defined(__SSE2__)
-    // In a line with room for sixteen more characters, sixteen bytes at a time:
-    // the runs of plain bytes between line ends, carriage returns and two-byte
-    // characters are copied as they are, sixteen at a time (the bytes past a run
-    // land behind the reading, on room the next bytes overwrite). A line that
-    // starts with @ or a byte above ASCII, and any other special byte, go to the
+    // In a line with room for sixteen more characters, sixteen bytes at a time.
+    // The bytes up to the first line end, carriage return, zero byte or character
+    // of three or four bytes are plain bytes and two-byte characters: the runs
+    // between the two-byte characters are copied sixteen bytes at a time (the bytes
+    // past a run land behind the reading, on room the next bytes overwrite), each
+    // character converted by the table between them. A line that starts with @ or
+    // a byte above ASCII, and the byte that stops the sixteen, go to the
     // one-character path.
-    if (length > 0 && length + 16 <= kMaxLineLength && at + 32 <= n) {
+    if (length + 16 <= kMaxLineLength && at + 32 <= n &&
+        (length > 0 || (in[at] != '@' && static_cast<unsigned char>(in[at]) < 0x80))) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
       const __m128i controls = _mm_or_si128(
           _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
           _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-      unsigned specials = static_cast<unsigned>(_mm_movemask_epi8(utf8 ? _mm_or_si128(controls, bytes) : controls));
-      const std::size_t start = at;
-      for (;;) {
-        const unsigned next = specials == 0 ? 16u : static_cast<unsigned>(std::countr_zero(specials));
-        const std::size_t run = start + next - at;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)));
-        out += run;
-        at += run;
-        length += run;
-        open = open || run > 0;
-        if (next == 16) break;
-        const auto c = static_cast<unsigned char>(in[at]);
-        if (c == '\n' || c == '\r') {
-          if (c == '\n') {
-            end_piece();
-            ++file_line;
-          }
-          ++at;
-          specials &= ~(1u << next);
-          if (length == 0 && (in[at] == '@' || static_cast<unsigned char>(in[at]) >= 0x80)) break;
-          continue;
-        }
-        if (!utf8 || (c >> 5) != 6 || next == 15) break;
-        put_two_byte();
-        specials &= ~(3u << next);  // the lead byte and its continuation
+      unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(controls));
+      unsigned leads = 0;
+      if (utf8) {
+        // As signed bytes, lead bytes are -64 and up, and those of longer characters -32 and up.
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        leads = high & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-65))));
+        stops |= high & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(-33))));
       }
-      // Short of the sixteenth byte: a special byte the one-character path takes.
-      if (at - start < 16 && !step()) return false;
+      if ((stops | leads) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        out += 16;
+        at += 16;
+        length += 16;
+        open = true;
+        continue;
+      }
+      // The bytes taken here: up to the first stop, and short of a lead byte whose
+      // continuation is in the next sixteen.
+      unsigned take = stops == 0 ? 16u : static_cast<unsigned>(std::countr_zero(stops));
+      const bool stopped = take < 16;
+      leads &= (1u << take) - 1;
+      if (take == 16 && (leads & 0x8000u) != 0) {
+        take = 15;
+        leads &= 0x7FFFu;
+      }
+      if (take > 0) {
+        // Local cursors, so that the loop keeps them in registers.
+        const auto* const from = reinterpret_cast<const unsigned char*>(in + at);
+        char* o = out;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), bytes);
+        const unsigned chunk_leads = leads;
+        unsigned done = 0;     // bytes of `from` taken
+        unsigned entries = 0;  // the table entries met, or-ed: kMarked when one needs a mark
+        while (leads != 0) {
+          const unsigned lead = static_cast<unsigned>(std::countr_zero(leads));
+          leads &= leads - 1;
+          o += lead - done;
+          const std::uint16_t entry = two_byte_entry(two_byte, from + lead);
+          *o++ = static_cast<char>(entry);
+          entries |= entry;
+          done = lead + 2;
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + done)));
+        }
+        o += take - done;
+        if ((entries & kMarked) != 0) [[unlikely]] {
+          // The characters again, to find where the marked ones were stored.
+          char* stored = out;
+          unsigned taken = 0;
+          for (unsigned l = chunk_leads; l != 0; l &= l - 1) {
+            const unsigned lead = static_cast<unsigned>(std::countr_zero(l));
+            stored += lead - taken;
+            if ((two_byte_entry(two_byte, from + lead) & kMarked) != 0)
+              mark_character(lesson.marks, *stored, *stored == '?', static_cast<std::size_t>(stored - base));
+            ++stored;
+            taken = lead + 2;
+          }
+        }
+        length += static_cast<std::size_t>(o - out);
+        out = o;
+        at += take;
+        open = true;
+      }
+      if (stopped && in[at] == '\n') {
+        end_piece();
+        ++file_line;
+        ++at;
+        continue;
+      }
+      if (stopped && !step()) return false;
       continue;
     }
 #endif

@@ -1,4 +1,4 @@
-// The two line walkers over the stored lesson lines, the label lookup and the character marks.
+// The label lookup and the character marks of the stored lesson lines.
 #include "platform/text/ascii.hpp"
 #include "player/state/lesson.hpp"
 
@@ -6,15 +6,6 @@
 #include <cstring>
 
 namespace player {
-
-char SkipBlanks(const char*& p) {
-  while (ascii::is_space_or_tab(*p)) ++p;
-  return *p;
-}
-
-void NextLine(const char*& p, int n) {
-  for (int i = 0; i < n; ++i) p += std::strlen(p) + 1;
-}
 
 namespace {
 // The offset of `at` in the block, or nothing when it lies outside.

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/system/memory.hpp"
+#include "platform/text/ascii.hpp"
 
 namespace player {
 
@@ -50,8 +52,14 @@ struct Lesson {
 };
 
 // Passes spaces and tabs; returns the character reached (0 at the end of a line).
-char SkipBlanks(const char*& p);
+// Inline, as the interpreter calls both walkers for every line it runs.
+inline char SkipBlanks(const char*& p) {
+  while (ascii::is_space_or_tab(*p)) ++p;
+  return *p;
+}
 // Steps n times past the next zero byte.
-void NextLine(const char*& p, int n = 1);
+inline void NextLine(const char*& p, int n = 1) {
+  for (int i = 0; i < n; ++i) p += std::strlen(p) + 1;
+}
 
 }  // namespace player

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,6 +159,114 @@ TEST(LessonText, TheCutFallsAfterTheSameCharacterWhereverAccentsStand) {
     ASSERT_TRUE(player::build_lesson_text(std::string(plain, 'x') + repeat("ñ", 30) + "\n", lesson));
     const std::string stored = std::string(plain, 'x') + repeat("ñ"_cp, 30);
     EXPECT_EQ(stored_lines(lesson), (std::vector<std::string>{stored.substr(0, 239), stored.substr(239)}));
+  }
+}
+
+namespace {
+
+// The loader's rules taken one character at a time, the plain way.
+struct Stored {
+  std::vector<std::string> lines;
+  std::vector<std::string> labels;
+  std::vector<int> file_lines;
+  std::vector<std::size_t> glyphs, lost;
+};
+
+Stored store_plainly(std::string_view text) {
+  text = text.substr(0, text.find('\x1A'));
+  bool utf8 = false, valid = true;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) utf8 = true;
+    if (cp437::next_utf8(text, i) < 0) valid = false;
+  }
+  utf8 = utf8 && valid;
+  std::size_t i = utf8 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  Stored s;
+  std::string line;
+  bool open = false;
+  int file_line = 1;
+  std::size_t offset = 0;  // of the line being filled, in the block
+  auto end_line = [&] {
+    if (line.starts_with('@')) {
+      const std::size_t name = line.find_first_not_of(" \t", 1);
+      s.labels.push_back(name == std::string::npos ? "" : line.substr(name));
+    }
+    offset += line.size() + 1;
+    s.lines.push_back(line);
+    s.file_lines.push_back(file_line);
+    line.clear();
+    open = false;
+  };
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '\n') {
+      end_line();
+      ++file_line;
+      ++i;
+      continue;
+    }
+    if (c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '\0') {
+      open = true;
+      const std::size_t feed = text.find('\n', i);
+      i = feed == std::string_view::npos ? text.size() : feed;
+      continue;
+    }
+    char byte = c;
+    bool converted = false;
+    if (utf8 && static_cast<unsigned char>(c) >= 0x80) {
+      const std::size_t from = i;
+      cp437::next_utf8(text, i);
+      byte = cp437::from_utf8(text.substr(from, i - from), '?')[0];
+      converted = true;
+    } else {
+      ++i;
+    }
+    if (line.size() == player::kMaxLineLength) end_line();
+    const auto code = static_cast<unsigned char>(byte);
+    if (converted && byte == '?') s.lost.push_back(offset + line.size());
+    else if (converted && (code < 0x20 || code == 0x7F)) s.glyphs.push_back(offset + line.size());
+    line += byte;
+    open = true;
+  }
+  if (open) end_line();
+  return s;
+}
+
+}  // namespace
+
+// Random files of every kind of piece the splitting treats apart, at every place
+// of its sixteen-byte steps and near the cut, stored as the plain reading stores them.
+TEST(LessonText, RandomFilesAreStoredAsCharacterByCharacter) {
+  const std::vector<std::string> pieces = {
+      "a", "abcdefghijklmnop", "xyz ", "\n", "\n", "\r", "\r\n", std::string(1, '\0'), "@", "@ etiqueta ", "ñ", "á",
+      "¶", "Ā", "€", "░", "😀", "ññññññññ", "\t",
+  };
+  std::mt19937 random(14);
+  auto number = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  for (int run = 0; run < 600; ++run) {
+    std::string file = number(0, 20) == 0 ? "\xEF\xBB\xBF" : "";
+    const int count = number(0, 300);
+    for (int k = 0; k < count; ++k) {
+      if (number(0, 40) == 0) file += std::string(static_cast<std::size_t>(number(200, 260)), 'x');
+      else file += pieces[static_cast<std::size_t>(number(0, static_cast<int>(pieces.size()) - 1))];
+    }
+    // Now and then the whole file CP437, by a broken sequence, or cut short by Ctrl-Z.
+    if (number(0, 15) == 0) file.insert(static_cast<std::size_t>(number(0, static_cast<int>(file.size()))), "\xC3");
+    if (number(0, 15) == 0) file.insert(static_cast<std::size_t>(number(0, static_cast<int>(file.size()))), "\x1A");
+    SCOPED_TRACE(testing::PrintToString(file));
+    const Stored expected = store_plainly(file);
+    player::Lesson lesson;
+    std::vector<int> file_lines;
+    ASSERT_TRUE(player::build_lesson_text(file, lesson, &file_lines));
+    ASSERT_EQ(stored_lines(lesson), expected.lines);
+    EXPECT_EQ(label_names(lesson), expected.labels);
+    EXPECT_EQ(file_lines, expected.file_lines);
+    EXPECT_EQ(lesson.marks.glyphs, expected.glyphs);
+    EXPECT_EQ(lesson.marks.lost, expected.lost);
   }
 }
 
