@@ -52,7 +52,7 @@ struct Row {
 };
 
 // Inputs chosen to cover each program's paths; the random programs only where
-// the outcome does not depend on the draw.
+// the outcome does not depend on the draw, or on nothing but its seed.
 const Row kRows[] = {
     {"r1", "PARIMPAR", "3\n4\n7\n0\n"},
     {"r1", "PARIMPAR", "11\n0\n3x\n1\n-5\n3277\n9\n"},
@@ -86,8 +86,15 @@ const Row kRows[] = {
 TEST(CourseListings, StandardStreamProgramsBehaveLikeTheExamplePrograms) {
   for (const Row& row : kRows) {
     const std::string exe = compile(row.program);
-    const auto listing = run_process(exe, {}, cp437::from_utf8(row.input));
-    const auto example = run_process(bin_path(row.file), {row.program}, row.input);
+    // The programs that draw seed with the clock's second (PALABRA's draw chooses who
+    // plays first): the two agree when they start in the same second, so a pair that
+    // straddles one is run again. A real difference stays through every try.
+    auto listing = run_process(exe, {}, cp437::from_utf8(row.input));
+    auto example = run_process(bin_path(row.file), {row.program}, row.input);
+    for (int again = 0; again < 2 && cp437::to_utf8_stream(listing.out) != example.out; ++again) {
+      listing = run_process(exe, {}, cp437::from_utf8(row.input));
+      example = run_process(bin_path(row.file), {row.program}, row.input);
+    }
     EXPECT_EQ(cp437::to_utf8_stream(listing.out), example.out) << row.program << " with input:\n" << row.input;
     EXPECT_EQ(listing.exit_code, example.exit_code) << row.program << " with input:\n" << row.input;
   }
