@@ -124,17 +124,6 @@ const char* const kFramedLesson =
     "\"marco y sombra, del tamaño justo para su texto.\n"
     "k\n";
 
-// Whether a double line is followed at once by a repeat of it (CSI n b) somewhere in `bytes`.
-bool repeats_a_double_line(std::string_view bytes) {
-  constexpr std::string_view kLead = "\u2550\x1b[";
-  for (std::size_t at = bytes.find(kLead); at != std::string_view::npos; at = bytes.find(kLead, at + 1)) {
-    std::size_t i = at + kLead.size();
-    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
-    if (i > at + kLead.size() && i < bytes.size() && bytes[i] == 'b') return true;
-  }
-  return false;
-}
-
 int double_lines(const platform::Screen& screen) {
   return static_cast<int>(std::count_if(screen.cells().begin(), screen.cells().end(),
                                         [](const platform::Cell& c) { return c.ch == 0xCD; }));
@@ -251,7 +240,7 @@ TEST(PlayerOnAnsweringTerminal, DoubleLinesAreRepeatedOnlyWhereTheTerminalRepeat
     const std::size_t asked = t.output().find("\x1b[6n\x1b[c");
     ASSERT_NE(asked, std::string::npos) << r.name;
     const std::string drawn = t.output().substr(asked);
-    EXPECT_EQ(repeats_a_double_line(drawn), r.repeated)
+    EXPECT_EQ(testing_support::repeats_a_double_line(drawn), r.repeated)
         << r.name << ": " << testing::PrintToString(drawn);
     testing_support::AnsiTerminal shown(25, 80, testing_support::Margins::kWrapOnNextCharacter, true);
     shown.feed(t.output());

@@ -359,17 +359,6 @@ static platform::Screen main_screen() {
   return screen;
 }
 
-// Whether a double line is followed at once by a repeat of it (CSI n b) somewhere in `bytes`.
-static bool repeats_a_double_line(std::string_view bytes) {
-  constexpr std::string_view kLead = "\u2550\x1b[";
-  for (std::size_t at = bytes.find(kLead); at != std::string_view::npos; at = bytes.find(kLead, at + 1)) {
-    std::size_t i = at + kLead.size();
-    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
-    if (i > at + kLead.size() && i < bytes.size() && bytes[i] == 'b') return true;
-  }
-  return false;
-}
-
 // The first cell in which the terminal does not show `screen` drawn at `depth`, as "col,row: ..."; empty when none.
 static std::string first_difference(const testing_support::AnsiTerminal& shown, const platform::Screen& screen,
                                     platform::ColourDepth depth) {
@@ -514,7 +503,7 @@ TEST(TerminalHost, TheTerminalIsAskedWhetherItRepeatsGlyphsOfSeveralBytes) {
     const std::size_t question = sent.find(kQuestion);
     ASSERT_NE(question, std::string::npos) << r.name;
     const std::string picture = sent.substr(question + kQuestion.size());
-    EXPECT_EQ(repeats_a_double_line(picture), r.repeats) << r.name << ": " << testing::PrintToString(picture);
+    EXPECT_EQ(testing_support::repeats_a_double_line(picture), r.repeats) << r.name << ": " << testing::PrintToString(picture);
     testing_support::AnsiTerminal shown(25, 80, testing_support::Margins::kWrapOnNextCharacter, true);
     shown.feed(sent);
     EXPECT_EQ(shown.error(), "") << r.name;

@@ -202,4 +202,15 @@ class AnsiTerminal {
   std::string error_;
 };
 
+// Whether a double line is followed at once by a repeat of it (CSI n b) somewhere in `bytes`.
+inline bool repeats_a_double_line(std::string_view bytes) {
+  constexpr std::string_view kLead = "\u2550\x1b[";
+  for (std::size_t at = bytes.find(kLead); at != std::string_view::npos; at = bytes.find(kLead, at + 1)) {
+    std::size_t i = at + kLead.size();
+    while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+    if (i > at + kLead.size() && i < bytes.size() && bytes[i] == 'b') return true;
+  }
+  return false;
+}
+
 }  // namespace testing_support
