@@ -10,6 +10,7 @@
 
 #include "platform/screen/colours.hpp"
 #include "platform/system/environment.hpp"
+#include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/terminfo.hpp"
 
 namespace platform::graphics {
@@ -38,7 +39,7 @@ bool forced(const TerminalFacts& f) { return is_one_of(f.forced, {"sixel", "kitt
 // The parameters of a device attributes report, Esc [ ? 62 ; 4 ; 22 c.
 std::vector<int> device_attributes(std::string_view reply) {
   std::vector<int> params;
-  if (!reply.starts_with("\x1b[?") || !reply.ends_with('c')) return params;
+  if (!platform::is_device_attributes(reply)) return params;
   reply = reply.substr(3, reply.size() - 4);
   while (!reply.empty()) {
     const std::size_t end = std::min(reply.find(';'), reply.size());

@@ -568,17 +568,22 @@ std::uint64_t CellRenderer::pen_number(const Pen& p) {
 }
 
 std::size_t CellRenderer::pen_change_bytes(const Pen& want) {
-  if (!pen_known_) {
-    const Pen pen_before = pen_;
-    const GlyphEncoder::Mode glyph_mode_before = glyphs_.mode();
-    std::string bytes;
-    set_pen(bytes, want);
-    pen_ = pen_before;
-    pen_known_ = false;
-    glyphs_.set_mode(glyph_mode_before);  // nothing was sent
-    return bytes.size();
-  }
-  return pen_change_bytes(pen_, want);
+  return pen_known_ ? pen_change_bytes(pen_, want) : measured_pen_change(std::nullopt, want);
+}
+
+std::size_t CellRenderer::measured_pen_change(std::optional<Pen> from, const Pen& want) {
+  const Pen pen_before = pen_;
+  const bool pen_known_before = pen_known_;
+  const GlyphEncoder::Mode glyph_mode_before = glyphs_.mode();
+  if (from) pen_ = *from;
+  pen_known_ = from.has_value();
+  std::string bytes;
+  set_pen(bytes, want);
+  // Nothing was sent: the pen and the character set in force are as they were.
+  pen_ = pen_before;
+  pen_known_ = pen_known_before;
+  glyphs_.set_mode(glyph_mode_before);
+  return bytes.size();
 }
 
 std::size_t CellRenderer::pen_change_bytes(Pen from, Pen want) {
@@ -586,20 +591,11 @@ std::size_t CellRenderer::pen_change_bytes(Pen from, Pen want) {
   if (from == want) return 0;
   const PenChange change{pen_number(from), pen_number(want)};
   if (const auto known = pen_changes_.find(change); known != pen_changes_.end()) return known->second;
-  const Pen pen_before = pen_;
-  const bool pen_known_before = pen_known_;
-  const GlyphEncoder::Mode glyph_mode_before = glyphs_.mode();
-  pen_ = from;
-  pen_known_ = true;
-  std::string bytes;
-  set_pen(bytes, want);
-  pen_ = pen_before;
-  pen_known_ = pen_known_before;
-  glyphs_.set_mode(glyph_mode_before);  // nothing was sent
+  const std::size_t bytes = measured_pen_change(from, want);
   // Few pens meet in one picture; with direct colours there may be many, so the memory is kept small.
   if (pen_changes_.size() >= 4096) pen_changes_.clear();
-  pen_changes_.emplace(change, bytes.size());
-  return bytes.size();
+  pen_changes_.emplace(change, bytes);
+  return bytes;
 }
 
 void CellRenderer::send_pieces(std::string& out, const Screen& screen, const std::vector<Piece>& pieces,

@@ -183,6 +183,8 @@ class CellRenderer {
   // The bytes set_pen would send for `want` now, or from the pen `from`.
   std::size_t pen_change_bytes(const Pen& want);
   std::size_t pen_change_bytes(Pen from, Pen want);
+  // Works the bytes out by set_pen from `from` (nothing: the pen in force unknown), sending nothing.
+  std::size_t measured_pen_change(std::optional<Pen> from, const Pen& want);
   // A pen as one number (never 0): colours, direct ones too, and the attributes.
   static std::uint64_t pen_number(const Pen& p);
 

@@ -273,7 +273,7 @@ bool TerminalHost::repeats_any_glyph(const GlyphEncoder& glyphs) {
   for (;;) {
     for (const std::string& reply : decoder_.take_replies()) {
       if (reply.ends_with('R')) return reply == "\x1b[2;3R";
-      if (reply.starts_with("\x1b[?") && reply.ends_with('c')) return false;
+      if (is_device_attributes(reply)) return false;
     }
     const std::int64_t left = deadline - clock_.now_ms();
     if (left <= 0) return false;

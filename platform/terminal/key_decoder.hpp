@@ -23,6 +23,12 @@ struct KeySequence {
 // tmux/screen, rxvt), the single-byte keys and the Alt combinations.
 std::span<const KeySequence> key_table();
 
+// A reply to the primary device attributes question (CSI c), which every terminal
+// answers: asked last, its reply tells that the answers to the questions before it came.
+inline bool is_device_attributes(std::string_view reply) {
+  return reply.starts_with("\x1b[?") && reply.ends_with('c');
+}
+
 // Turns the bytes read from a terminal into keys, in the order they were typed.
 // Bytes that may be the start of a longer sequence (a lone Esc, half a UTF-8
 // character, half an escape sequence) are held back until more bytes arrive or

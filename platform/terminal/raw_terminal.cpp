@@ -95,7 +95,6 @@ std::vector<std::string> RawTerminal::ask(std::string_view question, int timeout
   flush();
   tty::write_all(STDOUT_FILENO, question);
   const std::int64_t deadline = tty::monotonic_ms() + timeout_ms;
-  auto device_attributes = [](std::string_view r) { return r.starts_with("\x1b[?") && r.ends_with('c'); };
   bool answered = false;
   while (!answered) {
     const std::int64_t now = tty::monotonic_ms();
@@ -107,7 +106,7 @@ std::vector<std::string> RawTerminal::ask(std::string_view question, int timeout
       break;
     }
     for (std::string& r : decoder_.take_replies()) {
-      answered = answered || device_attributes(r);
+      answered = answered || is_device_attributes(r);
       replies.push_back(std::move(r));
     }
   }
