@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 
 #if defined(__SSE2__)
@@ -158,12 +159,18 @@ inline std::uint16_t two_byte_entry(const std::array<std::uint16_t, 0x800>& tabl
   return table[((lead[0] & 0x1Fu) << 6) | (lead[1] & 0x3Fu)];
 }
 
-// Room in front of the file's bytes for the zero bytes that cut lines add (each
-// cut takes at least 239 bytes), and sixteen bytes more: the stored lines, written
-// from the block's start sixteen bytes at a time, stay that far behind the bytes
-// still to be read.
+// Room in the block beyond the file's length: the zero bytes that cut lines add
+// (each cut takes at least 239 bytes), and sixteen bytes more, as lines are
+// written sixteen bytes at a time. When the file's bytes are read into the block
+// itself, behind this room, the lines written from the block's start stay that
+// far behind the bytes still to be read.
 constexpr std::size_t kWordGap = 16;
 std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + kWordGap + 4; }
+
+// The stored form of a comment line: its apostrophe alone. Nothing reads a
+// comment's text; it runs as nothing and ends a window's measuring by its first
+// character, so a large lesson of comments costs its lines, not its bytes.
+constexpr char kStoredComment = '\'';
 
 // Notes what the stored byte at `offset` cannot say for itself: a character read
 // from UTF-8 whose code is a control code is a glyph, and a '?' may stand for a
@@ -174,16 +181,16 @@ __attribute__((noinline)) void mark_character(CharacterMarks& marks, char byte, 
   else if (code < 0x20 || code == 0x7F) marks.glyphs.push_back(offset);
 }
 
-// Turns the bytes at block[raw, raw_end) into stored lines from block[0]. Returns
-// false at the 1001st label line. Inside a line, plain bytes are copied many at a
-// time and two-byte characters converted between them; line starts, the cut,
-// zero bytes and longer characters are taken one at a time. `file_lines`, when
-// given, gets each stored line's line number in the file.
-bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vector<int>* file_lines = nullptr) {
+// Turns the bytes of `raw` into stored lines from block[0]; `raw` is a mapped
+// file, or the file's bytes read into the same block behind room of
+// slack_for(raw.size()). Returns false at the 1001st label line. Inside a line,
+// plain bytes are copied many at a time and two-byte characters converted
+// between them; line starts, the cut, zero bytes and longer characters are taken
+// one at a time, and a comment line that needs no cut is passed at once.
+// `file_lines`, when given, gets each stored line's line number in the file.
+bool store_lines(Lesson& lesson, std::string_view raw, std::vector<int>* file_lines = nullptr) {
   char* const base = lesson.block.data();
-  // The bytes are read ahead of the lines written behind them, in the same block.
-  std::string_view text(base + raw, raw_end - raw);
-  text = text.substr(0, text.find('\x1A'));  // Ctrl-Z ends the text
+  std::string_view text = raw.substr(0, raw.find('\x1A'));  // Ctrl-Z ends the text
   const bool utf8 = is_utf8_beyond_ascii(text);
   const char* const in = text.data();
   const std::size_t n = text.size();
@@ -195,6 +202,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
   std::size_t length = 0;  // characters in the stored line being filled
   bool open = false;       // a line has been started and not yet ended
   int file_line = 1;
+  std::size_t line_start = at;  // where the file line being read began
   // The helpers below are inlined so that the loop's cursors stay in registers.
   auto end_piece = [&]() __attribute__((always_inline)) {
     if (file_lines != nullptr) file_lines->push_back(file_line);
@@ -221,7 +229,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
     if (c == '\n') {
       end_piece();
       ++file_line;
-      ++at;
+      line_start = ++at;
     } else if (c == '\r') {
       ++at;
     } else if (c == 0) {
@@ -259,7 +267,29 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
     at += 2;
     if ((entry & kMarked) != 0) mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
   };
+  // At a file line's start: a comment line of at most 239 bytes (so of at most 239
+  // characters, and never cut) is stored as its apostrophe, and the reading goes
+  // on behind its line feed. Returns false where the line is to be read as usual.
+  auto pass_comment = [&]() __attribute__((always_inline)) {
+    const std::size_t window = std::min(n - at, kMaxLineLength + 1);
+    std::size_t first = at;
+    while (first < at + window && ascii::is_space_or_tab(in[first])) ++first;
+    if (first == at + window || in[first] != '\'') return false;
+    const auto* line_feed = static_cast<const char*>(std::memchr(in + at, '\n', window));
+    if (line_feed == nullptr && n - at > kMaxLineLength) return false;
+    *out++ = kStoredComment;
+    end_piece();
+    if (line_feed == nullptr) {
+      at = n;
+    } else {
+      at = static_cast<std::size_t>(line_feed - in) + 1;
+      ++file_line;
+      line_start = at;
+    }
+    return true;
+  };
   while (at < n) {
+    if (at == line_start && (in[at] == '\'' || ascii::is_space_or_tab(in[at])) && pass_comment()) continue;
 #if defined(__SSE2__)
     // In a line with room for sixteen more characters, sixteen bytes at a time.
     // The bytes up to the first line end, carriage return, zero byte or character
@@ -340,7 +370,7 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
       if (stopped && in[at] == '\n') {
         end_piece();
         ++file_line;
-        ++at;
+        line_start = ++at;
         continue;
       }
       if (stopped && !step()) return false;
@@ -397,10 +427,8 @@ bool store_lines(Lesson& lesson, std::size_t raw, std::size_t raw_end, std::vect
 bool build_lesson_text(std::string_view text, Lesson& lesson, std::vector<int>* file_lines) {
   lesson = Lesson{};
   if (file_lines != nullptr) file_lines->clear();
-  const std::size_t slack = slack_for(text.size());
-  lesson.block.resize(slack + text.size() + 2);
-  std::memcpy(lesson.block.data() + slack, text.data(), text.size());
-  return store_lines(lesson, slack, slack + text.size(), file_lines);
+  lesson.block.resize(text.size() + slack_for(text.size()) + 2);
+  return store_lines(lesson, text, file_lines);
 }
 
 LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& out,
@@ -417,10 +445,12 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
     return LoadFault::kNoMemory;
   }
 
-  // A regular file is read into a block of its length; a pipe, which has no
-  // length, is gathered first and then stored in the same way.
+  // A regular file is mapped and its lines stored from the mapping; one that
+  // cannot be mapped is read into the block behind the room its lines need, and
+  // a pipe, which has no length, is gathered first.
+  const platform::MappedBytes mapped = file.map_whole();
   std::string gathered;
-  if (!file.regular()) {
+  if (mapped.empty() && !file.regular()) {
     for (;;) {
       const long n = file.read(buffer.data(), buffer.size());
       if (n == 0) break;
@@ -431,36 +461,43 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
       gathered.append(buffer.data(), static_cast<std::size_t>(n));
     }
   }
-  const std::size_t length = file.regular() ? static_cast<std::size_t>(file.length()) : gathered.size();
+  const std::size_t length = !mapped.empty() ? mapped.bytes().size()
+                             : file.regular() ? static_cast<std::size_t>(file.length())
+                                              : gathered.size();
   const std::size_t slack = slack_for(length);
   Lesson lesson;
   if (services.allocation_fails()) return LoadFault::kNoMemory;
   try {
-    lesson.block.resize(slack + length + 2);  // left unfilled: the file's bytes go straight in
+    // Left unfilled: the pages the lines never reach are never touched.
+    lesson.block.resize(slack + length + 2);
   } catch (const std::bad_alloc&) {
     return LoadFault::kNoMemory;
   }
 
-  // The bytes go behind the slack; a read error asks on_read_error whether to read again.
-  std::size_t got = 0;
-  if (!file.regular()) {
-    std::memcpy(lesson.block.data() + slack, gathered.data(), length);
-    got = length;
-    gathered = {};
-  }
-  // A regular file is read straight into the block.
-  while (got < length) {
-    const long n = file.read(lesson.block.data() + slack + got, length - got);
-    if (n == 0) break;
-    if (n < 0) {
-      if (on_read_error()) continue;
-      return LoadFault::kCannotRead;
+  std::string_view raw = mapped.bytes();
+  if (mapped.empty()) {
+    // The bytes go behind the slack; a read error asks on_read_error whether to read again.
+    char* const into = lesson.block.data() + slack;
+    std::size_t got = 0;
+    if (!file.regular()) {
+      std::memcpy(into, gathered.data(), length);
+      got = length;
+      gathered = {};
     }
-    got += static_cast<std::size_t>(n);
+    while (got < length) {
+      const long n = file.read(into + got, length - got);
+      if (n == 0) break;
+      if (n < 0) {
+        if (on_read_error()) continue;
+        return LoadFault::kCannotRead;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+    raw = std::string_view(into, got);
   }
   buffer = {};
 
-  if (!store_lines(lesson, slack, slack + got)) return LoadFault::kTooManyLabels;
+  if (!store_lines(lesson, raw)) return LoadFault::kTooManyLabels;
   out = std::move(lesson);
   return LoadFault::kNone;
 }

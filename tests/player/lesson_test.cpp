@@ -83,6 +83,14 @@ const StoreCase kStoreCases[] = {
      {"abcdefgh", "@ uno", std::string(40, 'z')}, {"uno"}},
     {"lines that start with a converted character or a label", "abcdefgh\n\xC3\xB1\r\n@dos\n\n" + std::string(40, 'z'),
      {"abcdefgh", std::string("ñ"_cp), "@dos", "", std::string(40, 'z')}, {"dos"}},
+    {"a comment line keeps its apostrophe only", "' nota\n  \t' otra ñ\n'", {"'", "'", "'"}, {}},
+    {"a comment line of 239 bytes too", "'" + std::string(238, 'x') + "\n'" + repeat("á", 119) + "\n",
+     {"'", "'"}, {}},
+    {"a longer comment line is stored and cut as any line", "'" + std::string(239, 'x') + "\n",
+     {"'" + std::string(238, 'x'), "x"}, {}},
+    {"so the rest of a cut line is a line of its own", std::string(239, '\'') + "@ sigue\n",
+     {std::string(239, '\''), "@ sigue"}, {"sigue"}},
+    {"an apostrophe after other characters is text", "\r' x\n\"' y\n", {"' x", "\"' y"}, {}},
     {"a zero byte and a carriage return among them", std::string("abcdefgh\rij\0kl\nmn\n", 18) + std::string(40, 'z'),
      {"abcdefghij", "mn", std::string(40, 'z')}, {}},
 };
@@ -197,10 +205,25 @@ Stored store_plainly(std::string_view text) {
     line.clear();
     open = false;
   };
+  std::size_t line_start = i;
   while (i < text.size()) {
     const char c = text[i];
+    if (i == line_start) {
+      // A comment line of at most 239 bytes keeps its apostrophe only.
+      const std::size_t feed = text.find('\n', i);
+      const std::string_view whole = text.substr(i, feed == std::string_view::npos ? std::string_view::npos : feed - i);
+      const std::size_t first = whole.find_first_not_of(" \t");
+      if (whole.size() <= player::kMaxLineLength && first != std::string_view::npos && whole[first] == '\'') {
+        line = "'";
+        end_line();
+        ++file_line;
+        i = line_start = feed == std::string_view::npos ? text.size() : feed + 1;
+        continue;
+      }
+    }
     if (c == '\n') {
       end_line();
+      line_start = i + 1;
       ++file_line;
       ++i;
       continue;
@@ -243,7 +266,7 @@ Stored store_plainly(std::string_view text) {
 TEST(LessonText, RandomFilesAreStoredAsCharacterByCharacter) {
   const std::vector<std::string> pieces = {
       "a", "abcdefghijklmnop", "xyz ", "\n", "\n", "\r", "\r\n", std::string(1, '\0'), "@", "@ etiqueta ", "ñ", "á",
-      "¶", "Ā", "€", "░", "😀", "ññññññññ", "\t",
+      "¶", "Ā", "€", "░", "😀", "ññññññññ", "\t", "'", " \t' ",
   };
   std::mt19937 random(14);
   auto number = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -290,6 +313,29 @@ TEST(LoadLesson, AThousandLabelsLoadAndOneMoreIsFatal) {
     EXPECT_EQ(t.play(thousand + "' no label\n  @ nor this\n@una más\n").exit_code, 1);
     EXPECT_EQ(t.status_line(), "- Demasiadas etiquetas");
   }
+}
+
+// A file is stored from its mapping; a reader that is not mapped reads it into the
+// block behind the lines' room. Both store the same lines.
+TEST(LoadLesson, AMappedFileAndAReadOneAreStoredAlike) {
+  std::string bytes = "\xEF\xBB\xBF";
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 0) bytes += "@uno " + std::to_string(i % 900) + "\n";
+    bytes += "' comentario ñ\r\n\"Texto con acentos: áé " + std::to_string(i) + "\n";
+    if (i % 100 == 0) bytes += std::string(300, 'x') + "\n";
+  }
+  std::vector<std::vector<std::string>> stored;
+  for (bool read : {false, true}) {
+    HeadlessPlayer t;
+    const std::string path = t.dir.write("leccion.lec", bytes);
+    if (read) t.services.read_fails = [](const std::string&) { return false; };
+    player::Lesson lesson;
+    ASSERT_EQ(player::load_lesson_text(t.services, path, lesson, [] { return false; }), player::LoadFault::kNone);
+    stored.push_back(stored_lines(lesson));
+    EXPECT_EQ(lesson.labels.size(), 1000u);
+  }
+  EXPECT_EQ(stored[0].size(), 1000u + 6000u + 30u * 2);
+  EXPECT_EQ(stored[0], stored[1]);
 }
 
 TEST(LoadLesson, ALessonLargerThan64KBIsWalkedToItsEnd) {
