@@ -116,13 +116,16 @@ int main() {
     c.finish("");
     return c.exited() ? ms : -1.0;
   };
+  // Many runs, each player run beside a wc run: this machine's speed drifts with the load of others.
+  constexpr int kRuns = 21;
   std::vector<double> player_ms, wc_ms;
-  for (int i = 0; i < 7; ++i) {
+  for (int i = 0; i < kRuns; ++i) {
     player_ms.push_back(run_ms({tizamar, "n", path}));
     wc_ms.push_back(run_ms({"wc", "-l", path}));
   }
   const double player = bench::median(player_ms), wc = bench::median(wc_ms);
-  std::printf("in a pseudo-terminal, exec to exit (medians of 7): tizamar n %.1f ms, wc -l %.1f ms\n", player, wc);
+  std::printf("in a pseudo-terminal, exec to exit (medians of %d): tizamar n %.1f ms, wc -l %.1f ms\n", kRuns, player,
+              wc);
   const bool pty_ok = bench::report("10 MB lesson loaded and run to its end, beside wc -l",
                                     bench::fixed(player / wc, 2) + "x", "<= 4x wc -l",
                                     player > 0 && wc > 0 && player <= 4 * wc);

@@ -167,9 +167,9 @@ inline std::uint16_t two_byte_entry(const std::array<std::uint16_t, 0x800>& tabl
 constexpr std::size_t kWordGap = 16;
 std::size_t slack_for(std::size_t length) { return length / kMaxLineLength + kWordGap + 4; }
 
-// The stored form of a comment line: its apostrophe alone. Nothing reads a
-// comment's text; it runs as nothing and ends a window's measuring by its first
-// character, so a large lesson of comments costs its lines, not its bytes.
+// The stored form of a run of comment lines: one apostrophe. Nothing reads a
+// comment's text, and one comment line or many run as nothing and end a window's
+// measuring alike, so the notes of a large lesson cost neither memory nor time.
 constexpr char kStoredComment = '\'';
 
 // Notes what the stored byte at `offset` cannot say for itself: a character read
@@ -186,7 +186,7 @@ __attribute__((noinline)) void mark_character(CharacterMarks& marks, char byte, 
 // slack_for(raw.size()). Returns false at the 1001st label line. Inside a line,
 // plain bytes are copied many at a time and two-byte characters converted
 // between them; line starts, the cut, zero bytes and longer characters are taken
-// one at a time, and a comment line that needs no cut is passed at once.
+// one at a time, and comment lines that need no cut are passed at once.
 // `file_lines`, when given, gets each stored line's line number in the file.
 bool store_lines(Lesson& lesson, std::string_view raw, std::vector<int>* file_lines = nullptr) {
   char* const base = lesson.block.data();
@@ -267,29 +267,35 @@ bool store_lines(Lesson& lesson, std::string_view raw, std::vector<int>* file_li
     at += 2;
     if ((entry & kMarked) != 0) mark_character(lesson.marks, byte, byte == '?', static_cast<std::size_t>(out - 1 - base));
   };
-  // At a file line's start: a comment line of at most 239 bytes (so of at most 239
-  // characters, and never cut) is stored as its apostrophe, and the reading goes
-  // on behind its line feed. Returns false where the line is to be read as usual.
-  auto pass_comment = [&]() __attribute__((always_inline)) {
-    const std::size_t window = std::min(n - at, kMaxLineLength + 1);
-    std::size_t first = at;
-    while (first < at + window && ascii::is_space_or_tab(in[first])) ++first;
-    if (first == at + window || in[first] != '\'') return false;
-    const auto* line_feed = static_cast<const char*>(std::memchr(in + at, '\n', window));
-    if (line_feed == nullptr && n - at > kMaxLineLength) return false;
+  // Where the reading goes on behind the comment line that starts at `from`, a
+  // file line's start, when that line has at most 239 bytes (so at most 239
+  // characters, and no cut): behind its line feed, or at the end of the text.
+  // kNotComment for any other line.
+  constexpr std::size_t kNotComment = static_cast<std::size_t>(-1);
+  auto comment_end = [&](std::size_t from) __attribute__((always_inline)) {
+    const std::size_t window = std::min(n - from, kMaxLineLength + 1);
+    std::size_t first = from;
+    while (first < from + window && ascii::is_space_or_tab(in[first])) ++first;
+    if (first == from + window || in[first] != '\'') return kNotComment;
+    const auto* line_feed = static_cast<const char*>(std::memchr(in + from, '\n', window));
+    if (line_feed == nullptr) return n - from > kMaxLineLength ? kNotComment : n;
+    return static_cast<std::size_t>(line_feed - in) + 1;
+  };
+  // Such a comment line, and those right behind it, run as nothing, one or many:
+  // they are stored as one apostrophe, numbered as the first of them.
+  auto pass_comments = [&]() __attribute__((always_inline)) {
+    std::size_t next = comment_end(at);
+    if (next == kNotComment) return false;
     *out++ = kStoredComment;
     end_piece();
-    if (line_feed == nullptr) {
-      at = n;
-    } else {
-      at = static_cast<std::size_t>(line_feed - in) + 1;
-      ++file_line;
-      line_start = at;
-    }
+    do {
+      if (in[next - 1] == '\n') ++file_line;
+      at = line_start = next;
+    } while (at < n && (in[at] == '\'' || ascii::is_space_or_tab(in[at])) && (next = comment_end(at)) != kNotComment);
     return true;
   };
   while (at < n) {
-    if (at == line_start && (in[at] == '\'' || ascii::is_space_or_tab(in[at])) && pass_comment()) continue;
+    if (at == line_start && (in[at] == '\'' || ascii::is_space_or_tab(in[at])) && pass_comments()) continue;
 #if defined(__SSE2__)
     // In a line with room for sixteen more characters, sixteen bytes at a time.
     // The bytes up to the first line end, carriage return, zero byte or character

@@ -55,7 +55,8 @@ std::string window_rows(HeadlessPlayer& t) {
 TEST(Interpreter, PassesOverBlankCommentAndLabelLinesAndEndsAfterTheLastLine) {
   HeadlessPlayer t;
   EXPECT_EQ(t.play("\n   \n\t \n'\n' comentario\n@etiqueta\n  @ no etiqueta\n").exit_code, 0);
-  EXPECT_EQ(t.player.steps, 7u);
+  // The two comment lines in a row are stored, and run, as one.
+  EXPECT_EQ(t.player.steps, 6u);
 }
 
 TEST(Interpreter, LettersOutsideTheTableAreInvalidCommands) {

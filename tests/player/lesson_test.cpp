@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
@@ -83,9 +84,10 @@ const StoreCase kStoreCases[] = {
      {"abcdefgh", "@ uno", std::string(40, 'z')}, {"uno"}},
     {"lines that start with a converted character or a label", "abcdefgh\n\xC3\xB1\r\n@dos\n\n" + std::string(40, 'z'),
      {"abcdefgh", std::string("ñ"_cp), "@dos", "", std::string(40, 'z')}, {"dos"}},
-    {"a comment line keeps its apostrophe only", "' nota\n  \t' otra ñ\n'", {"'", "'", "'"}, {}},
-    {"a comment line of 239 bytes too", "'" + std::string(238, 'x') + "\n'" + repeat("á", 119) + "\n",
-     {"'", "'"}, {}},
+    {"comment lines keep one apostrophe", "' nota\n  \t' otra ñ\n'", {"'"}, {}},
+    {"one for each run of them", "' a\n\n' b\n' c\n\"d\n' e\n", {"'", "", "'", "\"d", "'"}, {}},
+    {"a comment line of 239 bytes too", "'" + std::string(238, 'x') + "\n\n'" + repeat("á", 119) + "\n",
+     {"'", "", "'"}, {}},
     {"a longer comment line is stored and cut as any line", "'" + std::string(239, 'x') + "\n",
      {"'" + std::string(238, 'x'), "x"}, {}},
     {"so the rest of a cut line is a line of its own", std::string(239, '\'') + "@ sigue\n",
@@ -206,20 +208,26 @@ Stored store_plainly(std::string_view text) {
     open = false;
   };
   std::size_t line_start = i;
+  bool after_comment = false;  // the last stored line is comment lines kept as one apostrophe
   while (i < text.size()) {
     const char c = text[i];
     if (i == line_start) {
-      // A comment line of at most 239 bytes keeps its apostrophe only.
+      // A comment line of at most 239 bytes keeps its apostrophe only, and those
+      // right behind it add nothing.
       const std::size_t feed = text.find('\n', i);
       const std::string_view whole = text.substr(i, feed == std::string_view::npos ? std::string_view::npos : feed - i);
       const std::size_t first = whole.find_first_not_of(" \t");
       if (whole.size() <= player::kMaxLineLength && first != std::string_view::npos && whole[first] == '\'') {
-        line = "'";
-        end_line();
-        ++file_line;
+        if (!after_comment) {
+          line = "'";
+          end_line();
+          after_comment = true;
+        }
+        if (feed != std::string_view::npos) ++file_line;
         i = line_start = feed == std::string_view::npos ? text.size() : feed + 1;
         continue;
       }
+      after_comment = false;
     }
     if (c == '\n') {
       end_line();
@@ -335,6 +343,7 @@ TEST(LoadLesson, AMappedFileAndAReadOneAreStoredAlike) {
     EXPECT_EQ(lesson.labels.size(), 1000u);
   }
   EXPECT_EQ(stored[0].size(), 1000u + 6000u + 30u * 2);
+  EXPECT_EQ(std::count(stored[0].begin(), stored[0].end(), "'"), 3000);
   EXPECT_EQ(stored[0], stored[1]);
 }
 
