@@ -14,6 +14,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace player {
 
@@ -60,14 +63,51 @@ inline bool continues_two_byte_utf8(std::uint64_t w, std::uint64_t& carry) {
   return wrong == 0;
 }
 
-// Whether the text is UTF-8 with characters beyond ASCII. Words of ASCII and
-// two-byte characters pass eight bytes at a time; from a word with anything else
-// one character is checked by next_utf8, and the words go on after it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TIZAMAR_UTF8_AVX2 1
+// The sixteen-byte check below, thirty-two bytes at a time, where the processor
+// has AVX2: from `i` up to the first block of anything but ASCII and two-byte
+// characters. Returns where the checking is to go on (the lead byte of a
+// character the last block left open), and sets `beyond` when it met any byte
+// above ASCII.
+__attribute__((target("avx2"))) std::size_t pass_two_byte_utf8_avx2(const unsigned char* s, std::size_t i,
+                                                                   std::size_t n, bool& beyond) {
+  unsigned carry = 0;  // 1 when the block before ended with a lead byte
+  unsigned highs = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const auto high = static_cast<unsigned>(_mm256_movemask_epi8(bytes));
+    if ((high | carry) == 0) continue;  // ASCII
+    const auto from_c0 =
+        high & static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-65))));
+    const auto lead = high & static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-63))));
+    const auto longer =
+        high & static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-33))));
+    const unsigned continuation = high & ~from_c0;
+    if (longer != 0 || (from_c0 & ~lead) != 0 || continuation != ((lead << 1) | carry)) break;
+    carry = lead >> 31;
+    highs |= high;
+  }
+  beyond = beyond || highs != 0;
+  return carry != 0 ? i - 1 : i;
+}
+#endif
+
+// Whether the text is UTF-8 with characters beyond ASCII. Blocks of ASCII and
+// two-byte characters pass thirty-two, sixteen or eight bytes at a time; from a
+// block with anything else one character is checked by next_utf8, and the blocks
+// go on after it.
 bool is_utf8_beyond_ascii(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   bool beyond = false;
+#if defined(TIZAMAR_UTF8_AVX2)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+#endif
   for (std::size_t i = 0; i < n;) {
+#if defined(TIZAMAR_UTF8_AVX2)
+    if (avx2) i = pass_two_byte_utf8_avx2(s, i, n, beyond);
+#endif
 #if defined(__SSE2__)
     {
       // Sixteen bytes at a time, as signed bytes: continuation bytes are -128 to

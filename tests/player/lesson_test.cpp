@@ -145,18 +145,24 @@ TEST(LessonText, MalformedUtf8AnywhereKeepsTheFileAsCp437) {
       "\xF5\x80\x80\x80",  // a lead byte that never starts a character
       "\x80",              // a continuation byte alone
       "\xC3",              // a lead byte without its continuation
+      "\xC1",              // and one that could only start an overlong form
       "\xC3\xB1\xB1",      // a continuation byte too many
   };
+  // Behind plain letters or two-byte characters, at every place of the blocks of
+  // eight, sixteen and thirty-two bytes the check takes at once, and across them.
   for (const char* bad : malformed) {
-    for (std::size_t at = 0; at <= 17; ++at) {
-      SCOPED_TRACE(testing::PrintToString(std::string(bad)) + " at " + std::to_string(at));
-      const std::string line = "a\xC3\xB1" + std::string(at, 'x') + bad + "z";
-      player::Lesson lesson;
-      ASSERT_TRUE(player::build_lesson_text(line + "\n", lesson));
-      EXPECT_EQ(stored_lines(lesson), std::vector<std::string>{line});
-      // At the very end, with no line feed behind it, too.
-      ASSERT_TRUE(player::build_lesson_text("a\xC3\xB1" + std::string(at, 'x') + bad, lesson));
-      EXPECT_EQ(stored_lines(lesson), std::vector<std::string>{"a\xC3\xB1" + std::string(at, 'x') + bad});
+    for (const char* filler : {"x", "\xC3\xB1"}) {
+      for (int at = 0; at <= 40; ++at) {
+        SCOPED_TRACE(testing::PrintToString(std::string(bad)) + " behind " + std::to_string(at) + " of " + filler);
+        const std::string before = "a\xC3\xB1" + repeat(filler, at);
+        const std::string line = before + bad + "z";
+        player::Lesson lesson;
+        ASSERT_TRUE(player::build_lesson_text(line + "\n", lesson));
+        EXPECT_EQ(stored_lines(lesson), std::vector<std::string>{line});
+        // At the very end, with no line feed behind it, too.
+        ASSERT_TRUE(player::build_lesson_text(before + bad, lesson));
+        EXPECT_EQ(stored_lines(lesson), std::vector<std::string>{before + bad});
+      }
     }
   }
 }
