@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/tmux_session.hpp"
@@ -21,6 +21,22 @@ namespace {
 
 std::string m3() { return std::string(TIZAMAR_BIN_DIR) + "/m3"; }
 
+// The length of the run of digits at the start of `s`.
+std::size_t digits(std::string_view s) {
+  std::size_t n = 0;
+  while (n < s.size() && s[n] >= '0' && s[n] <= '9') ++n;
+  return n;
+}
+
+// Whether `s` is a number with a decimal point and exactly `decimals` digits after it, blanks before.
+bool is_decimal(std::string_view s, std::size_t decimals) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  const std::size_t whole = digits(s);
+  if (whole == 0 || whole >= s.size() || s[whole] != '.') return false;
+  s.remove_prefix(whole + 1);
+  return s.size() == decimals && digits(s) == decimals;
+}
+
 std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
@@ -29,12 +45,11 @@ std::string trimmed(std::string s) {
 // The values on rows first..last, checking their layout: 11 a line, seven wide.
 std::vector<double> values(TmuxSession& t, int first, int last) {
   std::vector<double> v;
-  const std::regex field(" *[0-9]+\\.[0-9][0-9]");
   for (int r = first; r <= last; ++r) {
     const std::string row = t.row_text(r);
     EXPECT_EQ(row.size(), r < last ? 77u : 14u) << "row " << r << ": " << row;
     for (std::size_t i = 0; i + 7 <= row.size(); i += 7) {
-      EXPECT_TRUE(std::regex_match(row.substr(i, 7), field)) << row;
+      EXPECT_TRUE(is_decimal(row.substr(i, 7), 2)) << row;
       v.push_back(std::stod(row.substr(i, 7)));
     }
   }
@@ -71,13 +86,14 @@ TEST(M3OrdenaInATerminal, OneSortThenF6) {
   ASSERT_TRUE(t.wait_for_text("Pulse Return para continuar:"));
   // The time of one sort, in seconds with seven decimals: well below the 0.2 s
   // the sorts were repeated for.
-  std::smatch time;
   const std::string timing = t.row_text(1);
-  ASSERT_TRUE(std::regex_match(
-      timing, time, std::regex("Ordenación por burbuja en curso\\.\\.\\.ejecutado en ([0-9]+\\.[0-9]{7}) segundos\\.")))
+  const std::string before = "Ordenación por burbuja en curso...ejecutado en ", after = " segundos.";
+  ASSERT_TRUE(timing.size() > before.size() + after.size() && timing.starts_with(before) && timing.ends_with(after))
       << timing;
-  EXPECT_GT(std::stod(time[1]), 0.0);
-  EXPECT_LT(std::stod(time[1]), 0.05);
+  const std::string time = timing.substr(before.size(), timing.size() - before.size() - after.size());
+  ASSERT_TRUE(is_decimal(time, 7) && time.front() != ' ') << timing;
+  EXPECT_GT(std::stod(time), 0.0);
+  EXPECT_LT(std::stod(time), 0.05);
   // Bubble sort exchanges each pair out of order once, and makes one pass more
   // than the most places any value has to travel to the left.
   std::int64_t out_of_order = 0, most_to_the_left = 0;

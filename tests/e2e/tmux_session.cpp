@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -139,7 +138,11 @@ std::vector<int> child_pids(int pid) {
 }
 
 bool has_terminal_mode(const std::string& modes, const std::string& mode) {
-  return std::regex_search(modes, std::regex("(^|\\s)" + mode + "(\\s|$)"));
+  // stty's modes are words between blanks; the mode must be one of them whole.
+  std::istringstream words(modes);
+  for (std::string word; words >> word;)
+    if (word == mode) return true;
+  return false;
 }
 
 std::vector<std::vector<PaneCell>> parse_capture(std::string_view s, int cols) {

@@ -94,22 +94,22 @@ struct PtyStdio {
   }
 };
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // The checks come after the pseudo-terminal has given standard output back, where gtest reports them.
 TEST(RawTerminal, AskingEndsWithTheDeviceAttributesAndKeepsTheKeysTypedMeanwhile) {
   std::vector<std::string> replies;
   std::string asked;
   std::deque<platform::KeyCode> keys;
-  Clock::duration took{};
+  SteadyClock::duration took{};
   {
     PtyStdio pty;
     auto terminal = platform::RawTerminal::open();
     // Typed and answered before the question is read: a key, kitty's answer, the attributes, another key.
     pty.type("a\x1b_Gi=31;OK\x1b\\\x1b[?62;4cb");
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     replies = terminal->ask("\x1b[c", 5000);
-    took = Clock::now() - start;
+    took = SteadyClock::now() - start;
     asked = pty.shown();
     while (keys.size() < 2 && terminal->wait_keys(keys, 1000)) {
     }
@@ -123,13 +123,13 @@ TEST(RawTerminal, AskingEndsWithTheDeviceAttributesAndKeepsTheKeysTypedMeanwhile
 TEST(RawTerminal, ATerminalThatAnswersNothingCostsTheWaitAndALateAnswerIsNoKey) {
   std::vector<std::string> replies;
   std::deque<platform::KeyCode> keys;
-  Clock::duration waited{};
+  SteadyClock::duration waited{};
   {
     PtyStdio pty;
     auto terminal = platform::RawTerminal::open();
-    const auto start = Clock::now();
+    const auto start = SteadyClock::now();
     replies = terminal->ask("\x1b[c", 100);
-    waited = Clock::now() - start;
+    waited = SteadyClock::now() - start;
     pty.type("\x1b[?62;4c");
     terminal->wait_keys(keys, 100);
   }

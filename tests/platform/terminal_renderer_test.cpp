@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <random>
 
 #include "platform/render/cell_renderer.hpp"
@@ -74,14 +75,18 @@ struct Drawing {
     VirtualTerminal whole(setup.terminal_rows, setup.margins, setup.terminal_cols, erases_in_background(setup));
     whole.feed(fresh.update(screen, cursor, setup.depth, setup.terminal, true));
     if (!terminal.error().empty()) return terminal.error();
-    // A last cell that cannot be written shows what was there before, unless it is a blank.
-    VirtualTerminal shown = terminal;
+    // A last cell that cannot be written shows what was there before, unless it is a blank:
+    // the comparison takes the full redraw's there (on a copy, made only then).
     const Cell corner = screen.at(Screen::kCols, Screen::kRows);
     const bool last_blank = (corner.ch == ' ' || corner.ch == 0 || corner.ch == 0xFF ||
                              (setup.depth == kMono && (corner.attr & 15) == ((corner.attr >> 4) & 7))) &&
                             (corner.attr & 0x80) == 0;
-    if (setup.margins == Margins::kWrapAtOnce && setup.terminal_rows == Screen::kRows && !last_blank)
-      shown.set(Screen::kCols, Screen::kRows, whole.at(Screen::kCols, Screen::kRows));
+    std::optional<VirtualTerminal> with_corner;
+    if (setup.margins == Margins::kWrapAtOnce && setup.terminal_rows == Screen::kRows && !last_blank) {
+      with_corner.emplace(terminal);
+      with_corner->set(Screen::kCols, Screen::kRows, whole.at(Screen::kCols, Screen::kRows));
+    }
+    const VirtualTerminal& shown = with_corner ? *with_corner : terminal;
     std::string d = VirtualTerminal::first_difference(shown, whole, setup.terminal_rows);
     if (d.empty() && cursor.visible &&
         (terminal.cursor_col() != cursor.col || terminal.cursor_row() != cursor.row || !terminal.cursor_visible()))

@@ -175,17 +175,17 @@ TEST_F(ViewerTest, TheFrameTitleLinesAndPromptThenTheScreenComesBack) {
 
 TEST_F(ViewerTest, ScrollingKeepsTheTopBetweenZeroAndNMinus17) {
   numbered_file("PROG.C", 38);  // N = 40
-  struct Step {
+  struct KeyAndTop {
     platform::KeyCode key;
     int top;
   };
-  const Step steps[] = {
+  const KeyAndTop steps[] = {
       {kPgDn, 16}, {kPgDn, 23}, {kPgDn, 23}, {kPgUp, 7},  {kPgUp, 0},     {kPgUp, 0},
       {kDown, 1},  {kDown, 2},  {kUp, 1},    {kUp, 0},    {kUp, 0},       {kCtrlPgDn, 23},
       {kDown, 23}, {kUp, 22},   {kDown, 23}, {kCtrlPgDn, 23}, {kCtrlPgUp, 0}, {kCtrlPgUp, 0},
   };
   std::vector<platform::KeyCode> keys;
-  for (const Step& st : steps) keys.push_back(st.key);
+  for (const KeyAndTop& st : steps) keys.push_back(st.key);
   keys.push_back(kReturn);
   const int bells = host.inner.bells();
   ASSERT_EQ(view(" t5 PROG.C", keys), -1);

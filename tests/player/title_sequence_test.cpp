@@ -54,7 +54,7 @@ class RecordingHost final : public platform::Host {
   void reclaim_after_child() override { inner.reclaim_after_child(); }
 };
 
-enum class Display { kColour, kMono };
+enum class Display { kColour, kMonochrome };
 
 // One player on the recording host.
 struct TitleRun {
@@ -62,7 +62,7 @@ struct TitleRun {
   platform::Console console{host};
   player::Player p{console};
 
-  void use(Display d) { p.scheme.mono = d == Display::kMono; }
+  void use(Display d) { p.scheme.mono = d == Display::kMonochrome; }
   const platform::Screen& screen() { return console.screen(); }
   std::string text(int col, int row, int length) {
     std::string bytes;
@@ -119,10 +119,10 @@ struct LookCase {
 TEST_F(TitleTest, FinishedScreenInColourAndMonochrome) {
   const LookCase cases[] = {
       {Display::kColour, 0x2E, 0x2F, 0xAB, 0x2E},  // yellow and white on green, blinking light cyan
-      {Display::kMono, 0x0F, 0x0F, 0x8F, 0x0F},    // white on black, blinking white
+      {Display::kMonochrome, 0x0F, 0x0F, 0x8F, 0x0F},    // white on black, blinking white
   };
   for (const LookCase& c : cases) {
-    SCOPED_TRACE(c.display == Display::kMono ? "monochrome" : "colour");
+    SCOPED_TRACE(c.display == Display::kMonochrome ? "monochrome" : "colour");
     use(c.display);
     player::show_title_sequence(p);
     const platform::Screen& s = screen();
@@ -161,7 +161,7 @@ TEST_F(TitleTest, FinishedScreenInColourAndMonochrome) {
 }
 
 TEST_F(TitleTest, OnAMonochromeDisplayTheMiddleLettersVanishAndComeBackFourTimes) {
-  use(Display::kMono);
+  use(Display::kMonochrome);
   player::show_title_sequence(p);
   std::vector<platform::Cell> seen;
   for (const auto& shot : host.shots) {
@@ -266,8 +266,8 @@ TEST_F(TitleTest, PauseTicksSleepsWholeTicksUntilAKeyThenSkipsUntilTheFlagIsClea
 TEST_F(TitleTest, FramePiecesAroundATitleOf25Characters) {
   const std::string_view title = " Editorial de pruebas 25 "_cp;
   ASSERT_EQ(title.size(), 25u);
-  for (Display d : {Display::kColour, Display::kMono}) {
-    SCOPED_TRACE(d == Display::kMono ? "monochrome" : "colour");
+  for (Display d : {Display::kColour, Display::kMonochrome}) {
+    SCOPED_TRACE(d == Display::kMonochrome ? "monochrome" : "colour");
     use(d);
     player::draw_title_frame(p, title);
     auto rep = [](int n, const char* s) {
@@ -290,8 +290,8 @@ TEST_F(TitleTest, FramePiecesAroundATitleOf25Characters) {
     EXPECT_EQ(text(1, 25, 80), "∙  ╚" + rep(72, "═") + "╝  .");
 
     // The title in its own colour, everything else in the frame's.
-    const std::uint8_t frame = d == Display::kMono ? 0x0F : 0x2E;
-    const std::uint8_t title_attr = d == Display::kMono ? 0x0F : 0x2F;
+    const std::uint8_t frame = d == Display::kMonochrome ? 0x0F : 0x2E;
+    const std::uint8_t title_attr = d == Display::kMonochrome ? 0x0F : 0x2F;
     for (int row = 1; row <= 25; ++row)
       for (int col = 1; col <= 80; ++col)
         ASSERT_EQ(screen().at(col, row).attr, row == 2 && col >= 28 && col <= 52 ? title_attr : frame)

@@ -22,7 +22,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-const std::string kCourse = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
+const std::string kCourseFolder = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
 
 struct ExerciseRef {
   std::string course;
@@ -119,7 +119,7 @@ void check_index(const std::string& course) {
     EXPECT_TRUE(std::find(names.begin(), names.end(), folder) != names.end()) << folder << " is not in INDICE";
 }
 
-TEST(CourseIndex, EveryNameHasAFolderAndEveryFolderIsListed) { check_index(kCourse); }
+TEST(CourseIndex, EveryNameHasAFolderAndEveryFolderIsListed) { check_index(kCourseFolder); }
 TEST(CourseIndex, TheTestExercisesToo) { check_index(fixture_course()); }
 
 std::string readable_name(const ::testing::TestParamInfo<ExerciseRef>& info) {
@@ -128,5 +128,5 @@ std::string readable_name(const ::testing::TestParamInfo<ExerciseRef>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Curso, CourseExercise, ::testing::ValuesIn(exercises_of(kCourse)), readable_name);
+INSTANTIATE_TEST_SUITE_P(Curso, CourseExercise, ::testing::ValuesIn(exercises_of(kCourseFolder)), readable_name);
 INSTANTIATE_TEST_SUITE_P(Prueba, CourseExercise, ::testing::ValuesIn(exercises_of(fixture_course())), readable_name);

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -66,10 +66,29 @@ bool may_include(const std::string& from, const std::string& to) {
   return rules != allowed_layers().end() && rules->second.contains(*to_layer);
 }
 
+// The path of a line's quoted include (`#include "path"`, blanks allowed around the `#`);
+// nullopt for any other line.
+std::optional<std::string> quoted_include(std::string_view line) {
+  const auto skip_blanks = [&line] {
+    while (!line.empty() && (line.front() == ' ' || (line.front() >= '\t' && line.front() <= '\r'))) line.remove_prefix(1);
+  };
+  skip_blanks();
+  if (!line.starts_with('#')) return std::nullopt;
+  line.remove_prefix(1);
+  skip_blanks();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(7);
+  skip_blanks();
+  if (!line.starts_with('"')) return std::nullopt;
+  line.remove_prefix(1);
+  const std::size_t end = line.find('"');
+  if (end == 0 || end == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(0, end));
+}
+
 // Every quoted include of the layered folders that crosses a forbidden edge, as
 // "file:line: included"; a path relative to the including file counts as well.
 std::vector<std::string> forbidden_includes(const fs::path& root) {
-  static const std::regex include_line(R"re(^\s*#\s*include\s*"([^"]+)")re");
   std::vector<std::string> found;
   for (const char* top : {"platform", "player", "examples", "testing", "practica"}) {
     if (!fs::is_directory(root / top)) continue;
@@ -81,12 +100,12 @@ std::vector<std::string> forbidden_includes(const fs::path& root) {
       std::ifstream in(entry.path());
       std::string line;
       for (int number = 1; std::getline(in, line); ++number) {
-        std::smatch m;
-        if (!std::regex_search(line, m, include_line)) continue;
-        const fs::path beside = entry.path().parent_path() / m[1].str();
-        const fs::path target = fs::exists(beside) ? beside : root / m[1].str();
+        const std::optional<std::string> included = quoted_include(line);
+        if (!included) continue;
+        const fs::path beside = entry.path().parent_path() / *included;
+        const fs::path target = fs::exists(beside) ? beside : root / *included;
         const std::string to = fs::relative(target.lexically_normal(), root).generic_string();
-        if (!may_include(from, to)) found.push_back(from + ":" + std::to_string(number) + ": " + m[1].str());
+        if (!may_include(from, to)) found.push_back(from + ":" + std::to_string(number) + ": " + *included);
       }
     }
   }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -159,8 +159,13 @@ class VirtualTerminal {
       else if (lead >= 0xE0) n = 3;
       else if (lead >= 0xC0) n = 2;
       // Line drawing is a set of its own for the letters; a space is a space in either.
-      const std::string glyph(bytes.substr(i, n));
-      put(alternate_ && glyph != " " ? alternate_glyph(glyph[0]) : glyph);
+      const std::string_view glyph = bytes.substr(i, n);
+      if (alternate_ && glyph != " ") {
+        const char shifted[] = {'\x0e', glyph[0]};
+        put(std::string_view(shifted, 2));
+      } else {
+        put(glyph);
+      }
       i += n;
     }
   }
@@ -224,14 +229,17 @@ class VirtualTerminal {
     else if (row_ < rows_ - 1) ++row_;
   }
 
-  void put(const std::string& glyph) {
+  void put(std::string_view glyph) {
     last_glyph_ = glyph;
     if (wrap_pending_) {
       wrap_pending_ = false;
       col_ = 0;
       line_feed();
     }
-    cell(row_, col_) = Cell{glyph, pen_};
+    // Written in place: the cell's own string takes the glyph without a temporary cell.
+    Cell& written = cell(row_, col_);
+    written.glyph = glyph;
+    written.pen = pen_;
     if (col_ < cols_ - 1) {
       ++col_;
     } else if (margins_ == Margins::kWrapOnNextCharacter) {
@@ -242,7 +250,12 @@ class VirtualTerminal {
     }
   }
 
-  static int number(std::string_view s) { return std::atoi(std::string(s).c_str()); }
+  // The number a stand-in's digits give (as atoi reads them: 0 when there are none).
+  static int number(std::string_view s) {
+    int n = 0;
+    std::from_chars(s.data(), s.data() + s.size(), n);
+    return n;
+  }
   // A move's count, one when left out.
   static int count(std::string_view s) { return s.empty() ? 1 : number(s); }
 
