@@ -37,8 +37,10 @@ test: unit-test asan-test package-test fuzz-test
 unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The sanitizer build is compiled by clang, in less than half the time g++ takes over it;
+# the plain build and the package, and with them the warnings, stay g++'s.
 asan-build: deps
-	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTIZAMAR_SANITIZE=ON $(UNITY) >/dev/null
+	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTIZAMAR_SANITIZE=ON $(UNITY) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 asan-test: asan-build

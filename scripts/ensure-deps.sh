@@ -17,7 +17,8 @@ packages+=(libpulse-dev pulseaudio pulseaudio-utils)
 if [ "${1:-}" = "--bench" ]; then
   packages+=(less)
 fi
-# clang and its libFuzzer run-time build the fuzz targets (make fuzz; make test runs them too).
+# clang and its run-times build the sanitizer build and the fuzz targets (make asan-build,
+# make fuzz; make test runs both).
 packages+=(clang libclang-rt-dev)
 # scripts/test-cpu.sh (make test-cpu) counts processor time with a small Python program.
 packages+=(python3)
