@@ -85,6 +85,7 @@ install: build
 # The benchmarks only (less too, to compare with), then a table of their figures and goals.
 bench: build
 	@scripts/ensure-deps.sh --bench
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@bench/run.sh $(BUILD)/bench
 
 clean:
