@@ -63,6 +63,16 @@ inline bool continues_two_byte_utf8(std::uint64_t w, std::uint64_t& carry) {
   return wrong == 0;
 }
 
+// Whether a block of bytes is whole ASCII and two-byte characters, from the masks
+// (a bit a byte) of its bytes above ASCII, from C0, from C2 (lead bytes) and from E0
+// (longer characters): every continuation byte follows a lead byte, the first one
+// the lead byte that ended the block before when `carry` is 1.
+template <typename Mask>
+constexpr bool whole_two_byte_block(unsigned high, unsigned from_c0, unsigned lead, unsigned longer, unsigned carry) {
+  const auto continuation = static_cast<Mask>(high & ~from_c0);
+  return longer == 0 && (from_c0 & ~lead) == 0 && continuation == static_cast<Mask>((lead << 1) | carry);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define TIZAMAR_UTF8_AVX2 1
 // The sixteen-byte check below, thirty-two bytes at a time, where the processor
@@ -83,8 +93,7 @@ __attribute__((target("avx2"))) std::size_t pass_two_byte_utf8_avx2(const unsign
     const auto lead = high & static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-63))));
     const auto longer =
         high & static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-33))));
-    const unsigned continuation = high & ~from_c0;
-    if (longer != 0 || (from_c0 & ~lead) != 0 || continuation != ((lead << 1) | carry)) break;
+    if (!whole_two_byte_block<std::uint32_t>(high, from_c0, lead, longer, carry)) break;
     carry = lead >> 31;
     highs |= high;
   }
@@ -123,8 +132,7 @@ bool is_utf8_beyond_ascii(std::string_view text) {
           return high & static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(floor))));
         };
         const unsigned from_c0 = above(-65), lead = above(-63), longer = above(-33);
-        const unsigned continuation = high & ~from_c0;
-        if (longer != 0 || (from_c0 & ~lead) != 0 || continuation != (((lead << 1) | carry) & 0xFFFFu)) break;
+        if (!whole_two_byte_block<std::uint16_t>(high, from_c0, lead, longer, carry)) break;
         carry = lead >> 15;
         highs |= high;
       }
