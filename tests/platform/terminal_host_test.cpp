@@ -152,7 +152,9 @@ TEST(TerminalHost, KeysArriveInOrderAndALoneEscAfterItsWait) {
   keys.clear();
   const auto before = std::chrono::steady_clock::now();
   EXPECT_FALSE(host->wait_input(keys, 60));
-  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(60));
+  // The host counts its clock's whole milliseconds: measured finer, the wait may end
+  // up to one short of them.
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(59));
   EXPECT_TRUE(keys.empty());
 }
 
