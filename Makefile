@@ -38,12 +38,15 @@ unit-test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The sanitizer build is compiled by clang, in less than half the time g++ takes over it;
-# the plain build and the package, and with them the warnings, stay g++'s.
+# the plain build and the package, and with them the warnings, stay g++'s. Its end-to-end
+# tests are the plain build's test programs (which drive the programs from outside),
+# run on the sanitizer build's programs.
 asan-build: deps
-	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTIZAMAR_SANITIZE=ON $(UNITY) >/dev/null
+	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTIZAMAR_SANITIZE=ON $(UNITY) \
+	  -DTIZAMAR_E2E_RUNNERS=$(abspath $(BUILD))/bin >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-asan-test: asan-build
+asan-test: asan-build build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/tmux_session.hpp"
 #include "support/latin1_locale.hpp"
 #include "support/scratch_dir.hpp"
@@ -31,7 +32,7 @@ const char* const kLesson =
     "\"¡Bien!\n"
     "k\n";
 
-const std::string kTizamar = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
+const std::string kTizamar = e2e::bin_dir() + "/tizamar";
 
 }  // namespace
 

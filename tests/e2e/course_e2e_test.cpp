@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/tmux_session.hpp"
 
 using e2e::SessionOptions;
@@ -15,7 +16,7 @@ using e2e::TmuxSession;
 
 namespace {
 
-const std::string kPlayer = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
+const std::string kPlayer = e2e::bin_dir() + "/tizamar";
 
 // The same command as the run target of the Makefile: the player in the course's folder.
 SessionOptions in_course_folder() {

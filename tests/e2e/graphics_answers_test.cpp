@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/pty_terminal.hpp"
 
 using e2e::Answering;
@@ -13,7 +14,7 @@ using e2e::PtyTerminal;
 
 namespace {
 
-std::string m3() { return std::string(TIZAMAR_BIN_DIR) + "/m3"; }
+std::string m3() { return e2e::bin_dir() + "/m3"; }
 
 enum class Shown { kSixel, kKitty, kHalfBlocks };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/tmux_session.hpp"
 
 using e2e::SessionOptions;
@@ -17,7 +18,7 @@ using e2e::TmuxSession;
 
 namespace {
 
-std::string m3() { return std::string(TIZAMAR_BIN_DIR) + "/m3"; }
+std::string m3() { return e2e::bin_dir() + "/m3"; }
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/tmux_session.hpp"
 
 using e2e::has_terminal_mode;
@@ -19,7 +20,7 @@ using e2e::TmuxSession;
 
 namespace {
 
-std::string m3() { return std::string(TIZAMAR_BIN_DIR) + "/m3"; }
+std::string m3() { return e2e::bin_dir() + "/m3"; }
 
 // The length of the run of digits at the start of `s`.
 std::size_t digits(std::string_view s) {

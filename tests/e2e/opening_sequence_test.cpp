@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/tmux_session.hpp"
 #include "platform/screen/colours.hpp"
 #include "support/scratch_dir.hpp"
@@ -20,7 +21,7 @@ using platform::ColourDepth;
 
 namespace {
 
-const std::string kPlayer = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
+const std::string kPlayer = e2e::bin_dir() + "/tizamar";
 
 // One lesson: a title, a window with one line, a key prompt.
 const char* const kLesson = "t Lección de prueba\nw 1 h3 v3 t1\n\"Hola desde la lección\nk\n";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "e2e/tmux_session.hpp"
 #include "testing/headless_host.hpp"
@@ -33,7 +34,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-const std::string kPlayer = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
+const std::string kPlayer = e2e::bin_dir() + "/tizamar";
 
 // The screen the lesson shows at its first key wait, played on the headless console as `tizamar n` plays it.
 platform::Screen headless_screen(const std::string& lesson_path, int keys_before) {

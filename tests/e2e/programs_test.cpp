@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/tmux_session.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -68,7 +69,7 @@ struct Course {
   void let_the_program_end() const { dir.write("go", ""); }
 };
 
-std::string player_command(const std::string& player = std::string(TIZAMAR_BIN_DIR) + "/tizamar") {
+std::string player_command(const std::string& player = e2e::bin_dir() + "/tizamar") {
   return e2e::shell_quote(player) + " n LECCION.LEC";
 }
 
@@ -265,10 +266,10 @@ TEST(ProgramsE2E, TheExampleProgramsAreFoundWithoutPathFromTheBuildTreeAndAnInst
   const fs::path examples = bin / TIZAMAR_EXAMPLES_FROM_BIN;
   fs::create_directories(bin);
   fs::create_directories(examples);
-  fs::copy_file(fs::path(TIZAMAR_BIN_DIR) / "tizamar", bin / "tizamar");
-  for (const char* name : {"m3", "r1", "r2"}) fs::copy_file(fs::path(TIZAMAR_BIN_DIR) / name, examples / name);
+  fs::copy_file(fs::path(e2e::bin_dir()) / "tizamar", bin / "tizamar");
+  for (const char* name : {"m3", "r1", "r2"}) fs::copy_file(fs::path(e2e::bin_dir()) / name, examples / name);
 
-  for (const std::string& player : {std::string(TIZAMAR_BIN_DIR) + "/tizamar", (bin / "tizamar").string()}) {
+  for (const std::string& player : {e2e::bin_dir() + "/tizamar", (bin / "tizamar").string()}) {
     Course course("- /r M3\nl t1 TEXTO.TXT\n");
     TmuxSession s("unset PATH; " + player_command(player), in(course));
     ASSERT_TRUE(s.started()) << s.error();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/tmux_session.hpp"
 #include "platform/screen/colours.hpp"
 #include "support/scratch_dir.hpp"
@@ -78,7 +79,7 @@ TEST(PromptsInATerminal, MenuAnswerHelpAndGoingBack) {
   ASSERT_FALSE(dir.path().empty());
   e2e::SessionOptions options;
   options.cwd = dir.path();
-  TmuxSession s(e2e::shell_quote(std::string(TIZAMAR_BIN_DIR) + "/tizamar") + " n LECCION.LEC", options);
+  TmuxSession s(e2e::shell_quote(e2e::bin_dir() + "/tizamar") + " n LECCION.LEC", options);
   ASSERT_TRUE(s.started()) << s.error();
 
   // The menu waits with its bar on the first item; Down moves it, Return takes it.

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/sound_server.hpp"
 #include "e2e/tmux_session.hpp"
 
@@ -22,7 +23,7 @@ using e2e::SessionOptions;
 using e2e::SoundServer;
 using e2e::TmuxSession;
 
-const std::string kPlayer = std::string(TIZAMAR_BIN_DIR) + "/tizamar";
+const std::string kPlayer = e2e::bin_dir() + "/tizamar";
 
 // Below this a recording counts as silence: far under the tones' level of 8000.
 constexpr int kQuiet = 100;

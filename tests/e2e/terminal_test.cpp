@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "e2e/bin_dir.hpp"
 #include "platform/screen/colours.hpp"
 #include "e2e/tmux_session.hpp"
 
@@ -18,7 +19,7 @@ using platform::ColourDepth;
 
 namespace {
 
-const std::string kDemo = std::string(TIZAMAR_BIN_DIR) + "/console_demo";
+const std::string kDemo = e2e::bin_dir() + "/console_demo";
 
 std::string demo_command(const std::string& args = "") {
   return e2e::shell_quote(kDemo) + " --model model --pid-file pid " + args;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/bin_dir.hpp"
 #include "e2e/tmux_session.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -17,7 +18,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-const std::string kBin = TIZAMAR_BIN_DIR;
+const std::string kBin = e2e::bin_dir();
 
 // A lesson with a bell in its text, a blinking word, and a key prompt that beeps at a
 // key other than Return.
