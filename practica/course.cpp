@@ -41,7 +41,7 @@ bool holds_exercises(const std::string& dir) {
   return !dir.empty() && fs::is_directory(fs::path(dir) / "practicas", ec);
 }
 
-std::string trim(std::string_view s) {
+std::string trimmed_name(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return std::string(s);
@@ -86,7 +86,7 @@ std::vector<std::string> read_index(const std::string& course) {
   if (!text) return names;
   std::istringstream lines(*text);
   for (std::string line; std::getline(lines, line);) {
-    const std::string name = trim(line);
+    const std::string name = trimmed_name(line);
     if (!name.empty() && name.front() != '#') names.push_back(name);
   }
   return names;

@@ -22,7 +22,7 @@ constexpr std::array<std::pair<FindingKind, std::string_view>, 6> kFindingKeys{{
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trim(std::string_view s) {
+std::string_view trim_blanks(std::string_view s) {
   while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
   return s;
@@ -33,7 +33,7 @@ struct Line {
   std::string_view text;
 };
 
-std::vector<Line> split_lines(std::string_view text) {
+std::vector<Line> numbered_lines(std::string_view text) {
   std::vector<Line> lines;
   int number = 0;
   while (!text.empty()) {
@@ -76,7 +76,7 @@ class Parser {
  public:
   explicit Parser(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    lines_ = split_lines(text);
+    lines_ = numbered_lines(text);
   }
 
   ParseResult run() {
@@ -105,13 +105,13 @@ class Parser {
   bool read_header(std::size_t& i) {
     for (; i < lines_.size() && !opens_block(lines_[i].text); ++i) {
       const Line& line = lines_[i];
-      const std::string_view t = trim(line.text);
+      const std::string_view t = trim_blanks(line.text);
       if (t.empty() || t.front() == '#') continue;
       const std::size_t colon = t.find(':');
       if (colon == std::string_view::npos)
         return fail(line.number, "se esperaba una línea «clave: valor» o un bloque «--- nombre»");
-      const std::string key(trim(t.substr(0, colon)));
-      const std::string value(trim(t.substr(colon + 1)));
+      const std::string key(trim_blanks(t.substr(0, colon)));
+      const std::string value(trim_blanks(t.substr(colon + 1)));
       if (key != "titulo" && key != "fichero" && key != "fugas" && key != "fallo")
         return fail(line.number, "clave desconocida «" + key + "» (se admiten titulo, fichero, fugas y fallo)");
       for (const auto& seen : header_)
@@ -161,17 +161,17 @@ class Parser {
     for (; i < lines_.size(); ++i) {
       const Line& line = lines_[i];
       if (opens_block(line.text)) {
-        const std::string_view rest = trim(line.text.substr(3));
+        const std::string_view rest = trim_blanks(line.text.substr(3));
         std::size_t end = 0;
         while (end < rest.size() && !is_blank(rest[end])) ++end;
-        blocks.push_back({line.number, std::string(rest.substr(0, end)), std::string(trim(rest.substr(end))), {}});
+        blocks.push_back({line.number, std::string(rest.substr(0, end)), std::string(trim_blanks(rest.substr(end))), {}});
       } else {
         blocks.back().lines.push_back(line.text);
       }
     }
     // Blank lines at the end of a block only separate it from the next.
     for (RawBlock& b : blocks)
-      while (!b.lines.empty() && trim(b.lines.back()).empty()) b.lines.pop_back();
+      while (!b.lines.empty() && trim_blanks(b.lines.back()).empty()) b.lines.pop_back();
     return blocks;
   }
 
@@ -239,7 +239,7 @@ class Parser {
       } else if (b.name == "salida") {
         c.output = b.text();
       } else {
-        const std::string_view t = b.lines.size() == 1 ? trim(b.lines[0]) : std::string_view();
+        const std::string_view t = b.lines.size() == 1 ? trim_blanks(b.lines[0]) : std::string_view();
         int value = -1;
         const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
         if (t.empty() || ec != std::errc() || end != t.data() + t.size() || value < 0 || value > 255)
