@@ -14,7 +14,7 @@ using e2e::PtyTerminal;
 
 namespace {
 
-std::string m3() { return e2e::bin_dir() + "/m3"; }
+std::string m3_path() { return e2e::bin_dir() + "/m3"; }
 
 enum class Shown { kSixel, kKitty, kHalfBlocks };
 
@@ -59,7 +59,7 @@ TEST(GraphicsAnswers, TheTerminalsAnswerChoosesTheOutputAndIsNoKey) {
     options.env = r.env;
     options.width_px = r.width_px;
     options.height_px = r.width_px > 0 ? 500 : 0;
-    PtyTerminal t({m3(), "rebote"}, r.answering, options);
+    PtyTerminal t({m3_path(), "rebote"}, r.answering, options);
     ASSERT_TRUE(t.started()) << r.name;
     EXPECT_TRUE(t.wait_for([&](const std::string& out) { return shows(out, r.shown); }, 5000))
         << r.name << ": no " << name_of(r.shown) << " in " << testing::PrintToString(t.output().substr(0, 300));

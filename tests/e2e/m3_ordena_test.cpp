@@ -20,7 +20,7 @@ using e2e::TmuxSession;
 
 namespace {
 
-std::string m3() { return e2e::bin_dir() + "/m3"; }
+std::string m3_program() { return e2e::bin_dir() + "/m3"; }
 
 // The length of the run of digits at the start of `s`.
 std::size_t digits(std::string_view s) {
@@ -58,7 +58,7 @@ std::vector<double> values(TmuxSession& t, int first, int last) {
 }
 
 TEST(M3OrdenaInATerminal, OneSortThenF6) {
-  TmuxSession t("TERM=xterm-256color " + m3() + " ordena", SessionOptions::sized(80, 25));
+  TmuxSession t("TERM=xterm-256color " + m3_program() + " ordena", SessionOptions::sized(80, 25));
   ASSERT_TRUE(t.wait_for_text("Seleccione F1..F6:")) << t.row_text(14);
   const char* const menu[] = {
       "", "", "", "", "- Comparación entre técnicas de ordenación -", "", "  F1) Ordenación por selección",
@@ -125,7 +125,7 @@ TEST(M3OrdenaInATerminal, TheTerminalIsGivenBackWhenTheProgramIsEndedBySignal) {
     const char* name;
   } signals[] = {{SIGINT, "INT"}, {SIGTERM, "TERM"}, {SIGHUP, "HUP"}};
   for (const auto& signal : signals) {
-    TmuxSession t("TERM=xterm-256color " + m3() + " ordena", SessionOptions::sized(80, 25));
+    TmuxSession t("TERM=xterm-256color " + m3_program() + " ordena", SessionOptions::sized(80, 25));
     ASSERT_TRUE(t.wait_for_text("Seleccione F1..F6:"));
     t.send_keys({"F1"});
     ASSERT_TRUE(t.wait_for_text("Pulse Return para continuar:"));

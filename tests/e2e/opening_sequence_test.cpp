@@ -21,10 +21,10 @@ using platform::ColourDepth;
 
 namespace {
 
-const std::string kPlayer = e2e::bin_dir() + "/tizamar";
+const std::string kPlayerPath = e2e::bin_dir() + "/tizamar";
 
 // One lesson: a title, a window with one line, a key prompt.
-const char* const kLesson = "t Lección de prueba\nw 1 h3 v3 t1\n\"Hola desde la lección\nk\n";
+const char* const kHelloLesson = "t Lección de prueba\nw 1 h3 v3 t1\n\"Hola desde la lección\nk\n";
 
 struct DisplayRow {
   const char* name;
@@ -54,12 +54,12 @@ class OpeningSequenceTest : public testing::TestWithParam<DisplayRow> {};
 TEST_P(OpeningSequenceTest, AKeyShortensItAndTheLessonFollows) {
   const DisplayRow& row = GetParam();
   ScratchDir lesson;
-  lesson.write("PRUEBA.LEC", kLesson);
+  lesson.write("PRUEBA.LEC", kHelloLesson);
   ASSERT_FALSE(lesson.path().empty());
   SessionOptions o;
   o.cwd = lesson.path();
   o.env = {{"NO_COLOR", row.no_color}};
-  TmuxSession s(e2e::shell_quote(kPlayer), o);
+  TmuxSession s(e2e::shell_quote(kPlayerPath), o);
   ASSERT_TRUE(s.started()) << s.error();
 
   // "presenta:" comes after the frame's pause, and stays for about a second.

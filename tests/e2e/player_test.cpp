@@ -34,7 +34,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-const std::string kPlayer = e2e::bin_dir() + "/tizamar";
+const std::string kPlayerProgram = e2e::bin_dir() + "/tizamar";
 
 // The screen the lesson shows at its first key wait, played on the headless console as `tizamar n` plays it.
 platform::Screen headless_screen(const std::string& lesson_path, int keys_before) {
@@ -92,7 +92,7 @@ struct Played {
       : lesson_path(dir.write("LECCION.LEC", lesson)) {
     SessionOptions o;
     o.cwd = dir.path();
-    session = std::make_unique<TmuxSession>(e2e::shell_quote(kPlayer) + " " + options + " " + e2e::shell_quote(lesson_path), o);
+    session = std::make_unique<TmuxSession>(e2e::shell_quote(kPlayerProgram) + " " + options + " " + e2e::shell_quote(lesson_path), o);
   }
   ~Played() { session.reset(); }  // the player ends before its folder goes
   ScratchDir dir;
@@ -184,7 +184,7 @@ TEST(PlayerInTerminal, AScriptErrorShowsItsWindowWithTheLineAndEndsWithCode1) {
 TEST(PlayerInTerminal, TheDemoLessonPlaysToItsEnd) {
   SessionOptions o;
   o.cwd = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
-  TmuxSession s(e2e::shell_quote(kPlayer) + " n TIZAMAR.LEC", o);
+  TmuxSession s(e2e::shell_quote(kPlayerProgram) + " n TIZAMAR.LEC", o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("Bienvenida"));
   // Return at every prompt, and at the menu its first option (which calls a block and comes
@@ -232,7 +232,7 @@ TEST(PlayerOnAnsweringTerminal, DoubleLinesAreRepeatedOnlyWhereTheTerminalRepeat
   for (const Row& r : rows) {
     e2e::PtyOptions o;
     o.position_report = r.position_report;
-    e2e::PtyTerminal t({kPlayer, "n", lesson}, e2e::Answering::kNothing, o);
+    e2e::PtyTerminal t({kPlayerProgram, "n", lesson}, e2e::Answering::kNothing, o);
     ASSERT_TRUE(t.started()) << r.name;
     ASSERT_TRUE(t.wait_for([](const std::string& out) { return out.find("para su texto.") != std::string::npos; }, 5000))
         << r.name << ": " << testing::PrintToString(t.output());

@@ -18,7 +18,7 @@ using e2e::TmuxSession;
 using testing_support::ScratchDir;
 
 // Written in UTF-8, as a lesson author's editor saves it.
-const char* const kLesson =
+const char* const kPromptsLesson =
     "w 1 h3 v2 t1\n"
     "\"Elija una opción:\n"
     "\"/r0/ Primera\n"
@@ -75,7 +75,7 @@ bool cursor_at(TmuxSession& s, int col, int row) {
 
 TEST(PromptsInATerminal, MenuAnswerHelpAndGoingBack) {
   ScratchDir dir;
-  dir.write("LECCION.LEC", kLesson);
+  dir.write("LECCION.LEC", kPromptsLesson);
   ASSERT_FALSE(dir.path().empty());
   e2e::SessionOptions options;
   options.cwd = dir.path();

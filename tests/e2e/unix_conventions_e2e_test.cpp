@@ -22,7 +22,7 @@ const std::string kBin = e2e::bin_dir();
 
 // A lesson with a bell in its text, a blinking word, and a key prompt that beeps at a
 // key other than Return.
-const char* const kLesson =
+const char* const kBellLesson =
     "w 1 h3 v3 t1\n"
     "\"Una campana:/7/ y una palabra que /f/parpadea/n/.\n"
     "k\n";
@@ -32,7 +32,7 @@ const char* const kLesson =
 std::string terminal_bytes(const std::string& command, const std::string& ready, const std::vector<std::string>& keys,
                            const std::vector<std::pair<std::string, std::string>>& env) {
   ScratchDir dir;
-  dir.write("LECCION.LEC", kLesson);
+  dir.write("LECCION.LEC", kBellLesson);
   SessionOptions o = SessionOptions::sized(80, 25);
   o.cwd = dir.path();
   o.env = env;
@@ -46,7 +46,7 @@ std::string terminal_bytes(const std::string& command, const std::string& ready,
   return dir.read("typescript");
 }
 
-std::string output_of(const std::string& command) {
+std::string shell_output(const std::string& command) {
   std::string out;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
@@ -112,8 +112,8 @@ TEST(UnixConventions, SilentKeepsTheExampleProgramsBellsFromTheirOutput) {
   };
   for (const auto& [input, command] : {Case{"abc\\n5\\n", kBin + "/r1 parimpar"}, Case{"\\nhola\\n", kBin + "/r2 espejo"}}) {
     const std::string run = "printf '" + input + "' | ";
-    const std::string loud = output_of(run + command);
-    const std::string quiet = output_of(run + "TIZAMAR_SILENT=1 " + command);
+    const std::string loud = shell_output(run + command);
+    const std::string quiet = shell_output(run + "TIZAMAR_SILENT=1 " + command);
     EXPECT_NE(loud.find('\a'), std::string::npos) << command;
     EXPECT_EQ(quiet.find('\a'), std::string::npos) << command;
     std::string without = loud;

@@ -45,7 +45,7 @@ std::string compile(const std::string& name) {
   return exe;
 }
 
-struct Row {
+struct ListingRow {
   const char* file;     // example file
   const char* program;  // program name, also the listing's name
   const char* input;    // standard input, UTF-8
@@ -53,7 +53,7 @@ struct Row {
 
 // Inputs chosen to cover each program's paths; the random programs only where
 // the outcome does not depend on the draw, or on nothing but its seed.
-const Row kRows[] = {
+const ListingRow kListingRows[] = {
     {"r1", "PARIMPAR", "3\n4\n7\n0\n"},
     {"r1", "PARIMPAR", "11\n0\n3x\n1\n-5\n3277\n9\n"},
     {"r1", "PARIMPAR", "2\n1\n3\n"},
@@ -84,7 +84,7 @@ const Row kRows[] = {
 }  // namespace
 
 TEST(CourseListings, StandardStreamProgramsBehaveLikeTheExamplePrograms) {
-  for (const Row& row : kRows) {
+  for (const ListingRow& row : kListingRows) {
     const std::string exe = compile(row.program);
     // The programs that draw seed with the clock's second (PALABRA's draw chooses who
     // plays first): the two agree when they start in the same second, so a pair that
@@ -101,8 +101,9 @@ TEST(CourseListings, StandardStreamProgramsBehaveLikeTheExamplePrograms) {
 }
 
 TEST(CourseListings, EndOfInputStopsTheListingsAsItStopsTheExamples) {
-  for (const Row& row : {Row{"r1", "PRIMOS", "2\n"}, Row{"r2", "ESPEJO", ""}, Row{"r2", "REPITE", "x\n"},
-                         Row{"r2", "PALABRA", "ana\n"}, Row{"m3", "ALFAPAR", ""}}) {
+  for (const ListingRow& row :
+       {ListingRow{"r1", "PRIMOS", "2\n"}, ListingRow{"r2", "ESPEJO", ""}, ListingRow{"r2", "REPITE", "x\n"},
+        ListingRow{"r2", "PALABRA", "ana\n"}, ListingRow{"m3", "ALFAPAR", ""}}) {
     const auto listing = run_process(compile(row.program), {}, cp437::from_utf8(row.input));
     const auto example = run_process(bin_path(row.file), {row.program}, row.input);
     EXPECT_EQ(cp437::to_utf8_stream(listing.out), example.out) << row.program;

@@ -11,8 +11,8 @@ using testing_support::expect_transcripts;
 
 namespace {
 
-const std::string kTitle = "\n Lanzamientos de dos dados de seis caras:\n\n";
-const std::string kAsk = "¿Cuántas veces desea lanzar (0 para salir)? ";
+const std::string kDadosTitle = "\n Lanzamientos de dos dados de seis caras:\n\n";
+const std::string kDadosAsk = "¿Cuántas veces desea lanzar (0 para salir)? ";
 const std::string kThrowing = "\nEjecuto los lanzamientos...\n\n";
 
 using Counters = std::array<int, 13>;  // entries 2 to 12 used
@@ -45,10 +45,10 @@ std::optional<CounterLine> counter_line(const std::string& t) {
 // The counters of each round of a run, checking each line's layout and its marks.
 std::vector<Counters> rounds_of(const std::string& out) {
   std::vector<Counters> rounds;
-  EXPECT_EQ(out.substr(0, kTitle.size()), kTitle);
-  std::size_t at = kTitle.size();
-  while (out.compare(at, kAsk.size() + kThrowing.size(), kAsk + kThrowing) == 0) {
-    at += kAsk.size() + kThrowing.size();
+  EXPECT_EQ(out.substr(0, kDadosTitle.size()), kDadosTitle);
+  std::size_t at = kDadosTitle.size();
+  while (out.compare(at, kDadosAsk.size() + kThrowing.size(), kDadosAsk + kThrowing) == 0) {
+    at += kDadosAsk.size() + kThrowing.size();
     Counters counters{};
     for (int sum = 2; sum <= 12; ++sum) {
       const std::size_t end = out.find('\n', at);
@@ -67,7 +67,7 @@ std::vector<Counters> rounds_of(const std::string& out) {
     at += 1;
     rounds.push_back(counters);
   }
-  EXPECT_EQ(out.substr(at), kAsk) << "after the last round";
+  EXPECT_EQ(out.substr(at), kDadosAsk) << "after the last round";
   return rounds;
 }
 
@@ -77,9 +77,9 @@ int total(const Counters& c) { return std::accumulate(c.begin(), c.end(), 0); }
 
 TEST(Dados, ZeroEndsAndCountsOutOfRangeAreAskedAgain) {
   expect_transcripts("r1", "dados", {
-      {"0 at once", "0\n", kTitle + kAsk},
+      {"0 at once", "0\n", kDadosTitle + kDadosAsk},
       {"-1 and 301", "-1\n301\n0\n",
-       kTitle + kAsk +
+       kDadosTitle + kDadosAsk +
        "Debe introducir un entero comprendido entre 0 y 300: \a"
        "Debe introducir un entero comprendido entre 0 y 300: \a"},
   });
@@ -115,7 +115,7 @@ TEST(Dados, EachRoundCountsItsOwnThrowsFromZero) {
 }
 
 TEST(Dados, EndOfInputEndsTheProgramWithStatus1) {
-  expect_transcripts("r1", "dados", {{"before the first answer", "", kTitle + kAsk + "\n", 1}});
+  expect_transcripts("r1", "dados", {{"before the first answer", "", kDadosTitle + kDadosAsk + "\n", 1}});
   const auto result = testing_support::run_process(testing_support::bin_path("r1"), {"dados"}, "5\n");
   EXPECT_EQ(result.exit_code, 1);
   ASSERT_GE(result.out.size(), 1u);

@@ -5,9 +5,9 @@ using testing_support::expect_transcripts;
 
 namespace {
 
-const std::string kStart =
+const std::string kPrimosStart =
     "\n Números primos mediante criba de Eratóstenes:\n\nun poco de paciencia...\n\n";
-const std::string kAsk =
+const std::string kPrimosAsk =
     "Muestra los números primos a partir de   : Hasta (igual que el anterior para salir) : ";
 
 }  // namespace
@@ -15,26 +15,26 @@ const std::string kAsk =
 TEST(Primos, ListsThePrimesBetweenTheTwoNumbersUntilTheSecondIsNotGreater) {
   expect_transcripts("r1", "primos", {
       {"2 to 30 on one line", "2\n30\n5\n5\n",
-       kStart + kAsk + "\n2, 3, 5, 7, 11, 13, 17, 19, 23, 29\n\n" + kAsk},
+       kPrimosStart + kPrimosAsk + "\n2, 3, 5, 7, 11, 13, 17, 19, 23, 29\n\n" + kPrimosAsk},
       {"both limits included", "7\n13\n13\n7\n",
-       kStart + kAsk + "\n7, 11, 13\n\n" + kAsk},
+       kPrimosStart + kPrimosAsk + "\n7, 11, 13\n\n" + kPrimosAsk},
       {"ranges without a prime, then the whole table", "24\n28\n9990\n9999\n9998\n9999\n9999\n9999\n",
-       kStart + kAsk + "\n\n\n" + kAsk + "\n\n\n" + kAsk + "\n\n\n" + kAsk},
-      {"a second number below the first ends at once", "100\n3\n", kStart + kAsk},
+       kPrimosStart + kPrimosAsk + "\n\n\n" + kPrimosAsk + "\n\n\n" + kPrimosAsk + "\n\n\n" + kPrimosAsk},
+      {"a second number below the first ends at once", "100\n3\n", kPrimosStart + kPrimosAsk},
   });
 }
 
 TEST(Primos, StartsANewLineOnceALinePasses70Characters) {
   expect_transcripts("r1", "primos", {
       {"2 to 200", "2\n200\n2\n2\n",
-       kStart + kAsk + "\n"
+       kPrimosStart + kPrimosAsk + "\n"
        "2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71\n"
        "73, 79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151\n"
-       "157, 163, 167, 173, 179, 181, 191, 193, 197, 199\n\n" + kAsk},
+       "157, 163, 167, 173, 179, 181, 191, 193, 197, 199\n\n" + kPrimosAsk},
       {"four-digit primes", "9800\n9999\n2\n2\n",
-       kStart + kAsk + "\n"
+       kPrimosStart + kPrimosAsk + "\n"
        "9803, 9811, 9817, 9829, 9833, 9839, 9851, 9857, 9859, 9871, 9883, 9887, 9901\n"
-       "9907, 9923, 9929, 9931, 9941, 9949, 9967, 9973\n\n" + kAsk},
+       "9907, 9923, 9929, 9931, 9941, 9949, 9967, 9973\n\n" + kPrimosAsk},
   });
 }
 
@@ -42,15 +42,16 @@ TEST(Primos, AsksAgainForANumberOutsideTheTable) {
   const std::string again = "Debe introducir un entero comprendido entre 2 y 9999: \a";
   expect_transcripts("r1", "primos", {
       {"1 and 10000", "1\n10000\n2\n10000\n3\n3\n2\n",
-       kStart + "Muestra los números primos a partir de   : " + again + again +
-       "Hasta (igual que el anterior para salir) : " + again + "\n2, 3\n\n" + kAsk},
+       kPrimosStart + "Muestra los números primos a partir de   : " + again + again +
+       "Hasta (igual que el anterior para salir) : " + again + "\n2, 3\n\n" + kPrimosAsk},
   });
 }
 
 TEST(Primos, EndOfInputEndsTheProgramWithStatus1) {
   expect_transcripts("r1", "primos", {
-      {"before the first number", "", kStart + "Muestra los números primos a partir de   : \n", 1},
-      {"before the last number", "2\n", kStart + kAsk + "\n", 1},
-      {"after a list", "2\n10\n", kStart + kAsk + "\n2, 3, 5, 7\n\n" + "Muestra los números primos a partir de   : \n", 1},
+      {"before the first number", "", kPrimosStart + "Muestra los números primos a partir de   : \n", 1},
+      {"before the last number", "2\n", kPrimosStart + kPrimosAsk + "\n", 1},
+      {"after a list", "2\n10\n",
+       kPrimosStart + kPrimosAsk + "\n2, 3, 5, 7\n\n" + "Muestra los números primos a partir de   : \n", 1},
   });
 }

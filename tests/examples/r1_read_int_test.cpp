@@ -5,7 +5,7 @@ using testing_support::expect_transcripts;
 
 namespace {
 
-const std::string kStart =
+const std::string kReadIntStart =
     "\n Inversión del orden de los datos:\n\n"
     "¿Cuántos datos desea introducir (2-8)? \n"
     "Dato número 1: ";
@@ -13,7 +13,7 @@ const std::string kAgain = "Debe introducir un entero comprendido entre -800 y 8
 
 // The whole transcript when the first datum comes out as `value` and the second is 9.
 std::string two_data(const std::string& after_first_prompt, const std::string& value) {
-  return kStart + after_first_prompt + "Dato número 2: " +
+  return kReadIntStart + after_first_prompt + "Dato número 2: " +
          "\nHa introducido los datos en este orden:\n\n 1)  " + value + "\n 2)  9\n" +
          "\nPero los prefiero al contrario:\n\n 1)  9\n 2)  " + value + "\n";
 }
@@ -67,9 +67,9 @@ TEST(ReadIntBetween, StopsAtTheEndOfInputInsteadOfAskingForEver) {
       {"nothing at all", "", "\n Inversión del orden de los datos:\n\n¿Cuántos datos desea introducir (2-8)? \n", 1},
       {"only line ends and blanks", "\n \n\t\n",
        "\n Inversión del orden de los datos:\n\n¿Cuántos datos desea introducir (2-8)? \n", 1},
-      {"a lone sign", "2\n-", kStart + kAgain + "\n", 1},
-      {"in the rest of a line being dropped", "2\n12abc", kStart + "Dato número 2: \n", 1},
-      {"after an answer out of range", "2\n900", kStart + kAgain + "\n", 1},
+      {"a lone sign", "2\n-", kReadIntStart + kAgain + "\n", 1},
+      {"in the rest of a line being dropped", "2\n12abc", kReadIntStart + "Dato número 2: \n", 1},
+      {"after an answer out of range", "2\n900", kReadIntStart + kAgain + "\n", 1},
   });
 }
 

@@ -8,28 +8,28 @@ using testing_support::Transcript;
 
 namespace {
 
-const std::string kAsk = "\n Inversión de una frase:\n\n¿Qué piensa? ";
+const std::string kEspejoAsk = "\n Inversión de una frase:\n\n¿Qué piensa? ";
 const std::string kNudge = "No sea tímido, ponga cualquier cosa: \a";
-const std::string kAnswer = "\nYo creo, por el contrario, que ";
+const std::string kEspejoAnswer = "\nYo creo, por el contrario, que ";
 
 }  // namespace
 
 TEST(Espejo, Transcripts) {
   expect_transcripts("r2", "espejo", {
-      {"a phrase", "hola mundo\n", kAsk + kAnswer + "odnum aloh.\n", 0},
+      {"a phrase", "hola mundo\n", kEspejoAsk + kEspejoAnswer + "odnum aloh.\n", 0},
       // Reversed as code page 437 characters, not as UTF-8 bytes.
-      {"accented letters and inverted marks", "¿Qué?\n", kAsk + kAnswer + "?éuQ¿.\n", 0},
+      {"accented letters and inverted marks", "¿Qué?\n", kEspejoAsk + kEspejoAnswer + "?éuQ¿.\n", 0},
       {"exactly 60 characters",
        "abcdefghijABCDEFGHIJabcdefghijABCDEFGHIJabcdefghijABCDEFGHIJ\n",
-       kAsk + kAnswer + "JIHGFEDCBAjihgfedcbaJIHGFEDCBAjihgfedcbaJIHGFEDCBAjihgfedcba.\n", 0},
+       kEspejoAsk + kEspejoAnswer + "JIHGFEDCBAjihgfedcbaJIHGFEDCBAjihgfedcbaJIHGFEDCBAjihgfedcba.\n", 0},
       {"70 characters: only the first 60",
        "abcdefghijABCDEFGHIJabcdefghijABCDEFGHIJabcdefghijABCDEFGHIJ0123456789\n",
-       kAsk + kAnswer + "JIHGFEDCBAjihgfedcbaJIHGFEDCBAjihgfedcbaJIHGFEDCBAjihgfedcba.\n", 0},
+       kEspejoAsk + kEspejoAnswer + "JIHGFEDCBAjihgfedcbaJIHGFEDCBAjihgfedcbaJIHGFEDCBAjihgfedcba.\n", 0},
       {"empty lines are answered until a phrase comes", "\n\nsí\n",
-       kAsk + kNudge + kNudge + kAnswer + "ís.\n", 0},
-      {"a carriage return before the line end is no character", "ab\r\n", kAsk + kAnswer + "ba.\n", 0},
-      {"a last line without its line end", "sol", kAsk + kAnswer + "los.\n", 0},
-      {"end of input at once", "", kAsk + "\n", 1},
-      {"end of input after empty lines", "\n\n", kAsk + kNudge + kNudge + "\n", 1},
+       kEspejoAsk + kNudge + kNudge + kEspejoAnswer + "ís.\n", 0},
+      {"a carriage return before the line end is no character", "ab\r\n", kEspejoAsk + kEspejoAnswer + "ba.\n", 0},
+      {"a last line without its line end", "sol", kEspejoAsk + kEspejoAnswer + "los.\n", 0},
+      {"end of input at once", "", kEspejoAsk + "\n", 1},
+      {"end of input after empty lines", "\n\n", kEspejoAsk + kNudge + kNudge + "\n", 1},
   });
 }

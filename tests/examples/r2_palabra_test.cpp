@@ -34,7 +34,7 @@ const std::string kAnaWrites = "Ana, escribe la palabra que Eva\ndeberá adivina
 const std::string kEvaWrites = "Eva, escribe la palabra que Ana\ndeberá adivinar (Ana, ¡no mires!) : ";
 const std::string kAnaEvaNames = kName1 + "\n" + kName2 + "\n";
 const std::string kAnaEvaWords = kAnaWrites + kScroll + kEvaWrites + kScroll;
-const std::string kStart =
+const std::string kPalabraStart =
     "   Ana: ........                        Eva: ........\n\n"
     "   (probadas: )                         (probadas: )\n\n";
 const std::string kQuit = "- De acuerdo, interrumpo esta apasionante partida.\n\n¡Adiós!\n";
@@ -66,7 +66,7 @@ TEST(Palabra, OpeningChecksLetterPromptAndBasta) {
   const std::string line_of_200(200, 'x');
   const std::vector<GameRow> rows = {
       {{"Basta at the first letter", "ana\neva\ncocoloco\nlocococo\nBasta\n",
-        kOpening + kAnaEvaNames + kAnaEvaWords + kStart + kFirst + "\n" + kQuit, 0},
+        kOpening + kAnaEvaNames + kAnaEvaWords + kPalabraStart + kFirst + "\n" + kQuit, 0},
        {"Ana", "Eva"}},
       {{"names: too short, too long, longer than the line buffer, then lowered and capitalised",
         "an\nabcdefghijklmnopqrstu\n" + line_of_200 + "\nANA MARIA\neva\ncocoloco\nlocococo\nbasta\n",
@@ -97,13 +97,13 @@ TEST(Palabra, OpeningChecksLetterPromptAndBasta) {
         "locococo\nbasta\n",
         kOpening + kAnaEvaNames + kAnaWrites + kWordLength + kAnaWrites + kWordLength + kAnaWrites +
             kOnlyLetters + kAnaWrites + kOnlyLetters + kAnaWrites + kOnlyLetters + kAnaWrites +
-            kOnlyLetters + kAnaWrites + kScroll + kEvaWrites + kScroll + kStart + kFirst + "\n" + kQuit,
+            kOnlyLetters + kAnaWrites + kScroll + kEvaWrites + kScroll + kPalabraStart + kFirst + "\n" + kQuit,
         0},
        {"Ana", "Eva"}},
       {{"letter prompt: empty, too long, a digit, an accented letter",
         "ana\neva\ncocoloco\nlocococo\n\nbastante\n1\ná\nbasta\n",
-        kOpening + kAnaEvaNames + kAnaEvaWords + kStart + kFirst + kLetterLength + kFirst +
-            kLetterLength + kFirst + "\n" + kNotALetter + kStart + kFirst + "\n" + kNotALetter + kStart +
+        kOpening + kAnaEvaNames + kAnaEvaWords + kPalabraStart + kFirst + kLetterLength + kFirst +
+            kLetterLength + kFirst + "\n" + kNotALetter + kPalabraStart + kFirst + "\n" + kNotALetter + kPalabraStart +
             kFirst + "\n" + kQuit,
         0},
        {"Ana", "Eva"}},
@@ -114,7 +114,7 @@ TEST(Palabra, OpeningChecksLetterPromptAndBasta) {
         kOpening + kAnaEvaNames + kAnaWrites + kScroll + kEvaWrites + "\n", 1},
        {}},
       {{"end of input at the first letter", "ana\neva\ncocoloco\nlocococo\n",
-        kOpening + kAnaEvaNames + kAnaEvaWords + kStart + kFirst + "\n", 1},
+        kOpening + kAnaEvaNames + kAnaEvaWords + kPalabraStart + kFirst + "\n", 1},
        {"Ana", "Eva"}},
   };
   for (const GameRow& row : rows) {
@@ -141,7 +141,7 @@ TEST(Palabra, AGameWonByWhoeverStarts) {
   const std::string opening = kOpening + kAnaEvaNames + kAnaEvaWords;
   const std::string rule(78, '-');
   const std::string ana_starts =
-      opening + kStart +
+      opening + kPalabraStart +
       "Ana, prueba una letra (\"basta\" para salir): \n"
       "- ¡La letra 'h' no está en la  palabra que hay que adivinar!\a\n\n"
       "   Ana: ........                        Eva: ........\n\n"
@@ -177,7 +177,7 @@ TEST(Palabra, AGameWonByWhoeverStarts) {
       "   (la palabra de Eva era \"cocoloco\").\n\n"
       "¡Adiós!\n";
   const std::string eva_starts =
-      opening + kStart +
+      opening + kPalabraStart +
       "Eva, prueba una letra (\"basta\" para salir): \n"
       "- ¡La letra 'h' no está en la  palabra que hay que adivinar!\a\n\n"
       "   Ana: ........                        Eva: ........\n\n"

@@ -33,13 +33,13 @@ std::deque<KeyCode> decode_all(std::string_view bytes) {
   return out;
 }
 
-struct Row {
+struct KeyRow {
   const char* family;
   std::string bytes;
   std::vector<KeyCode> keys;
 };
 
-const Row kRows[] = {
+const KeyRow kKeyRows[] = {
     // Plain bytes, whatever the terminal.
     {"any", "a", {'a'}},
     {"any", "Z~ ", {'Z', '~', ' '}},
@@ -163,13 +163,13 @@ const Row kRows[] = {
 }  // namespace
 
 TEST(KeyDecoder, EveryKeyOfEveryTerminalFamily) {
-  for (const Row& r : kRows) {
+  for (const KeyRow& r : kKeyRows) {
     EXPECT_EQ(hex(decode_all(r.bytes)), hex(r.keys)) << r.family << ": " << testing::PrintToString(r.bytes);
   }
 }
 
 TEST(KeyDecoder, EverySequenceArrivingByteByByteGivesTheSameKeys) {
-  for (const Row& r : kRows) {
+  for (const KeyRow& r : kKeyRows) {
     KeyDecoder d;
     std::deque<KeyCode> out;
     std::int64_t t = 0;

@@ -64,17 +64,17 @@ struct Pty {
 };
 
 // Sets an environment variable for one test and puts it back afterwards.
-struct ScopedEnv {
+struct ScopedVariable {
   std::string name;
   std::optional<std::string> old;
-  ScopedEnv(const char* n, const char* value) : name(n) {
+  ScopedVariable(const char* n, const char* value) : name(n) {
     if (const char* v = std::getenv(n)) old = v;
     if (value)
       setenv(n, value, 1);
     else
       unsetenv(n);
   }
-  ~ScopedEnv() {
+  ~ScopedVariable() {
     if (old)
       setenv(name.c_str(), old->c_str(), 1);
     else
@@ -89,7 +89,7 @@ struct HostOnPty {
     if (host) con.emplace(*host);
   }
   Pty pty;
-  ScopedEnv term;
+  ScopedVariable term;
   std::string error;
   std::unique_ptr<platform::Host> host;
   std::optional<platform::Console> con;
@@ -115,7 +115,7 @@ TEST(TerminalHost, RefusesWhatIsNoTextTerminal) {
     Pty pty;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    ScopedEnv term("TERM", r.term);
+    ScopedVariable term("TERM", r.term);
     std::string error;
     auto host = platform::open_terminal(r.in_pipe ? fds[0] : pty.slave, r.out_pipe ? fds[1] : pty.slave, error);
     EXPECT_EQ(host, nullptr) << r.name;
@@ -129,8 +129,8 @@ TEST(TerminalHost, RefusesWhatIsNoTextTerminal) {
 
 TEST(TerminalHost, KeysArriveInOrderAndALoneEscAfterItsWait) {
   Pty pty;
-  ScopedEnv term("TERM", "xterm-256color");
-  ScopedEnv delay("ESCDELAY", nullptr);
+  ScopedVariable term("TERM", "xterm-256color");
+  ScopedVariable delay("ESCDELAY", nullptr);
   std::string error;
   auto host = platform::open_terminal(pty.slave, pty.slave, error);
   ASSERT_NE(host, nullptr) << error;
@@ -188,7 +188,7 @@ TEST(TerminalHost, CarriageReturnsAndLineFeedsReachTheTerminalAsWritten) {
   ASSERT_EQ(tcgetattr(pty.slave, &modes), 0);
   modes.c_oflag |= OPOST | OCRNL | ONOCR | ONLRET;
   ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &modes), 0);
-  ScopedEnv term("TERM", "xterm-256color");
+  ScopedVariable term("TERM", "xterm-256color");
   std::string error;
   auto host = platform::open_terminal(pty.slave, pty.slave, error);
   ASSERT_NE(host, nullptr) << error;
@@ -317,8 +317,8 @@ TEST(TerminalHost, ColoursGoOutAsTheTerminalTakesThem) {
   for (const Row& r : rows) {
     const std::string name = std::string(r.term) + " COLORTERM=" + (r.colorterm ? r.colorterm : "") +
                              " NO_COLOR=" + (r.no_color ? r.no_color : "");
-    ScopedEnv colorterm("COLORTERM", r.colorterm);
-    ScopedEnv no_color("NO_COLOR", r.no_color);
+    ScopedVariable colorterm("COLORTERM", r.colorterm);
+    ScopedVariable no_color("NO_COLOR", r.no_color);
     HostOnPty t(r.term);
     ASSERT_NE(t.host, nullptr) << t.error;
     platform::Console& con = *t.con;
@@ -415,9 +415,9 @@ TEST(TerminalHost, EveryCommonTerminalTypeShowsTheFirstScreenWhole) {
       {"tmux-256color", platform::ColourDepth::kColour256},  {"vt102", platform::ColourDepth::kMono},
       {"screen-256color", platform::ColourDepth::kColour256}, {"xterm-direct", platform::ColourDepth::kTrueColour},
   };
-  ScopedEnv colorterm("COLORTERM", nullptr);
-  ScopedEnv no_color("NO_COLOR", nullptr);
-  ScopedEnv no_blink("TIZAMAR_NO_BLINK", nullptr);
+  ScopedVariable colorterm("COLORTERM", nullptr);
+  ScopedVariable no_color("NO_COLOR", nullptr);
+  ScopedVariable no_blink("TIZAMAR_NO_BLINK", nullptr);
   for (const Row& r : rows) {
     for (const auto& [cols, rows_shown] : {std::pair{80, 25}, std::pair{100, 30}}) {
       const std::string name = std::string(r.term) + " " + std::to_string(cols) + "x" + std::to_string(rows_shown);
@@ -426,7 +426,7 @@ TEST(TerminalHost, EveryCommonTerminalTypeShowsTheFirstScreenWhole) {
       ws.ws_col = static_cast<unsigned short>(cols);
       ws.ws_row = static_cast<unsigned short>(rows_shown);
       ioctl(pty.master, TIOCSWINSZ, &ws);
-      ScopedEnv term("TERM", r.term);
+      ScopedVariable term("TERM", r.term);
       std::string error;
       auto host = platform::open_terminal(pty.slave, pty.slave, error);
       ASSERT_NE(host, nullptr) << name << ": " << error;
@@ -469,9 +469,9 @@ TEST(TerminalHost, TheTerminalIsAskedWhetherItRepeatsGlyphsOfSeveralBytes) {
   };
   const platform::Screen first = main_screen();
   ASSERT_EQ(first.at(2, 1).ch, 0xCD) << "the golden main screen's frame has double lines";
-  ScopedEnv term("TERM", "xterm-256color");
-  ScopedEnv colorterm("COLORTERM", nullptr);
-  ScopedEnv no_color("NO_COLOR", nullptr);
+  ScopedVariable term("TERM", "xterm-256color");
+  ScopedVariable colorterm("COLORTERM", nullptr);
+  ScopedVariable no_color("NO_COLOR", nullptr);
   for (const Row& r : rows) {
     Pty pty;
     winsize ws{};
@@ -628,8 +628,8 @@ TEST(TerminalHost, TheLocalesCharacterSetGoesOutAndComesIn) {
       skipped = true;
       continue;
     }
-    ScopedEnv locale("LC_ALL", r.locale);
-    ScopedEnv path("LOCPATH", needs_latin1 ? latin1->c_str() : nullptr);
+    ScopedVariable locale("LC_ALL", r.locale);
+    ScopedVariable path("LOCPATH", needs_latin1 ? latin1->c_str() : nullptr);
     HostOnPty t(r.term);
     ASSERT_NE(t.host, nullptr) << t.error;
     platform::Console& con = *t.con;

@@ -25,10 +25,10 @@ using testing_support::VirtualTerminal;
 
 namespace {
 
-constexpr CursorView kHidden{1, 1, false};
-constexpr ColourDepth k256 = ColourDepth::kColour256;
-constexpr ColourDepth k8 = ColourDepth::kColour8;
-constexpr ColourDepth kMono = ColourDepth::kMono;
+constexpr CursorView kCursorHidden{1, 1, false};
+constexpr ColourDepth kDepth256 = ColourDepth::kColour256;
+constexpr ColourDepth kDepth8 = ColourDepth::kColour8;
+constexpr ColourDepth kDepthMono = ColourDepth::kMono;
 
 // How the renderer is set up and which terminal it draws on.
 struct RenderSetup {
@@ -36,8 +36,8 @@ struct RenderSetup {
   int terminal_rows = 25;
   int terminal_cols = 80;  // columns beyond the screen's are the terminal's own
   Margins margins = Margins::kWrapOnNextCharacter;
-  ColourDepth depth = k256;     // the picture's
-  ColourDepth terminal = k256;  // the terminal's
+  ColourDepth depth = kDepth256;     // the picture's
+  ColourDepth terminal = kDepth256;  // the terminal's
   Erasing erasing = Erasing::kNone;
   Moves moves = Moves::kAddressOnly;
   bool repeat_any_glyph = false;  // the terminal repeats a glyph of several bytes too
@@ -65,12 +65,12 @@ struct Drawing {
 
   explicit Drawing(RenderSetup s = {}) : setup(s) {}
 
-  void show(const Screen& screen, CursorView cursor = kHidden) {
+  void show(const Screen& screen, CursorView cursor = kCursorHidden) {
     last = renderer.update(screen, cursor, setup.depth, setup.terminal, true);
     terminal.feed(last);
   }
   // Empty when the terminal shows what a full redraw of `screen` shows, else the first difference.
-  std::string differs_from_full_redraw(const Screen& screen, CursorView cursor = kHidden) const {
+  std::string differs_from_full_redraw(const Screen& screen, CursorView cursor = kCursorHidden) const {
     CellRenderer fresh = renderer_for(setup);
     VirtualTerminal whole(setup.terminal_rows, setup.margins, setup.terminal_cols, erases_in_background(setup));
     whole.feed(fresh.update(screen, cursor, setup.depth, setup.terminal, true));
@@ -79,7 +79,7 @@ struct Drawing {
     // the comparison takes the full redraw's there (on a copy, made only then).
     const Cell corner = screen.at(Screen::kCols, Screen::kRows);
     const bool last_blank = (corner.ch == ' ' || corner.ch == 0 || corner.ch == 0xFF ||
-                             (setup.depth == kMono && (corner.attr & 15) == ((corner.attr >> 4) & 7))) &&
+                             (setup.depth == kDepthMono && (corner.attr & 15) == ((corner.attr >> 4) & 7))) &&
                             (corner.attr & 0x80) == 0;
     std::optional<VirtualTerminal> with_corner;
     if (setup.margins == Margins::kWrapAtOnce && setup.terminal_rows == Screen::kRows && !last_blank) {
@@ -145,7 +145,7 @@ TEST(Renderer, ShortGapsAreRewrittenRatherThanJumped) {
 }
 
 TEST(Renderer, AttributesGoneOffAreGoneFromTheNextCells) {
-  Drawing d({.depth = k8, .terminal = k8});
+  Drawing d({.depth = kDepth8, .terminal = kDepth8});
   Screen screen;
   screen.fill(Cell{' ', 0x07});
   d.show(screen);
@@ -223,10 +223,10 @@ TEST(Renderer, TheCursorTakesTheShortestWayThereAndArrives) {
     EXPECT_EQ(d.differs_from_full_redraw(screen, CursorView{1, 6, true}), "");
     // The last column written again, from where the cursor waits after writing it.
     screen.at(80, 7) = Cell{'y', 0x07};
-    d.show(screen, kHidden);
+    d.show(screen, kCursorHidden);
     screen.at(80, 7) = Cell{'x', 0x07};
-    d.show(screen, kHidden);
-    EXPECT_EQ(d.differs_from_full_redraw(screen, kHidden), "");
+    d.show(screen, kCursorHidden);
+    EXPECT_EQ(d.differs_from_full_redraw(screen, kCursorHidden), "");
   }
 }
 
@@ -284,8 +284,8 @@ TEST(Renderer, TheLastCellIsLeftOutWhereWritingItWouldScroll) {
 }
 
 TEST(Renderer, MonochromeIsGreyOnBlackOnAColourTerminalAndPlainWithout) {
-  for (ColourDepth terminal : {k256, kMono}) {
-    Drawing d({.depth = kMono, .terminal = terminal});
+  for (ColourDepth terminal : {kDepth256, kDepthMono}) {
+    Drawing d({.depth = kDepthMono, .terminal = terminal});
     Screen screen;
     screen.fill(Cell{' ', 0x07});
     d.show(screen);
@@ -295,7 +295,7 @@ TEST(Renderer, MonochromeIsGreyOnBlackOnAColourTerminalAndPlainWithout) {
     EXPECT_EQ(d.differs_from_full_redraw(screen), "");
     EXPECT_TRUE(d.terminal.at(1, 1).pen.reverse);
     EXPECT_EQ(d.terminal.at(2, 1).glyph, " ");
-    EXPECT_EQ(d.terminal.at(2, 1).pen.bg, terminal == k256 ? 16 : -1);
+    EXPECT_EQ(d.terminal.at(2, 1).pen.bg, terminal == kDepth256 ? 16 : -1);
     EXPECT_FALSE(d.terminal.at(2, 1).pen.reverse);
   }
 }
@@ -407,9 +407,9 @@ TEST(RendererScrolling, MovedBandsAreScrolledOnTheTerminalWhereThatIsCheaper) {
     const int terminal_rows = row.margins == Margins::kWrapAtOnce ? 25 : 40;
     const int terminal_cols = row.margins == Margins::kWrapAtOnce ? 80 : 100;
     Drawing d({.scrolling = row.how, .terminal_rows = terminal_rows, .terminal_cols = terminal_cols, .margins = row.margins,
-               .depth = k8, .terminal = k8});
+               .depth = kDepth8, .terminal = kDepth8});
     Drawing cell_by_cell({.scrolling = Scrolling::kNone, .terminal_rows = terminal_rows, .margins = row.margins,
-                          .depth = k8, .terminal = k8});
+                          .depth = kDepth8, .terminal = kDepth8});
     Screen screen = numbered_rows();
     d.show(screen);
     cell_by_cell.show(screen);
@@ -431,7 +431,7 @@ TEST(RendererScrolling, MovedBandsAreScrolledOnTheTerminalWhereThatIsCheaper) {
 }
 
 TEST(RendererScrolling, TheCursorAndThePenAreRightAgainAfterAScroll) {
-  Drawing d({.scrolling = Scrolling::kRegion, .terminal_cols = 100, .depth = k8, .terminal = k8});
+  Drawing d({.scrolling = Scrolling::kRegion, .terminal_cols = 100, .depth = kDepth8, .terminal = kDepth8});
   Screen screen = numbered_rows();
   for (int c = 1; c <= Screen::kCols; ++c) screen.at(c, 10).attr = 0x1F;  // rows in two colours
   const CursorView cursor{50, 24, true};
@@ -507,26 +507,28 @@ class PictureChanges {
 TEST(Renderer, ASequenceOfChangedPicturesShowsAsEachOneDrawnWhole) {
   const RenderSetup setups[] = {
       {.scrolling = Scrolling::kRegion, .terminal_rows = 40, .terminal_cols = 100},
-      {.scrolling = Scrolling::kRegion, .margins = Margins::kWrapAtOnce, .depth = k8, .terminal = k8},
+      {.scrolling = Scrolling::kRegion, .margins = Margins::kWrapAtOnce, .depth = kDepth8, .terminal = kDepth8},
       {.scrolling = Scrolling::kLines, .depth = ColourDepth::kColour16, .terminal = ColourDepth::kColour16},
-      {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = k256},
-      {.scrolling = Scrolling::kRegion, .terminal_rows = 30, .depth = kMono, .terminal = kMono},
+      {.scrolling = Scrolling::kNone, .depth = kDepthMono, .terminal = kDepth256},
+      {.scrolling = Scrolling::kRegion, .terminal_rows = 30, .depth = kDepthMono, .terminal = kDepthMono},
       // Erasing runs and repeating glyphs, in the background in force or in the terminal's own.
       {.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeatsInBackground},
-      {.scrolling = Scrolling::kRegion, .terminal_rows = 40, .terminal_cols = 100, .depth = k8, .terminal = k8,
-       .erasing = Erasing::kCellsAndRepeatsInBackground},
+      {.scrolling = Scrolling::kRegion, .terminal_rows = 40, .terminal_cols = 100, .depth = kDepth8,
+       .terminal = kDepth8, .erasing = Erasing::kCellsAndRepeatsInBackground},
       {.scrolling = Scrolling::kLines, .margins = Margins::kWrapAtOnce, .depth = ColourDepth::kColour16,
        .terminal = ColourDepth::kColour16, .erasing = Erasing::kCellsAndRepeatsInBackground},
       {.scrolling = Scrolling::kRegion, .erasing = Erasing::kCellsAndRepeats},
       {.scrolling = Scrolling::kLines, .terminal_rows = 40, .erasing = Erasing::kCellsAndRepeatsInBackground},
-      {.scrolling = Scrolling::kRegion, .depth = kMono, .terminal = kMono, .erasing = Erasing::kCellsAndRepeats},
-      {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = k256, .erasing = Erasing::kCellsAndRepeatsInBackground},
+      {.scrolling = Scrolling::kRegion, .depth = kDepthMono, .terminal = kDepthMono,
+       .erasing = Erasing::kCellsAndRepeats},
+      {.scrolling = Scrolling::kNone, .depth = kDepthMono, .terminal = kDepth256,
+       .erasing = Erasing::kCellsAndRepeatsInBackground},
       // Moved relative to where the cursor stands, on every kind of terminal above.
       {.scrolling = Scrolling::kRegion, .terminal_rows = 40, .terminal_cols = 100, .moves = Moves::kAll},
-      {.scrolling = Scrolling::kRegion, .margins = Margins::kWrapAtOnce, .depth = k8, .terminal = k8,
+      {.scrolling = Scrolling::kRegion, .margins = Margins::kWrapAtOnce, .depth = kDepth8, .terminal = kDepth8,
        .erasing = Erasing::kCellsAndRepeatsInBackground, .moves = Moves::kAll},
       {.scrolling = Scrolling::kLines, .erasing = Erasing::kCellsAndRepeatsInBackground, .moves = Moves::kAll},
-      {.scrolling = Scrolling::kNone, .depth = kMono, .terminal = kMono, .erasing = Erasing::kCellsAndRepeats,
+      {.scrolling = Scrolling::kNone, .depth = kDepthMono, .terminal = kDepthMono, .erasing = Erasing::kCellsAndRepeats,
        .moves = Moves::kAll},
       // Glyphs of several bytes repeated too.
       {.scrolling = Scrolling::kRegion, .margins = Margins::kWrapAtOnce, .erasing = Erasing::kCellsAndRepeats,
@@ -537,7 +539,7 @@ TEST(Renderer, ASequenceOfChangedPicturesShowsAsEachOneDrawnWhole) {
     PictureChanges changes(++seed);
     Drawing d(setup);
     Screen screen;
-    CursorView cursor = kHidden;
+    CursorView cursor = kCursorHidden;
     for (int step = 0; step < 150; ++step) {
       changes.change(screen, cursor);
       d.show(screen, cursor);

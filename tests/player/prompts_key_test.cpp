@@ -128,13 +128,13 @@ TEST(KeyPrompt, ArrowsAreCodePageBytes) {
   EXPECT_EQ(play.cell(29, 24).ch, 0x1A);
 }
 
-struct HelpRow {
+struct KeyHelpRow {
   const char* name;
   const char* line;
   const char* leading_line;
 };
 
-const HelpRow kHelpRows[] = {
+const KeyHelpRow kKeyHelpRows[] = {
     {"Return variant", "k", "Pulse Return para continuar,"},
     {"Return variant for a K", "K", "Pulse Return para continuar,"},
     {"key variant", "k 'x", "Pulse la tecla requerida,"},
@@ -143,7 +143,7 @@ const HelpRow kHelpRows[] = {
 };
 
 TEST(KeyPrompt, F1ShowsTheHelpVariantOfTheExpectedKey) {
-  for (const HelpRow& row : kHelpRows) {
+  for (const KeyHelpRow& row : kKeyHelpRows) {
     PROMPTS_ROW(row);
     Play play = key_lesson(row.line);
     play.keys({key::kF1});

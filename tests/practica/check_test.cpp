@@ -23,7 +23,7 @@ using testing_support::ScratchDir;
 
 namespace {
 
-const char* kHeader = "titulo: Prueba\nfichero: prueba.c\nfallo: salida\n";
+const char* kPlainHeader = "titulo: Prueba\nfichero: prueba.c\nfallo: salida\n";
 const char* kLeakHeader = "titulo: Prueba\nfichero: prueba.c\nfugas: si\nfallo: fuga\n";
 const char* kBlocks = "--- enunciado\nE\n--- pista\nP\n";
 
@@ -45,7 +45,7 @@ struct Checked {
 
 const char* kSumCase = "--- caso Suma\n--- entrada\n3 4\n--- salida\n7\n";
 
-struct Row {
+struct CheckRow {
   const char* what;
   const char* header;
   const char* case_text;
@@ -55,8 +55,8 @@ struct Row {
 };
 
 // Each row's program checked in a scratch workspace: the verdict, and nothing left behind.
-void check_rows(const std::vector<Row>& rows) {
-  for (const Row& row : rows) {
+void check_rows(const std::vector<CheckRow>& rows) {
+  for (const CheckRow& row : rows) {
     const Checked c(row.header, row.case_text, row.source);
     ASSERT_EQ(c.result.stage, CheckStage::kRan) << row.what << "\n" << c.result.compiler_messages;
     EXPECT_TRUE(c.result.sanitizers) << row.what;
@@ -75,41 +75,43 @@ void check_rows(const std::vector<Row>& rows) {
 
 TEST(CheckProgram, OutputStatusArgumentsAndFiles) {
   check_rows({
-      {"passes", kHeader, kSumCase,
+      {"passes", kPlainHeader, kSumCase,
        "#include <stdio.h>\nint main(void) { int a, b; scanf(\"%d %d\", &a, &b); printf(\"%d\\n\", a + b); return 0; }\n",
        Verdict::kPassed},
-      {"wrong output", kHeader, kSumCase, "#include <stdio.h>\nint main(void) { puts(\"8\"); return 0; }\n",
+      {"wrong output", kPlainHeader, kSumCase, "#include <stdio.h>\nint main(void) { puts(\"8\"); return 0; }\n",
        Verdict::kWrongOutput},
-      {"wrong exit status", kHeader, kSumCase, "#include <stdio.h>\nint main(void) { puts(\"7\"); return 3; }\n",
+      {"wrong exit status", kPlainHeader, kSumCase, "#include <stdio.h>\nint main(void) { puts(\"7\"); return 3; }\n",
        Verdict::kWrongStatus},
-      {"arguments one per word, no shell", kHeader,
+      {"arguments one per word, no shell", kPlainHeader,
        "--- caso C\n--- argumentos\nuno dos\n$HOME\n*\n--- salida\n3\nuno dos\n$HOME\n*\n",
        "#include <stdio.h>\nint main(int argc, char *argv[]) {\n  printf(\"%d\\n\", argc - 1);\n"
        "  for (int i = 1; i < argc; i++) puts(argv[i]);\n  return 0;\n}\n",
        Verdict::kPassed},
-      {"files in and out of the run's folder", kHeader,
+      {"files in and out of the run's folder", kPlainHeader,
        "--- caso C\n--- fichero a.txt\nhola\n--- resultado b.txt\nHOLA\n",
        "#include <ctype.h>\n#include <stdio.h>\nint main(void) {\n  FILE *in = fopen(\"a.txt\", \"r\"), *out = fopen(\"b.txt\", \"w\");\n"
        "  int c;\n  if (!in || !out) return 1;\n  while ((c = fgetc(in)) != EOF) fputc(toupper(c), out);\n"
        "  fclose(in);\n  fclose(out);\n  return 0;\n}\n",
        Verdict::kPassed},
-      {"a result file not written", kHeader, "--- caso C\n--- resultado b.txt\nHOLA\n", "int main(void) { return 0; }\n",
+      {"a result file not written", kPlainHeader, "--- caso C\n--- resultado b.txt\nHOLA\n",
+       "int main(void) { return 0; }\n",
        Verdict::kWrongFile},
   });
 }
 
 TEST(CheckProgram, LimitsCrashesAndNoTerminal) {
   check_rows({
-      {"endless loop", kHeader, kSumCase, "int main(void) { volatile int x = 1; while (x) {} return 0; }\n",
+      {"endless loop", kPlainHeader, kSumCase, "int main(void) { volatile int x = 1; while (x) {} return 0; }\n",
        Verdict::kTimedOut},
       // The case gives no input; the program waits for an 'x' that never comes.
-      {"waits for input it does not get", kHeader, "--- caso Sin entrada\n--- salida\nx\n",
+      {"waits for input it does not get", kPlainHeader, "--- caso Sin entrada\n--- salida\nx\n",
        "#include <stdio.h>\nint main(void) { while (getchar() != 'x') {} puts(\"x\"); return 0; }\n",
        Verdict::kTimedOut},
-      {"too much output", kHeader, kSumCase, "#include <stdio.h>\nint main(void) { for (;;) puts(\"7\"); }\n",
+      {"too much output", kPlainHeader, kSumCase, "#include <stdio.h>\nint main(void) { for (;;) puts(\"7\"); }\n",
        Verdict::kOutputLimit},
-      {"abort", kHeader, kSumCase, "#include <stdlib.h>\nint main(void) { abort(); }\n", Verdict::kCrashed, SIGABRT},
-      {"no terminal", kHeader, "--- caso C\n--- salida\n0 sin terminal\n",
+      {"abort", kPlainHeader, kSumCase, "#include <stdlib.h>\nint main(void) { abort(); }\n", Verdict::kCrashed,
+       SIGABRT},
+      {"no terminal", kPlainHeader, "--- caso C\n--- salida\n0 sin terminal\n",
        "#include <fcntl.h>\n#include <stdio.h>\n#include <unistd.h>\nint main(void) {\n"
        "  printf(\"%d %s\\n\", isatty(0), open(\"/dev/tty\", O_RDONLY) < 0 ? \"sin terminal\" : \"terminal\");\n"
        "  return 0;\n}\n",
@@ -119,15 +121,15 @@ TEST(CheckProgram, LimitsCrashesAndNoTerminal) {
 
 TEST(CheckProgram, MemoryErrorsAndLeaks) {
   check_rows({
-      {"out-of-bounds write", kHeader, kSumCase,
+      {"out-of-bounds write", kPlainHeader, kSumCase,
        "#include <stdio.h>\n#include <stdlib.h>\nint main(void) {\n  int *v = malloc(4 * sizeof *v);\n  v[4] = 7;\n"
        "  printf(\"%d\\n\", v[4]);\n  free(v);\n  return 0;\n}\n",
        Verdict::kSanitizer},
-      {"use after free", kHeader, kSumCase,
+      {"use after free", kPlainHeader, kSumCase,
        "#include <stdio.h>\n#include <stdlib.h>\nint main(void) {\n  int *v = malloc(sizeof *v);\n  free(v);\n"
        "  *v = 7;\n  printf(\"%d\\n\", *v);\n  return 0;\n}\n",
        Verdict::kSanitizer},
-      {"signed overflow", kHeader, kSumCase,
+      {"signed overflow", kPlainHeader, kSumCase,
        "#include <limits.h>\n#include <stdio.h>\nint main(void) { volatile int a = INT_MAX; printf(\"%d\\n\", a + 1); "
        "return 0; }\n",
        Verdict::kSanitizer},
@@ -135,7 +137,7 @@ TEST(CheckProgram, MemoryErrorsAndLeaks) {
        "#include <stdio.h>\n#include <stdlib.h>\nint *p;\nint main(void) {\n  p = malloc(40);\n  p = 0;\n"
        "  puts(\"7\");\n  return 0;\n}\n",
        Verdict::kLeak},
-      {"leak where leaks do not count", kHeader, kSumCase,
+      {"leak where leaks do not count", kPlainHeader, kSumCase,
        "#include <stdio.h>\n#include <stdlib.h>\nint *p;\nint main(void) { p = malloc(40); p = 0; puts(\"7\"); return 0; }\n",
        Verdict::kPassed},
       // The output is compared before the leak is looked at.
@@ -148,7 +150,7 @@ TEST(CheckProgram, MemoryErrorsAndLeaks) {
 }
 
 TEST(CheckProgram, TheSanitizerReportKeepsTheLearnersLines) {
-  const Checked c(kHeader, kSumCase,
+  const Checked c(kPlainHeader, kSumCase,
                   "#include <stdlib.h>\nint main(void) {\n  int *v = malloc(4 * sizeof *v);\n  v[4] = 7;\n  free(v);\n"
                   "  return 0;\n}\n");
   ASSERT_EQ(c.first().verdict, Verdict::kSanitizer);
@@ -163,13 +165,13 @@ TEST(CheckProgram, TheSanitizerReportKeepsTheLearnersLines) {
 }
 
 TEST(CheckProgram, CompileErrorsAndWarningsInSpanish) {
-  const Checked broken(kHeader, kSumCase, "int main(void) { return x; }\n");
+  const Checked broken(kPlainHeader, kSumCase, "int main(void) { return x; }\n");
   EXPECT_EQ(broken.result.stage, CheckStage::kCompileError);
   EXPECT_NE(broken.result.compiler_messages.find("prueba.c:1"), std::string::npos) << broken.result.compiler_messages;
   EXPECT_NE(broken.result.compiler_messages.find("no se declaró"), std::string::npos) << broken.result.compiler_messages;
   EXPECT_EQ(broken.result.finding(), practica::FindingKind::kCompilacion);
 
-  const Checked warned(kHeader, kSumCase,
+  const Checked warned(kPlainHeader, kSumCase,
                        "#include <stdio.h>\nint main(void) { int sin_usar; int a, b; scanf(\"%d %d\", &a, &b); "
                        "printf(\"%d\\n\", a + b); return 0; }\n");
   EXPECT_EQ(warned.result.stage, CheckStage::kRan);
@@ -181,12 +183,12 @@ TEST(CheckProgram, CompileErrorsAndWarningsInSpanish) {
 TEST(CheckProgram, NoCompilerAlongPath) {
   ScratchDir empty;
   ScopedEnv path("PATH", empty.path());
-  const Checked c(kHeader, kSumCase, "int main(void) { return 0; }\n");
+  const Checked c(kPlainHeader, kSumCase, "int main(void) { return 0; }\n");
   EXPECT_EQ(c.result.stage, CheckStage::kNoCompiler);
 }
 
 TEST(CheckProgram, CountsEveryCaseAndFindsTheFirstFailure) {
-  const Checked c(kHeader,
+  const Checked c(kPlainHeader,
                   "--- caso A\n--- entrada\n1 1\n--- salida\n2\n"
                   "--- caso B\n--- entrada\n2 2\n--- salida\n4\n"
                   "--- caso C\n--- entrada\n3 3\n--- salida\n6\n",

@@ -38,7 +38,7 @@ CheckResult second_case_fails(const CaseResult& failing) {
   return r;
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -48,20 +48,20 @@ TEST(Report, ShowsTheFirstFailureLineByLineWithTheDifferenceMarked) {
   failing.differing_line = 1;
   failing.outcome.output = "1\n9\n3\n";
   const std::string text = practica::check_report("SUMA", exercise_with("1\n2\n3\n"), second_case_fails(failing), 1);
-  EXPECT_TRUE(has(text, "Pasó 1 de 2 casos.")) << text;
-  EXPECT_TRUE(has(text, "No pasa el caso 2: Segundo")) << text;
-  EXPECT_TRUE(has(text, "  Entrada:\n      3 4\n")) << text;
-  EXPECT_TRUE(has(text, "la línea 2.")) << text;
-  EXPECT_TRUE(has(text, "  Salida esperada:\n      1 | 1\n  >   2 | 2\n      3 | 3\n")) << text;
-  EXPECT_TRUE(has(text, "  Lo que escribió su programa:\n      1 | 1\n  >   2 | 9\n          ^\n      3 | 3\n")) << text;
-  EXPECT_FALSE(has(text, "Primero"));  // only the first failure is shown
-  EXPECT_FALSE(has(text, "\\xNN")) << text;
+  EXPECT_TRUE(contains(text, "Pasó 1 de 2 casos.")) << text;
+  EXPECT_TRUE(contains(text, "No pasa el caso 2: Segundo")) << text;
+  EXPECT_TRUE(contains(text, "  Entrada:\n      3 4\n")) << text;
+  EXPECT_TRUE(contains(text, "la línea 2.")) << text;
+  EXPECT_TRUE(contains(text, "  Salida esperada:\n      1 | 1\n  >   2 | 2\n      3 | 3\n")) << text;
+  EXPECT_TRUE(contains(text, "  Lo que escribió su programa:\n      1 | 1\n  >   2 | 9\n          ^\n      3 | 3\n")) << text;
+  EXPECT_FALSE(contains(text, "Primero"));  // only the first failure is shown
+  EXPECT_FALSE(contains(text, "\\xNN")) << text;
 
   // Bytes that are not characters are shown as \xNN, and said what they are.
   failing.outcome.output = "1\n\xB3\xC3\n3\n";
   const std::string broken = practica::check_report("SUMA", exercise_with("1\nó\n3\n"), second_case_fails(failing), 1);
-  EXPECT_TRUE(has(broken, "  >   2 | \\xB3\\xC3\n")) << broken;
-  EXPECT_TRUE(has(broken, "(\\xNN es un byte que no se puede mostrar")) << broken;
+  EXPECT_TRUE(contains(broken, "  >   2 | \\xB3\\xC3\n")) << broken;
+  EXPECT_TRUE(contains(broken, "(\\xNN es un byte que no se puede mostrar")) << broken;
 }
 
 TEST(Report, AMissingLineAndALongOutputAreShownAroundTheDifference) {
@@ -70,17 +70,17 @@ TEST(Report, AMissingLineAndALongOutputAreShownAroundTheDifference) {
   failing.differing_line = 2;
   failing.outcome.output = "1\n2\n";
   std::string text = practica::check_report("SUMA", exercise_with("1\n2\n3\n"), second_case_fails(failing), 1);
-  EXPECT_TRUE(has(text, "lo esperado: falta la línea 3.\n")) << text;
-  EXPECT_TRUE(has(text, "  Lo que escribió su programa:\n      1 | 1\n      2 | 2\n  >   3 | (falta esta línea)\n")) << text;
+  EXPECT_TRUE(contains(text, "lo esperado: falta la línea 3.\n")) << text;
+  EXPECT_TRUE(contains(text, "  Lo que escribió su programa:\n      1 | 1\n      2 | 2\n  >   3 | (falta esta línea)\n")) << text;
 
   // A line too many is the program's, and the expected side says it ends there.
   failing.outcome.output = "1\n2\n3\n4\n";
   failing.differing_line = 3;
   text = practica::check_report("SUMA", exercise_with("1\n2\n3\n"), second_case_fails(failing), 1);
-  EXPECT_TRUE(has(text, "lo esperado: sobra la línea 4.\n")) << text;
-  EXPECT_TRUE(has(text, "      3 | 3\n  >   4 | (no se esperaba nada más)\n  Lo que escribió")) << text;
-  EXPECT_TRUE(has(text, "  >   4 | 4\n")) << text;
-  EXPECT_FALSE(has(text, "falta esta línea")) << text;
+  EXPECT_TRUE(contains(text, "lo esperado: sobra la línea 4.\n")) << text;
+  EXPECT_TRUE(contains(text, "      3 | 3\n  >   4 | (no se esperaba nada más)\n  Lo que escribió")) << text;
+  EXPECT_TRUE(contains(text, "  >   4 | 4\n")) << text;
+  EXPECT_FALSE(contains(text, "falta esta línea")) << text;
 
   std::string expected, actual;
   for (int i = 1; i <= 30; ++i) {
@@ -90,10 +90,10 @@ TEST(Report, AMissingLineAndALongOutputAreShownAroundTheDifference) {
   failing.differing_line = 19;
   failing.outcome.output = actual;
   text = practica::check_report("SUMA", exercise_with(expected), second_case_fails(failing), 1);
-  EXPECT_TRUE(has(text, "        | …\n     16 | 16\n")) << text;
-  EXPECT_TRUE(has(text, "  >  20 | x\n")) << text;
-  EXPECT_TRUE(has(text, "     23 | 23\n        | … (7 líneas más)\n")) << text;
-  EXPECT_FALSE(has(text, "| 15\n")) << text;
+  EXPECT_TRUE(contains(text, "        | …\n     16 | 16\n")) << text;
+  EXPECT_TRUE(contains(text, "  >  20 | x\n")) << text;
+  EXPECT_TRUE(contains(text, "     23 | 23\n        | … (7 líneas más)\n")) << text;
+  EXPECT_FALSE(contains(text, "| 15\n")) << text;
 }
 
 TEST(Report, SaysEachFindingPlainly) {
@@ -124,9 +124,9 @@ TEST(Report, SaysEachFindingPlainly) {
     failing.file_name = "fuera.txt";
     // Wide enough that no phrase is cut to fit.
     const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1, 200);
-    EXPECT_TRUE(has(text, row.phrase)) << row.what << "\n" << text;
+    EXPECT_TRUE(contains(text, row.phrase)) << row.what << "\n" << text;
     if (row.verdict == Verdict::kSanitizer) {
-      EXPECT_TRUE(has(text,
+      EXPECT_TRUE(contains(text,
                       "(«suma.c:7» es la línea 7 de su programa):\n"
                       "      escritura de 4 bytes\n"
                       "        en main, suma.c:7\n"))
@@ -142,17 +142,17 @@ TEST(Report, TheHintFromTheFirstFailureAndTheSolutionFromTheSecond) {
   const std::string hint = "Use «practica pista SUMA» si necesita una pista.\n";
   const std::string solution = "Use «practica solucion SUMA» para ver una solución.\n";
   const std::string first = practica::check_report("SUMA", e, second_case_fails(failing), 1);
-  EXPECT_TRUE(has(first, hint));
-  EXPECT_FALSE(has(first, solution));
+  EXPECT_TRUE(contains(first, hint));
+  EXPECT_FALSE(contains(first, solution));
   const std::string second = practica::check_report("SUMA", e, second_case_fails(failing), 2);
-  EXPECT_TRUE(has(second, hint + solution)) << second;
-  EXPECT_TRUE(has(practica::check_report("SUMA", e, second_case_fails(failing), 7), solution));
+  EXPECT_TRUE(contains(second, hint + solution)) << second;
+  EXPECT_TRUE(contains(practica::check_report("SUMA", e, second_case_fails(failing), 7), solution));
 
   CheckResult passed;
   passed.cases = {CaseResult{}, CaseResult{}};
   const std::string good = practica::check_report("SUMA", e, passed, 0);
-  EXPECT_TRUE(has(good, "Pasó los 2 casos. Ejercicio SUMA superado.")) << good;
-  EXPECT_FALSE(has(good, "Use «"));
+  EXPECT_TRUE(contains(good, "Pasó los 2 casos. Ejercicio SUMA superado.")) << good;
+  EXPECT_FALSE(contains(good, "Use «"));
 }
 
 TEST(Report, ACompileErrorShowsTheCompilersMessages) {
@@ -160,10 +160,10 @@ TEST(Report, ACompileErrorShowsTheCompilersMessages) {
   r.stage = CheckStage::kCompileError;
   r.compiler_messages = "suma.c:3:5: error: se esperaba «;»\n";
   const std::string text = practica::check_report("SUMA", exercise_with("7\n"), r, 1);
-  EXPECT_TRUE(has(text, "Su programa suma.c no se puede compilar.")) << text;
-  EXPECT_TRUE(has(text, "suma.c:3:5: error: se esperaba «;»\n")) << text;
-  EXPECT_TRUE(has(text, "Use «practica pista SUMA»")) << text;
-  EXPECT_FALSE(has(text, "Pasó"));
+  EXPECT_TRUE(contains(text, "Su programa suma.c no se puede compilar.")) << text;
+  EXPECT_TRUE(contains(text, "suma.c:3:5: error: se esperaba «;»\n")) << text;
+  EXPECT_TRUE(contains(text, "Use «practica pista SUMA»")) << text;
+  EXPECT_FALSE(contains(text, "Pasó"));
 
   // The first two errors or warnings, each with its notes and the lines it shows; the rest counted.
   r.compiler_messages =
@@ -177,7 +177,7 @@ TEST(Report, ACompileErrorShowsTheCompilersMessages) {
       "suma.c:9:1: error: se esperaba ‘;’\n"
       "suma.c:9:2: error: se esperaba ‘}’\n";
   const std::string many = practica::check_report("SUMA", exercise_with("7\n"), r, 1);
-  EXPECT_TRUE(has(many,
+  EXPECT_TRUE(contains(many,
                   "Esto dice el compilador:\n\n"
                   "suma.c: En la función ‘main’:\n"
                   "suma.c:3:5: error: ‘x’ no se declaró aquí\n"
@@ -187,7 +187,7 @@ TEST(Report, ACompileErrorShowsTheCompilersMessages) {
                   "suma.c:4:5: aviso: declaración implícita de la función ‘Printf’\n"
                   "(y 2 mensajes más;"))
       << many;
-  EXPECT_FALSE(has(many, "‘otra’")) << many;
+  EXPECT_FALSE(contains(many, "‘otra’")) << many;
 }
 
 TEST(Report, OutputIsMadeSafeToShow) {
@@ -266,7 +266,7 @@ TEST(Report, FitsTheTerminalsWidth) {
   const std::string text = practica::check_report("SUMA", e, second_case_fails(failing), 1, 60);
   std::istringstream lines(text);
   for (std::string l; std::getline(lines, l);) EXPECT_LE(l.size(), 60u + 10) << l;  // a few accents are 2 bytes
-  EXPECT_TRUE(has(text, "      " + std::string(54, 'x') + "\n      " + std::string(46, 'x') + "\n")) << text;
+  EXPECT_TRUE(contains(text, "      " + std::string(54, 'x') + "\n      " + std::string(46, 'x') + "\n")) << text;
 }
 
 TEST(Report, SaysWhenLeaksCouldNotBeLookedFor) {
@@ -275,11 +275,11 @@ TEST(Report, SaysWhenLeaksCouldNotBeLookedFor) {
   passed.cases = {CaseResult{}, CaseResult{}};
   passed.sanitizers = true;
   const std::string note = "No se han podido buscar fugas de memoria";
-  EXPECT_FALSE(has(practica::check_report("SUMA", e, passed, 0), note));  // leaks do not count here
+  EXPECT_FALSE(contains(practica::check_report("SUMA", e, passed, 0), note));  // leaks do not count here
   e.fugas = true;
-  EXPECT_TRUE(has(practica::check_report("SUMA", e, passed, 0), note));
+  EXPECT_TRUE(contains(practica::check_report("SUMA", e, passed, 0), note));
   passed.leaks_checked = true;
-  EXPECT_FALSE(has(practica::check_report("SUMA", e, passed, 0), note));
+  EXPECT_FALSE(contains(practica::check_report("SUMA", e, passed, 0), note));
 }
 
 TEST(Report, MarksWhereTheDifferingLineStartsToDiffer) {
@@ -318,7 +318,7 @@ TEST(Report, ThePrintfFormatWarningOnStandardErrorInSpanish) {
       "==26014==AddressSanitizer: WARNING: unexpected format specifier in printf interceptor: % | "
       "(reported once per process)\nsuma: sin datos\n";
   const std::string text = practica::check_report("SUMA", exercise_with("7\n"), second_case_fails(failing), 1, 200);
-  EXPECT_TRUE(has(text,
+  EXPECT_TRUE(contains(text,
                   "  Su programa escribió en la salida de errores:\n"
                   "      printf recibió un formato que no entiende: «% |» (¿un % que debía ser %%?)\n"
                   "      suma: sin datos\n"))
