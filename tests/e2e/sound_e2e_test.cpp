@@ -23,7 +23,7 @@ using e2e::SessionOptions;
 using e2e::SoundServer;
 using e2e::TmuxSession;
 
-const std::string kPlayer = e2e::bin_dir() + "/tizamar";
+const std::string kTonePlayer = e2e::bin_dir() + "/tizamar";
 
 // Below this a recording counts as silence: far under the tones' level of 8000.
 constexpr int kQuiet = 100;
@@ -40,7 +40,7 @@ std::unique_ptr<TmuxSession> play(const std::string& lesson, const std::string& 
   options.env.push_back({"PULSE_SERVER", server});
   options.env.push_back({"TIZAMAR_SILENT", ""});
   auto session = std::make_unique<TmuxSession>(
-      "cat > lesson.lec <<'EOF'\n" + lesson + "EOF\n" + e2e::shell_quote(kPlayer) +
+      "cat > lesson.lec <<'EOF'\n" + lesson + "EOF\n" + e2e::shell_quote(kTonePlayer) +
           " n lesson.lec; echo $? > code; date +%s%N > ended",
       options);
   return session;
