@@ -24,9 +24,11 @@
 #include "platform/screen/colours.hpp"
 #include "platform/text/cp437.hpp"
 #include "support/latin1_locale.hpp"
+#include "support/scratch_dir.hpp"
 #include "support/ansi_terminal.hpp"
 
 using namespace cp437::literals;
+using testing_support::ScopedEnv;
 namespace key = platform::key;
 
 namespace {
@@ -63,25 +65,6 @@ struct Pty {
   void type(std::string_view bytes) { [[maybe_unused]] ssize_t n = write(master, bytes.data(), bytes.size()); }
 };
 
-// Sets an environment variable for one test and puts it back afterwards.
-struct ScopedVariable {
-  std::string name;
-  std::optional<std::string> old;
-  ScopedVariable(const char* n, const char* value) : name(n) {
-    if (const char* v = std::getenv(n)) old = v;
-    if (value)
-      setenv(n, value, 1);
-    else
-      unsetenv(n);
-  }
-  ~ScopedVariable() {
-    if (old)
-      setenv(name.c_str(), old->c_str(), 1);
-    else
-      unsetenv(name.c_str());
-  }
-};
-
 // The terminal host on a pseudo-terminal of type `term_type`, with a console on it.
 struct HostOnPty {
   explicit HostOnPty(const char* term_type) : term("TERM", term_type) {
@@ -89,7 +72,7 @@ struct HostOnPty {
     if (host) con.emplace(*host);
   }
   Pty pty;
-  ScopedVariable term;
+  ScopedEnv term;
   std::string error;
   std::unique_ptr<platform::Host> host;
   std::optional<platform::Console> con;
@@ -115,7 +98,7 @@ TEST(TerminalHost, RefusesWhatIsNoTextTerminal) {
     Pty pty;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    ScopedVariable term("TERM", r.term);
+    ScopedEnv term("TERM", r.term);
     std::string error;
     auto host = platform::open_terminal(r.in_pipe ? fds[0] : pty.slave, r.out_pipe ? fds[1] : pty.slave, error);
     EXPECT_EQ(host, nullptr) << r.name;
@@ -129,8 +112,8 @@ TEST(TerminalHost, RefusesWhatIsNoTextTerminal) {
 
 TEST(TerminalHost, KeysArriveInOrderAndALoneEscAfterItsWait) {
   Pty pty;
-  ScopedVariable term("TERM", "xterm-256color");
-  ScopedVariable delay("ESCDELAY", nullptr);
+  ScopedEnv term("TERM", "xterm-256color");
+  ScopedEnv delay("ESCDELAY", nullptr);
   std::string error;
   auto host = platform::open_terminal(pty.slave, pty.slave, error);
   ASSERT_NE(host, nullptr) << error;
@@ -188,7 +171,7 @@ TEST(TerminalHost, CarriageReturnsAndLineFeedsReachTheTerminalAsWritten) {
   ASSERT_EQ(tcgetattr(pty.slave, &modes), 0);
   modes.c_oflag |= OPOST | OCRNL | ONOCR | ONLRET;
   ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &modes), 0);
-  ScopedVariable term("TERM", "xterm-256color");
+  ScopedEnv term("TERM", "xterm-256color");
   std::string error;
   auto host = platform::open_terminal(pty.slave, pty.slave, error);
   ASSERT_NE(host, nullptr) << error;
@@ -317,8 +300,8 @@ TEST(TerminalHost, ColoursGoOutAsTheTerminalTakesThem) {
   for (const Row& r : rows) {
     const std::string name = std::string(r.term) + " COLORTERM=" + (r.colorterm ? r.colorterm : "") +
                              " NO_COLOR=" + (r.no_color ? r.no_color : "");
-    ScopedVariable colorterm("COLORTERM", r.colorterm);
-    ScopedVariable no_color("NO_COLOR", r.no_color);
+    ScopedEnv colorterm("COLORTERM", r.colorterm);
+    ScopedEnv no_color("NO_COLOR", r.no_color);
     HostOnPty t(r.term);
     ASSERT_NE(t.host, nullptr) << t.error;
     platform::Console& con = *t.con;
@@ -415,9 +398,9 @@ TEST(TerminalHost, EveryCommonTerminalTypeShowsTheFirstScreenWhole) {
       {"tmux-256color", platform::ColourDepth::kColour256},  {"vt102", platform::ColourDepth::kMono},
       {"screen-256color", platform::ColourDepth::kColour256}, {"xterm-direct", platform::ColourDepth::kTrueColour},
   };
-  ScopedVariable colorterm("COLORTERM", nullptr);
-  ScopedVariable no_color("NO_COLOR", nullptr);
-  ScopedVariable no_blink("TIZAMAR_NO_BLINK", nullptr);
+  ScopedEnv colorterm("COLORTERM", nullptr);
+  ScopedEnv no_color("NO_COLOR", nullptr);
+  ScopedEnv no_blink("TIZAMAR_NO_BLINK", nullptr);
   for (const Row& r : rows) {
     for (const auto& [cols, rows_shown] : {std::pair{80, 25}, std::pair{100, 30}}) {
       const std::string name = std::string(r.term) + " " + std::to_string(cols) + "x" + std::to_string(rows_shown);
@@ -426,7 +409,7 @@ TEST(TerminalHost, EveryCommonTerminalTypeShowsTheFirstScreenWhole) {
       ws.ws_col = static_cast<unsigned short>(cols);
       ws.ws_row = static_cast<unsigned short>(rows_shown);
       ioctl(pty.master, TIOCSWINSZ, &ws);
-      ScopedVariable term("TERM", r.term);
+      ScopedEnv term("TERM", r.term);
       std::string error;
       auto host = platform::open_terminal(pty.slave, pty.slave, error);
       ASSERT_NE(host, nullptr) << name << ": " << error;
@@ -469,9 +452,9 @@ TEST(TerminalHost, TheTerminalIsAskedWhetherItRepeatsGlyphsOfSeveralBytes) {
   };
   const platform::Screen first = main_screen();
   ASSERT_EQ(first.at(2, 1).ch, 0xCD) << "the golden main screen's frame has double lines";
-  ScopedVariable term("TERM", "xterm-256color");
-  ScopedVariable colorterm("COLORTERM", nullptr);
-  ScopedVariable no_color("NO_COLOR", nullptr);
+  ScopedEnv term("TERM", "xterm-256color");
+  ScopedEnv colorterm("COLORTERM", nullptr);
+  ScopedEnv no_color("NO_COLOR", nullptr);
   for (const Row& r : rows) {
     Pty pty;
     winsize ws{};
@@ -628,8 +611,8 @@ TEST(TerminalHost, TheLocalesCharacterSetGoesOutAndComesIn) {
       skipped = true;
       continue;
     }
-    ScopedVariable locale("LC_ALL", r.locale);
-    ScopedVariable path("LOCPATH", needs_latin1 ? latin1->c_str() : nullptr);
+    ScopedEnv locale("LC_ALL", r.locale);
+    ScopedEnv path("LOCPATH", needs_latin1 ? latin1->c_str() : nullptr);
     HostOnPty t(r.term);
     ASSERT_NE(t.host, nullptr) << t.error;
     platform::Console& con = *t.con;

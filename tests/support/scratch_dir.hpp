@@ -71,6 +71,9 @@ class ScopedEnv {
     if (value) setenv(name, value->c_str(), 1);
     else unsetenv(name);
   }
+  // The same with a C string, a null one unsetting it (as tables of cases give them).
+  ScopedEnv(const char* name, const char* value)
+      : ScopedEnv(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt) {}
   ~ScopedEnv() {
     if (old_) setenv(name_.c_str(), old_->c_str(), 1);
     else unsetenv(name_.c_str());
