@@ -1,10 +1,14 @@
 // Compiling the learner's file, running the cases in folders of their own, and judging each run.
 #include "practica/check.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,11 +30,21 @@ namespace {
 constexpr int kCompileTimeLimitMs = 60000;
 constexpr long kFileSizeLimitBytes = 4L * 1024 * 1024;
 
-bool write_file(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
+// Writes the file whole; 0, or the reason it could not be written.
+int write_file(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  int error = 0;
+  for (std::size_t at = 0; at < bytes.size() && error == 0;) {
+    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+    if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0) at += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
 }
+
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 std::vector<std::string> split_lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -83,19 +97,25 @@ std::string learner_frame(std::string_view line, const std::string& source_name)
   return "en " + std::string(function) + ", " + std::string(place);
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
+// A case's environment: practica's, with the settings of the run, and without the
+// course's own (TIZAMAR_WORKSPACE names the learner's files, which a program under test
+// has no business with).
 std::vector<std::string> run_environment(const std::string& run_dir, bool leaks) {
-  return environment_with({
-      "LC_ALL=C.UTF-8",
-      "HOME=" + run_dir,
-      "TMPDIR=" + run_dir,
-      // exitcode=0 lets a leak leave the program's own exit status as it was; errors
-      // are told by their report, never by the status.
-      std::string("ASAN_OPTIONS=detect_leaks=") + (leaks ? "1" : "0") +
-          ":exitcode=0:abort_on_error=0:disable_coredump=1:color=never",
-      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:color=never",
-  });
+  std::vector<std::string> env;
+  for (std::string& entry : environment_with({
+           "LC_ALL=C.UTF-8",
+           "HOME=" + run_dir,
+           "TMPDIR=" + run_dir,
+           // exitcode=0 lets a leak leave the program's own exit status as it was; errors
+           // are told by their report, never by the status. The memory limit is the
+           // checker's own: its shadow memory takes more address space than any limit.
+           std::string("ASAN_OPTIONS=detect_leaks=") + (leaks ? "1" : "0") +
+               ":exitcode=0:abort_on_error=0:disable_coredump=1:color=never:hard_rss_limit_mb=" +
+               std::to_string(kMemoryLimitMb),
+           "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:color=never",
+       }))
+    if (!starts_with(entry, "TIZAMAR_")) env.push_back(std::move(entry));
+  return env;
 }
 
 RunOutcome compile(const std::string& compiler, const std::vector<std::string>& flags, const std::string& source,
@@ -117,6 +137,8 @@ RunOutcome compile(const std::string& compiler, const std::vector<std::string>& 
 struct SanitizersHere {
   bool work = false;        // a program builds and runs with them
   bool leaks_work = false;  // and the leak checker can run at its end
+  std::string machine_problem;  // the probe could not be made: why
+  bool stopped = false;
 };
 
 // Whether the compiler builds and runs a program with the sanitizers on this machine,
@@ -124,14 +146,25 @@ struct SanitizersHere {
 // with ptrace, which fails under a debugger or tracer and in some containers, and
 // then writes a fatal error instead of a report, losing what the program wrote.
 SanitizersHere sanitizers_here(const std::string& compiler, const std::vector<std::string>& flags,
-                               const std::string& temp_dir, bool leaks_wanted) {
+                               const TempFolder& temp, bool leaks_wanted) {
+  const std::string& temp_dir = temp.path();
   SanitizersHere here;
   const std::string dir = temp_dir + "/sonda";
   std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec || !write_file(dir + "/sonda.c", "int main(void) { return 0; }\n")) return here;
+  fs::create_directory(dir, ec);
+  int error = ec.value();
+  if (error == 0) error = write_file(dir + "/sonda.c", "int main(void) { return 0; }\n");
+  if (error != 0) {
+    here.machine_problem = "no se puede escribir en " + temp.parent() + ": " + system_error_text(error);
+    return here;
+  }
   const RunOutcome built = compile(compiler, flags, "sonda.c", dir + "/sonda", dir, temp_dir);
-  if (built.end != RunEnd::kExited || built.exit_code != 0) return here;
+  here.stopped = built.end == RunEnd::kStopped;
+  if (built.end != RunEnd::kExited || built.exit_code != 0) {
+    if (const std::string failure = machine_failure_in(built.output + built.errors); !failure.empty())
+      here.machine_problem = "al compilar en " + temp.parent() + ": " + failure;
+    return here;
+  }
   RunRequest r;
   r.program = dir + "/sonda";
   r.work_dir = dir;
@@ -139,11 +172,19 @@ SanitizersHere sanitizers_here(const std::string& compiler, const std::vector<st
   auto runs_clean = [&](bool leaks) {
     r.environment = run_environment(dir, leaks);
     const RunOutcome ran = run_limited(r);
+    here.stopped = here.stopped || ran.end == RunEnd::kStopped;
     return ran.end == RunEnd::kExited && ran.exit_code == 0 && ran.errors.empty();
   };
   here.work = runs_clean(false);
   here.leaks_work = here.work && leaks_wanted && runs_clean(true);
   return here;
+}
+
+// Whether the disk of `dir` has `bytes` free now.
+bool room_for(const std::string& dir, unsigned long bytes) {
+  struct statvfs disk {};
+  if (statvfs(dir.c_str(), &disk) != 0) return true;
+  return disk.f_bavail >= bytes / std::max<unsigned long>(disk.f_frsize, 1);
 }
 
 }  // namespace
@@ -175,7 +216,10 @@ FindingKind finding_of(Verdict verdict) {
       return FindingKind::kTiempo;
     case Verdict::kCrashed:
     case Verdict::kSanitizer:
+    case Verdict::kMemoryLimit:
       return FindingKind::kMemoria;
+    case Verdict::kLeftRunning:
+      return FindingKind::kEstado;
     case Verdict::kLeak:
       return FindingKind::kFuga;
     default:
@@ -195,6 +239,11 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
     };
     if (line.find("ERROR: LeakSanitizer:") != std::string_view::npos) {
       report.leak = true;
+      continue;
+    }
+    // "AddressSanitizer: hard rss limit exhausted (512Mb vs 679Mb)", with no ERROR before it.
+    if (line.find("AddressSanitizer: hard rss limit exhausted") != std::string_view::npos) {
+      report.memory_limit = true;
       continue;
     }
     const std::size_t asan = line.find("ERROR: AddressSanitizer: ");
@@ -276,6 +325,12 @@ CaseResult judge_case(const Case& c, const RunOutcome& outcome, const std::strin
       break;
   }
   const SanitizerReport report = read_sanitizer_report(outcome.errors, source_name);
+  // Without the address checker the limit is on its address space: a program that
+  // reached it ends by a failed malloc, mostly by the null pointer that it gave.
+  constexpr long kNearTheLimitKb = kMemoryLimitMb * 1024L * 3 / 4;
+  if (report.memory_limit ||
+      (outcome.peak_memory_kb >= kNearTheLimitKb && (outcome.end == RunEnd::kSignalled || outcome.exit_code != 0)))
+    return with(Verdict::kMemoryLimit);
   if (report.memory_error) {
     r.report_lines = report.lines;
     r.report_kind = report.kind;
@@ -299,6 +354,7 @@ CaseResult judge_case(const Case& c, const RunOutcome& outcome, const std::strin
   }
   r.file_found.reset();
   if (outcome.exit_code != c.status) return with(Verdict::kWrongStatus);
+  if (outcome.left_running > 0) return with(Verdict::kLeftRunning);
   if (leaks_checked && report.leak) {
     r.report_lines = report.lines;
     return with(Verdict::kLeak);
@@ -326,10 +382,63 @@ std::optional<FindingKind> CheckResult::finding() const {
   return std::nullopt;
 }
 
+std::string system_error_text(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+      return "no queda espacio en el disco";
+    case EDQUOT:
+      return "se ha llegado a la cuota de disco";
+    case EROFS:
+      return "el disco es de solo lectura";
+    case EIO:
+      return "error de lectura o escritura en el disco";
+    case ENOMEM:
+      return "no queda memoria libre";
+    case EAGAIN:
+      return "no se pueden crear más procesos";
+    case EACCES:
+    case EPERM:
+      return "no hay permiso";
+    case ENOENT:
+      return "no existe";
+    case EMFILE:
+    case ENFILE:
+      return "hay demasiados ficheros abiertos";
+    default:
+      return std::strerror(error_number);
+  }
+}
+
+std::string machine_failure_in(const std::string& compiler_messages) {
+  // The system's texts in English and in the Spanish the compiler is asked to speak,
+  // and the compiler's own failures.
+  static const std::pair<std::string_view, int> kSystemTexts[] = {
+      {"No space left on device", ENOSPC},       {"No queda espacio en el dispositivo", ENOSPC},
+      {"Disk quota exceeded", EDQUOT},           {"Se ha excedido la cuota de disco", EDQUOT},
+      {"Read-only file system", EROFS},          {"Sistema de ficheros de sólo lectura", EROFS},
+      {"Input/output error", EIO},               {"Error de entrada/salida", EIO},
+      {"Cannot allocate memory", ENOMEM},        {"No se pudo asignar memoria", ENOMEM},
+      {"out of memory allocating", ENOMEM},      {"virtual memory exhausted", ENOMEM},
+      {"memoria virtual agotada", ENOMEM},
+  };
+  static const std::string_view kCompilerFaults[] = {"internal compiler error", "error interno del compilador"};
+  for (const std::string& line : split_lines(compiler_messages)) {
+    // The learner's own lines, which a diagnostic shows indented, may say anything.
+    if (line.empty() || line.front() == ' ') continue;
+    for (const auto& [text, error] : kSystemTexts)
+      if (line.find(text) != std::string::npos) return system_error_text(error);
+    for (std::string_view text : kCompilerFaults)
+      if (line.find(text) != std::string::npos) return "el compilador ha fallado (un error suyo, no del programa)";
+  }
+  return {};
+}
+
 TempFolder::TempFolder() {
   const auto tmp = platform::get_env("TMPDIR");
-  std::string tmpl = (tmp && !tmp->empty() ? *tmp : std::string("/tmp")) + "/practica-XXXXXX";
+  parent_ = tmp && !tmp->empty() ? *tmp : std::string("/tmp");
+  std::string tmpl = parent_ + "/practica-XXXXXX";
   if (mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+  else error_ = errno;
 }
 
 TempFolder::~TempFolder() {
@@ -347,12 +456,19 @@ TempFolder::~TempFolder() {
 
 CheckResult check_program(const Exercise& exercise, const std::string& work_dir) {
   CheckResult result;
-  TempFolder temp;
-  if (!temp.ok()) {
-    result.stage = CheckStage::kNoTempFolder;
-    result.problem = "no se puede crear una carpeta temporal";
+  const auto machine_problem = [&result](std::string problem) {
+    result.stage = CheckStage::kMachineProblem;
+    result.problem = std::move(problem);
     return result;
-  }
+  };
+  const auto stopped = [&result] {
+    result.stage = CheckStage::kStopped;
+    return result;
+  };
+  TempFolder temp;
+  if (!temp.ok())
+    return machine_problem("no se puede crear una carpeta temporal en " + temp.parent() + ": " +
+                           system_error_text(temp.error()));
   const auto compiler = find_compiler();
   if (!compiler) {
     result.stage = CheckStage::kNoCompiler;
@@ -360,7 +476,9 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
   }
   result.compiler = *compiler;
   std::vector<std::string> flags{"-fsanitize=address,undefined"};
-  const SanitizersHere here = sanitizers_here(*compiler, flags, temp.path(), exercise.fugas);
+  const SanitizersHere here = sanitizers_here(*compiler, flags, temp, exercise.fugas);
+  if (here.stopped) return stopped();
+  if (!here.machine_problem.empty()) return machine_problem(here.machine_problem);
   result.sanitizers = here.work;
   result.leaks_checked = exercise.fugas && here.leaks_work;
   if (!result.sanitizers) flags.clear();
@@ -368,14 +486,31 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
   const std::string program = temp.path() + "/programa";
   const RunOutcome built = compile(*compiler, flags, exercise.fichero, program, work_dir, temp.path());
   result.compiler_messages = built.output + built.errors;
-  if (built.end == RunEnd::kNotStarted) {
-    result.stage = CheckStage::kNoCompiler;
-    result.problem = std::strerror(built.start_errno);
-    return result;
+  switch (built.end) {
+    case RunEnd::kStopped:
+      return stopped();
+    case RunEnd::kNotStarted:
+      return machine_problem("no se puede ejecutar el compilador " + *compiler + ": " +
+                             system_error_text(built.start_errno));
+    case RunEnd::kTimedOut:
+      return machine_problem("el compilador no terminó en un minuto");
+    case RunEnd::kSignalled:
+      return machine_problem("el compilador terminó de golpe (señal " + std::to_string(built.signal) + ")");
+    default:
+      break;
   }
   if (built.end != RunEnd::kExited || built.exit_code != 0 || !platform::is_executable_file(program)) {
+    // The compiler says it when it could not write; a disk that filled up meanwhile is
+    // looked at too, for the linker may just say that it failed.
+    std::string failure = machine_failure_in(result.compiler_messages);
+    if (failure.empty() && built.end == RunEnd::kExited) {
+      constexpr unsigned long kRoomForAProgram = 1024 * 1024;
+      if (!room_for(temp.path(), kRoomForAProgram)) failure = system_error_text(ENOSPC);
+    }
+    if (!failure.empty()) return machine_problem("al compilar en " + temp.parent() + ": " + failure);
+    if (built.exit_code == 0 && built.end == RunEnd::kExited)
+      return machine_problem("el compilador no dejó el programa compilado");
     result.stage = CheckStage::kCompileError;
-    if (built.end == RunEnd::kTimedOut) result.problem = "el compilador no terminó en un minuto";
     return result;
   }
 
@@ -385,24 +520,30 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
     const std::string input = temp.path() + "/entrada-" + std::to_string(i + 1);
     std::error_code ec;
     fs::create_directory(run_dir, ec);
-    bool ready = !ec && write_file(input, c.input);
-    for (const NamedText& f : c.files) ready = ready && write_file(run_dir + "/" + f.name, f.text);
-    RunOutcome outcome;
-    if (ready) {
-      RunRequest r;
-      r.program = program;
-      r.argv0 = "./" + exercise.fichero.substr(0, exercise.fichero.size() - 2);
-      r.arguments = c.arguments;
-      r.work_dir = run_dir;
-      r.input_path = input;
-      r.environment = run_environment(run_dir, result.leaks_checked);
-      r.time_limit_ms = kCaseTimeLimitMs;
-      r.output_limit_bytes = kOutputLimitBytes;
-      r.file_size_limit_bytes = kFileSizeLimitBytes;
-      outcome = run_limited(r);
-    } else {
-      outcome.start_errno = errno ? errno : EIO;
-    }
+    int error = ec.value();
+    if (error == 0) error = write_file(input, c.input);
+    for (const NamedText& f : c.files)
+      if (error == 0) error = write_file(run_dir + "/" + f.name, f.text);
+    if (error != 0)
+      return machine_problem("no se pueden preparar los datos del caso " + std::to_string(i + 1) + " en " +
+                             temp.parent() + ": " + system_error_text(error));
+    RunRequest r;
+    r.program = program;
+    r.argv0 = "./" + exercise.fichero.substr(0, exercise.fichero.size() - 2);
+    r.arguments = c.arguments;
+    r.work_dir = run_dir;
+    r.input_path = input;
+    r.environment = run_environment(run_dir, result.leaks_checked);
+    r.time_limit_ms = kCaseTimeLimitMs;
+    r.output_limit_bytes = kOutputLimitBytes;
+    r.file_size_limit_bytes = kFileSizeLimitBytes;
+    // The address checker keeps its own limit (see run_environment).
+    if (!result.sanitizers) r.address_space_limit_bytes = kMemoryLimitMb * 1024L * 1024;
+    r.process_limit = kProcessLimit;
+    const RunOutcome outcome = run_limited(r);
+    if (outcome.end == RunEnd::kStopped) return stopped();
+    if (outcome.end == RunEnd::kNotStarted)
+      return machine_problem("no se puede ejecutar el programa compilado: " + system_error_text(outcome.start_errno));
     result.cases.push_back(judge_case(c, outcome, run_dir, exercise.fichero, result.leaks_checked));
   }
   return result;

@@ -12,6 +12,9 @@ namespace practica {
 
 inline constexpr int kCaseTimeLimitMs = 2000;
 inline constexpr std::size_t kOutputLimitBytes = 64 * 1024;
+// The memory a case's program may use, and the processes it may start.
+inline constexpr int kMemoryLimitMb = 512;
+inline constexpr int kProcessLimit = 64;
 
 // `cc` along PATH, or nullopt.
 std::optional<std::string> find_compiler();
@@ -29,6 +32,8 @@ enum class Verdict {
   kOutputLimit,   // it wrote too much
   kCrashed,       // ended by a signal
   kSanitizer,     // the memory or undefined-behaviour checker stopped it
+  kMemoryLimit,   // it used more memory than a case may
+  kLeftRunning,   // everything right but processes it started still ran when it ended
   kLeak,          // everything right but memory left unfreed
   kNotStarted,    // could not be run at all
 };
@@ -51,6 +56,7 @@ struct CaseResult {
 struct SanitizerReport {
   bool memory_error = false;  // an address or undefined-behaviour error
   bool leak = false;
+  bool memory_limit = false;  // the address checker's memory limit was reached
   std::string kind;           // such as heap-buffer-overflow, or the runtime error's text
   std::vector<std::string> lines;
 };
@@ -60,7 +66,13 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
 CaseResult judge_case(const Case& c, const RunOutcome& outcome, const std::string& run_dir, const std::string& source_name,
                       bool leaks_checked);
 
-enum class CheckStage { kNoCompiler, kNoTempFolder, kCompileError, kRan };
+enum class CheckStage {
+  kNoCompiler,
+  kMachineProblem,  // something of the machine's failed, not the learner's program
+  kStopped,         // a stopping signal came (see stopping.hpp)
+  kCompileError,
+  kRan,
+};
 
 struct CheckResult {
   CheckStage stage = CheckStage::kRan;
@@ -68,7 +80,7 @@ struct CheckResult {
   std::string compiler_messages;  // errors and warnings
   bool sanitizers = false;
   bool leaks_checked = false;     // an exercise with leak detection, and a leak checker that works here
-  std::string problem;            // kNoTempFolder, a failed compiler start: why
+  std::string problem;            // kMachineProblem: what failed, in Spanish; kCompileError: a note
   std::vector<CaseResult> cases;
 
   int passed() const;
@@ -88,10 +100,22 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
   bool ok() const { return !path_.empty(); }
   const std::string& path() const { return path_; }
+  // Where it is made ($TMPDIR, else /tmp), and why it could not be.
+  const std::string& parent() const { return parent_; }
+  int error() const { return error_; }
 
  private:
+  std::string parent_;
   std::string path_;
+  int error_ = 0;
 };
+
+// A failure of the system in Spanish, as the learner is told it: "no queda espacio en el disco".
+std::string system_error_text(int error_number);
+
+// What the compiler's messages say failed on the machine (a full disk, no memory, the
+// compiler's own fault), in Spanish; empty when they say nothing of the kind.
+std::string machine_failure_in(const std::string& compiler_messages);
 
 // Compiles `source` (a file in `work_dir`, named as the exercise names it) and runs
 // every case. Writes only inside its own temporary folder.

@@ -23,6 +23,7 @@
 #include "practica/exercise.hpp"
 #include "practica/progress.hpp"
 #include "practica/report.hpp"
+#include "practica/stopping.hpp"
 
 namespace fs = std::filesystem;
 
@@ -184,7 +185,11 @@ int command_lista(std::ostream& out, std::ostream& err) {
   }
   const std::string workspace = workspace_dir();
   std::error_code ec;
-  const Progress progress = fs::is_directory(workspace, ec) ? load_progress(workspace, err) : Progress();
+  Progress progress;
+  if (fs::is_directory(workspace, ec)) {
+    const ProgressLock lock(workspace);
+    progress = load_progress(workspace, err);
+  }
   std::size_t width = 0;
   for (const std::string& n : names) width = std::max(width, n.size());
   std::vector<std::string> lines;
@@ -242,23 +247,34 @@ int command_probar(const std::string& name, std::ostream& out, std::ostream& err
   const auto ctx = open_exercise(name, true, err);
   if (!ctx) return 2;
   out << "Probando " << ctx->learner_file << " …\n\n" << std::flush;
-  const CheckResult result = check_program(ctx->exercise, ctx->workspace);
+  CheckResult result;
+  {
+    // Ctrl-C, a kill or the terminal closed now end the program under test and the
+    // compiler too, and leave no temporary folder: then practica ends by the signal.
+    StopSignals stop;
+    result = check_program(ctx->exercise, ctx->workspace);
+    stop.end_if_stopped();
+  }
   if (result.stage == CheckStage::kNoCompiler) {
     err << "practica: no encuentro el compilador de C (cc).";
     if (!result.problem.empty()) err << " " << result.problem << ".";
     err << " Instale el paquete gcc (en Debian o Ubuntu: sudo apt-get install gcc).\n";
     return 2;
   }
-  if (result.stage == CheckStage::kNoTempFolder) {
-    err << "practica: " << result.problem << ".\n";
+  if (result.stage == CheckStage::kMachineProblem) {
+    err << "practica: un problema del ordenador, no de su programa, impide probarlo:\n  " << result.problem
+        << ".\nNo cuenta como intento: pruebe otra vez cuando se haya resuelto.\n";
     return 2;
   }
-  Progress progress = load_progress(ctx->workspace, err);
   int failures = 0;
-  if (result.all_passed()) progress.record_pass(ctx->name);
-  else failures = progress.record_failure(ctx->name);
-  if (!progress.save(progress_path(ctx->workspace)))
-    err << "practica: no se puede guardar el progreso en " << progress_path(ctx->workspace) << ".\n";
+  {
+    const ProgressLock lock(ctx->workspace);
+    Progress progress = load_progress(ctx->workspace, err);
+    if (result.all_passed()) progress.record_pass(ctx->name);
+    else failures = progress.record_failure(ctx->name);
+    if (!progress.save(progress_path(ctx->workspace)))
+      err << "practica: no se puede guardar el progreso en " << progress_path(ctx->workspace) << ".\n";
+  }
   std::vector<std::string> report;
   std::istringstream report_lines(check_report(ctx->name, ctx->exercise, result, failures, terminal_columns()));
   for (std::string line; std::getline(report_lines, line);) report.push_back(line);

@@ -418,6 +418,18 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
           << "  pidió con malloc: tiene una fuga de memoria.\n";
       append_report(out, r.report_lines, exercise.fichero);
       break;
+    case Verdict::kMemoryLimit:
+      out << "  Su programa usó más de " << kMemoryLimitMb << " MB de memoria y se detuvo. ¿Pide memoria con malloc\n"
+          << "  en un bucle que no acaba, o una tabla mucho mayor de lo que necesita?\n";
+      break;
+    case Verdict::kLeftRunning:
+      out << "  Su programa escribe lo esperado, pero al terminar dejó "
+          << (r.outcome.left_running == 1 ? std::string("un proceso en marcha, que se ha detenido")
+                                         : std::to_string(r.outcome.left_running) +
+                                               " procesos en marcha, que se han detenido")
+          << ".\n  Un programa que crea procesos con fork espera a que terminen (con wait)\n"
+          << "  antes de terminar él.\n";
+      break;
     case Verdict::kNotStarted:
       out << "  No se pudo ejecutar su programa: " << std::strerror(r.outcome.start_errno) << ".\n";
       break;
@@ -455,7 +467,8 @@ std::string first_diagnostics(const std::string& messages, std::size_t keep, std
 void append_compiler_messages(std::ostringstream& out, const std::string& messages, const std::string& fichero) {
   constexpr std::size_t kDiagnosticsShown = 2;
   std::size_t left_out = 0;
-  out << first_diagnostics(messages, kDiagnosticsShown, left_out);
+  // The compiler shows the learner's lines as they are, escape characters and all.
+  out << safe_text(first_diagnostics(messages, kDiagnosticsShown, left_out));
   if (left_out > 0)
     out << "(y " << left_out << (left_out == 1 ? " mensaje más" : " mensajes más")
         << "; todos salen con «cc -Wall " << fichero << "» en «practica terminal»)\n";
@@ -502,11 +515,15 @@ std::string signal_name(int sig) {
   }
 }
 
-std::string shown_line(const std::string& line) {
+namespace {
+
+// The line with every control character but the tab, and every byte that is not
+// UTF-8, written as \xNN, cut after `longest` characters.
+std::string escaped_line(const std::string& line, std::size_t longest) {
   std::string out;
-  int columns = 0;
+  std::size_t columns = 0;
   for (std::size_t i = 0; i < line.size();) {
-    if (columns >= kLongestShownLine) {
+    if (columns >= longest) {
       out += "…";
       break;
     }
@@ -524,6 +541,17 @@ std::string shown_line(const std::string& line) {
     }
     ++columns;
   }
+  return out;
+}
+
+}  // namespace
+
+std::string shown_line(const std::string& line) { return escaped_line(line, kLongestShownLine); }
+
+std::string safe_text(const std::string& text) {
+  std::string out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out += escaped_line(line, std::string::npos) + '\n';
   return out;
 }
 

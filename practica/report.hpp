@@ -15,6 +15,10 @@ std::string signal_name(int signal);
 // not UTF-8 written as \xNN, a very long line cut.
 std::string shown_line(const std::string& line);
 
+// A text whose lines are safe to write to a terminal as they are: control characters
+// but the tab, and bytes that are not UTF-8, written as \xNN; nothing cut.
+std::string safe_text(const std::string& text);
+
 // A line that read_sanitizer_report kept, said in Spanish where it is one the
 // report knows (the access, where the memory was, the leaks); else as it is.
 std::string spanish_report_line(const std::string& line);

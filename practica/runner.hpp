@@ -1,4 +1,4 @@
-// Running one program with limits: time, output, no terminal, its own process group.
+// Running one program with limits: time, output, memory, processes, no terminal, and nothing left behind.
 #pragma once
 
 #include <cstddef>
@@ -19,23 +19,35 @@ struct RunRequest {
   std::size_t error_keep_bytes = 64 * 1024;    // the last bytes of standard error kept, where a
                                                // sanitizer's report stands
   long file_size_limit_bytes = -1;             // for each file the child writes; -1: none
+  long address_space_limit_bytes = -1;         // the program's memory, mapped or not; -1: none
+  int process_limit = 0;                       // processes and threads it may start; 0: no cap
 };
 
-enum class RunEnd { kExited, kSignalled, kTimedOut, kOutputLimit, kNotStarted };
+enum class RunEnd {
+  kExited,
+  kSignalled,
+  kTimedOut,
+  kOutputLimit,
+  kStopped,     // a stopping signal came to practica (see stopping.hpp)
+  kNotStarted,
+};
 
 struct RunOutcome {
   RunEnd end = RunEnd::kNotStarted;
   int exit_code = 0;    // kExited
-  int signal = 0;       // kSignalled
+  int signal = 0;       // kSignalled; kStopped: the signal practica got
   int start_errno = 0;  // kNotStarted
   std::string output;   // standard output, up to the limit
   std::string errors;   // the end of standard error, up to what is kept
+  int left_running = 0;     // processes it started that still ran when it ended (and were ended)
+  long peak_memory_kb = 0;  // its largest resident size
 };
 
-// Starts the program in a new session (so it has no controlling terminal and forms a
-// process group of its own), collects its output and waits for its end or a limit;
-// on a limit the whole process group is killed. Whatever the program started and
-// left behind is killed too when it ends.
+// Runs the program in a session of its own (so it has no controlling terminal and a
+// signal sent to practica's terminal does not reach it), under a supervising process
+// that ends it at the time limit, or when practica asks or goes away, and afterwards
+// ends every process it started, however they detached themselves (it is their
+// subreaper). Collects the output and waits for the end or a limit.
 RunOutcome run_limited(const RunRequest& request);
 
 // The environment of this process, with `NAME=value` entries replacing or adding.

@@ -1,7 +1,11 @@
 // Checking tiny C programs end to end: compiling, each kind of finding, the limits, the clean-up.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +16,8 @@
 
 #include "practica/check.hpp"
 #include "practica/exercise.hpp"
+#include "practica/process_cap.hpp"
+#include "practica/report.hpp"
 #include "practica/runner.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -116,6 +122,31 @@ TEST(CheckProgram, LimitsCrashesAndNoTerminal) {
        "  printf(\"%d %s\\n\", isatty(0), open(\"/dev/tty\", O_RDONLY) < 0 ? \"sin terminal\" : \"terminal\");\n"
        "  return 0;\n}\n",
        Verdict::kPassed},
+      // 8 GB asked for, and written: stopped at the memory limit, long before the time limit.
+      {"memory without end", kPlainHeader, kSumCase,
+       "#include <stdlib.h>\n#include <string.h>\nint main(void) {\n"
+       "  for (int i = 0; i < 128; i++) {\n    char *p = malloc(64 << 20);\n    if (!p) return 1;\n"
+       "    memset(p, 1, 64 << 20);\n  }\n  return 0;\n}\n",
+       Verdict::kMemoryLimit},
+      // A daemon: fork, setsid, fork, and the right answer. What it left is ended and told.
+      {"a process left running", kPlainHeader, kSumCase,
+       "#include <stdio.h>\n#include <unistd.h>\nint main(void) {\n"
+       "  if (fork() == 0) {\n    setsid();\n    if (fork() == 0) sleep(30);\n    return 0;\n  }\n"
+       "  int a, b;\n  scanf(\"%d %d\", &a, &b);\n  printf(\"%d\\n\", a + b);\n  return 0;\n}\n",
+       Verdict::kLeftRunning},
+  });
+}
+
+// A program reads no setting of the course's (TIZAMAR_WORKSPACE names the learner's files).
+TEST(CheckProgram, TheProgramSeesNoneOfTheCoursesSettings) {
+  const ScopedEnv workspace("TIZAMAR_WORKSPACE", "/casa/tizamar");
+  const ScopedEnv course("TIZAMAR_CURSO", "/curso");
+  check_rows({
+      {"environment", kPlainHeader, "--- caso C\n--- salida\nninguna\n",
+       "#include <stdio.h>\n#include <string.h>\nextern char **environ;\nint main(void) {\n  int n = 0;\n"
+       "  for (char **e = environ; *e; e++)\n    if (strncmp(*e, \"TIZAMAR_\", 8) == 0) {\n      puts(*e);\n"
+       "      n++;\n    }\n  if (!n) puts(\"ninguna\");\n  return 0;\n}\n",
+       Verdict::kPassed},
   });
 }
 
@@ -180,6 +211,74 @@ TEST(CheckProgram, CompileErrorsAndWarningsInSpanish) {
   EXPECT_NE(warned.result.compiler_messages.find("aviso"), std::string::npos) << warned.result.compiler_messages;
 }
 
+// An escape character in a line the compiler shows reaches the terminal as \x1B, as
+// the program's own output does (it would change the window's title, or clear it).
+TEST(CheckProgram, TheCompilersExcerptOfALineIsSafeToShow) {
+  const Checked c(kPlainHeader, kSumCase, "int main(void) { char *t = \"\x1b]0;hola\x07\x1b[2J\"; return x; }\n");
+  ASSERT_EQ(c.result.stage, CheckStage::kCompileError);
+  ASSERT_NE(c.result.compiler_messages.find('\x1b'), std::string::npos);  // gcc shows the line as it is
+  const practica::Exercise exercise = *practica::parse_exercise(std::string(kPlainHeader) + kBlocks + kSumCase).exercise;
+  const std::string report = practica::check_report("PRUEBA", exercise, c.result, 1);
+  EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
+  EXPECT_EQ(report.find('\x07'), std::string::npos) << report;
+  EXPECT_NE(report.find("\\x1B]0;hola\\x07\\x1B[2J"), std::string::npos) << report;
+}
+
+// What fails of the machine's is no compile error of the learner's: no temporary
+// folder, a compiler that cannot run or that ends by a signal.
+TEST(CheckProgram, TheMachinesFailuresAreToldApart) {
+  ScratchDir bins;
+  const std::string no_interpreter = bins.mkdir("sin-interprete");
+  bins.write("sin-interprete/cc", "#!/no/existe\n", 0755);
+  const std::string killed = bins.mkdir("matado");
+  bins.script("matado/cc", "kill -9 $$");
+  struct Row {
+    const char* what;
+    const char* tmpdir;  // nullptr: the scratch folder's own
+    std::string path;
+    const char* said;
+  };
+  const Row rows[] = {
+      {"no temporary folder", "/no/existe", "", "no se puede crear una carpeta temporal en /no/existe: no existe"},
+      {"a compiler that cannot run", nullptr, no_interpreter, "no se puede ejecutar el compilador"},
+      {"a compiler killed", nullptr, killed, "el compilador terminó de golpe"},
+  };
+  for (const Row& row : rows) {
+    ScratchDir dir;
+    dir.write("trabajo/prueba.c", "int main(void) { return 0; }\n");
+    const std::string tmp = row.tmpdir ? row.tmpdir : dir.mkdir("tmp");
+    const ScopedEnv tmpdir("TMPDIR", tmp);
+    const ScopedEnv path("PATH", row.path.empty() ? std::optional<std::string>() : std::optional<std::string>(row.path));
+    const auto parsed = practica::parse_exercise(std::string(kPlainHeader) + kBlocks + kSumCase);
+    const CheckResult result = practica::check_program(*parsed.exercise, dir / "trabajo");
+    EXPECT_EQ(result.stage, CheckStage::kMachineProblem) << row.what << "\n" << result.compiler_messages;
+    EXPECT_NE(result.problem.find(row.said), std::string::npos) << row.what << ": " << result.problem;
+    if (!row.tmpdir) {
+      EXPECT_TRUE(std::filesystem::is_empty(tmp)) << row.what;
+    }
+  }
+}
+
+// The texts of a full disk, of no memory and of the compiler's own fault, in both
+// languages the compiler may speak, are the machine's; the learner's lines never are.
+TEST(CheckProgram, MachineFailuresInTheCompilersMessages) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"suma.c:2:1: error fatal: error al escribir a /tmp/x/cc9RRxLF.s: No queda espacio en el dispositivo\n",
+       "no queda espacio en el disco"},
+      {"/usr/bin/ld: final link failed: No space left on device\n", "no queda espacio en el disco"},
+      {"as: /tmp/x/ccA.o: Disk quota exceeded\n", "se ha llegado a la cuota de disco"},
+      {"cc1: out of memory allocating 65536 bytes after a total of 1 bytes\n", "no queda memoria libre"},
+      {"suma.c:3:1: error interno del compilador: Violación de segmento\n", "el compilador ha fallado"},
+      {"suma.c:3:5: error: 'x' no se declaró aquí (no en una función)\n", ""},
+      // The learner's line, as a diagnostic shows it.
+      {"suma.c:1:35: error: expected ';'\n    1 | puts(\"No space left on device\")\n", ""},
+  };
+  for (const auto& [messages, said] : rows) {
+    const std::string found = practica::machine_failure_in(messages);
+    EXPECT_TRUE(*said ? found.rfind(said, 0) == 0 : found.empty()) << messages << found;
+  }
+}
+
 TEST(CheckProgram, NoCompilerAlongPath) {
   ScratchDir empty;
   ScopedEnv path("PATH", empty.path());
@@ -198,6 +297,70 @@ TEST(CheckProgram, CountsEveryCaseAndFindsTheFirstFailure) {
   EXPECT_EQ(c.result.passed(), 2);
   EXPECT_EQ(c.result.first_failure(), 1u);
   EXPECT_EQ(c.result.finding(), practica::FindingKind::kSalida);
+}
+
+// A program that forks without end: the children it gets, and how many were left running.
+struct Forked {
+  int children = -1;
+  int left_running = -1;
+};
+
+// Checks the fork bomb in a workspace that anyone may use, as the user `uid` (this
+// process's own, or another's when run as root): in a child process, for the change of
+// user cannot be undone.
+Forked fork_bomb_as(uid_t uid) {
+  ScratchDir dir;
+  chmod(dir.path().c_str(), 0755);
+  dir.write("trabajo/prueba.c",
+            "#include <stdio.h>\n#include <unistd.h>\nint main(void) {\n  int n = 0;\n  while (n < 1000) {\n"
+            "    int p = fork();\n    if (p < 0) break;\n    if (p == 0) {\n      pause();\n      _exit(0);\n    }\n"
+            "    n++;\n  }\n  printf(\"%d\\n\", n);\n  return 0;\n}\n");
+  chmod((dir / "trabajo").c_str(), 0755);
+  chmod(dir.mkdir("tmp").c_str(), 01777);
+  int report[2];
+  if (pipe(report) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(report[0]);
+    const gid_t gid = static_cast<gid_t>(uid);
+    if (uid != geteuid() && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) _exit(1);
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    const auto parsed = practica::parse_exercise(std::string(kPlainHeader) + kBlocks + "--- caso C\n--- estado\n0\n");
+    const CheckResult result = practica::check_program(*parsed.exercise, dir / "trabajo");
+    Forked forked;
+    if (result.stage == CheckStage::kRan) {
+      forked.children = std::atoi(result.cases.at(0).outcome.output.c_str());
+      forked.left_running = result.cases.at(0).outcome.left_running;
+    }
+    const ssize_t ignored = write(report[1], &forked, sizeof forked);
+    (void)ignored;
+    _exit(0);
+  }
+  close(report[1]);
+  Forked forked;
+  const ssize_t got = read(report[0], &forked, sizeof forked);
+  close(report[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
+  return got == static_cast<ssize_t>(sizeof forked) ? forked : Forked{};
+}
+
+// A fork bomb gets a few dozen processes, far from the user's own limit: a pids cgroup
+// caps them where practica can make one, else the user's process limit (which binds
+// every user but root) set a few dozen above what the user has running. Every one of
+// them is ended with the case, and told.
+TEST(CheckProgram, AProgramThatForksWithoutEndStopsAtItsProcessLimit) {
+  std::vector<uid_t> users;
+  if (geteuid() != 0 || practica::PidsGroup::make(1) != nullptr) users.push_back(geteuid());
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() == 0) users.push_back(kNobody);  // root can try the user's limit as another user
+  for (const uid_t uid : users) {
+    const Forked forked = fork_bomb_as(uid);
+    // Other tests' processes come and go meanwhile, and count with the user's.
+    EXPECT_GE(forked.children, 1) << "user " << uid;
+    EXPECT_LE(forked.children, 2 * practica::kProcessLimit) << "user " << uid;
+    EXPECT_EQ(forked.left_running, forked.children) << "user " << uid;
+  }
 }
 
 // The runner itself: a program's leftovers do not hold the run open, and are killed.
@@ -224,6 +387,32 @@ TEST(RunLimited, EndsWhenTheProgramEndsAndKillsWhatItLeftBehind) {
     if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(gone);
+}
+
+// Without the address checker, a program's address space is capped; one that reaches
+// the cap (and ends by the failed malloc's null pointer) is told as a memory problem.
+TEST(RunLimited, AnAddressSpaceLimitStopsAProgramThatTakesMore) {
+  ScratchDir dir;
+  dir.write("memoria.c",
+            "#include <string.h>\n#include <stdlib.h>\nint main(void) {\n  for (int i = 0; i < 128; i++) {\n"
+            "    char *p = malloc(16 << 20);\n    memset(p, 1, 16 << 20);\n  }\n  return 0;\n}\n");
+  practica::RunRequest cc;
+  cc.program = *practica::find_compiler();
+  cc.arguments = {"-O0", dir / "memoria.c", "-o", dir / "memoria"};
+  cc.environment = practica::environment_with({});
+  cc.time_limit_ms = 60000;
+  ASSERT_EQ(practica::run_limited(cc).end, practica::RunEnd::kExited);
+  practica::RunRequest r;
+  r.program = dir / "memoria";
+  r.environment = practica::environment_with({});
+  r.address_space_limit_bytes = practica::kMemoryLimitMb * 1024L * 1024;
+  const practica::RunOutcome out = practica::run_limited(r);
+  EXPECT_EQ(out.end, practica::RunEnd::kSignalled);
+  EXPECT_GE(out.peak_memory_kb, practica::kMemoryLimitMb * 1024L / 2);
+  EXPECT_LE(out.peak_memory_kb, practica::kMemoryLimitMb * 1024L);
+  const auto exercise = practica::parse_exercise(std::string(kPlainHeader) + kBlocks + kSumCase).exercise;
+  EXPECT_EQ(practica::judge_case(exercise->cases[0], out, dir.path(), "memoria.c", false).verdict,
+            Verdict::kMemoryLimit);
 }
 
 TEST(RunLimited, ReportsAProgramThatCannotStart) {

@@ -1,7 +1,10 @@
 // The progress file: what is recorded reads back, and a damaged file is told and keeps what it can.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "practica/progress.hpp"
 #include "support/scratch_dir.hpp"
@@ -27,7 +30,41 @@ TEST(ProgressFile, WhatIsRecordedReadsBack) {
   EXPECT_EQ(back.of("SUMA").failures, 2);
   EXPECT_FALSE(back.of("RESTA").passed);
   EXPECT_EQ(back.of("RESTA").failures, 1);
-  EXPECT_FALSE(std::filesystem::exists(path + ".nuevo"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary file left
+}
+
+// The exercises are found by their names in any case, and so is their progress.
+TEST(ProgressFile, NamesInAnyCaseAreOneExercise) {
+  ScratchDir dir;
+  const std::string path = dir.write("progreso", "suma no 1\nSUMA si 3\n");
+  Progress p = Progress::load(path);
+  EXPECT_TRUE(p.damaged());
+  EXPECT_TRUE(p.of("Suma").passed);
+  EXPECT_EQ(p.of("SUMA").failures, 3);
+  EXPECT_EQ(p.record_failure("SUMA"), 4);
+  ASSERT_TRUE(p.save(path));
+  EXPECT_EQ(dir.read("progreso").substr(dir.read("progreso").find('\n') + 1), "suma si 4\n");
+}
+
+// Runs at once each count their own: every update is read, changed and written under
+// the lock, in a temporary file of its own.
+TEST(ProgressFile, UpdatesAtOnceAreNeverLost) {
+  ScratchDir dir;
+  const std::string path = dir / practica::kProgressFileName;
+  constexpr int kRuns = 8, kUpdates = 40;
+  std::vector<std::thread> runs;
+  for (int r = 0; r < kRuns; ++r)
+    runs.emplace_back([&] {
+      for (int u = 0; u < kUpdates; ++u) {
+        const practica::ProgressLock lock(dir.path());
+        Progress p = Progress::load(path);
+        p.record_failure("SUMA");
+        EXPECT_TRUE(p.save(path));
+      }
+    });
+  for (std::thread& t : runs) t.join();
+  EXPECT_EQ(Progress::load(path).of("SUMA").failures, kRuns * kUpdates);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary file left
 }
 
 TEST(ProgressFile, ADamagedFileKeepsTheEntriesThatRead) {
@@ -45,6 +82,8 @@ TEST(ProgressFile, ADamagedFileKeepsTheEntriesThatRead) {
       {"binary", std::string("\0\x01\x02\xff", 4), false},
       {"cut short", "RESTA no 1\nSUMA si", false},
       {"the same exercise twice", "SUMA si 1\nSUMA no 4\n", true},
+      {"the same exercise in another case", "suma no 1\nSUMA si 0\n", true},
+      {"a line of 3 MB", "SUMA si 0\n" + std::string(3 << 20, 'A') + " si 0\n", true},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
