@@ -9,9 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "practica/check.hpp"
@@ -363,8 +361,8 @@ TEST(CheckProgram, AProgramThatForksWithoutEndStopsAtItsProcessLimit) {
   }
 }
 
-// The runner itself: a program's leftovers do not hold the run open, and are killed.
-TEST(RunLimited, EndsWhenTheProgramEndsAndKillsWhatItLeftBehind) {
+// The runner itself: a program's leftovers do not hold the run open, and are ended and told.
+TEST(RunLimited, EndsWhenTheProgramEndsAndEndsWhatItLeftBehind) {
   ScratchDir dir;
   const std::string script = dir.script("deja", "sleep 30 &\necho $! > hijo\necho hecho\nexit 0");
   practica::RunRequest r;
@@ -373,20 +371,12 @@ TEST(RunLimited, EndsWhenTheProgramEndsAndKillsWhatItLeftBehind) {
   r.environment = practica::environment_with({});
   const auto start = std::chrono::steady_clock::now();
   const practica::RunOutcome out = practica::run_limited(r);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+  // Not the 30 s of what it left behind.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_EQ(out.end, practica::RunEnd::kExited);
   EXPECT_EQ(out.output, "hecho\n");
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1500));
-  const int child = std::stoi(dir.read("hijo"));
-  // SIGKILL has been sent; the process is gone or a zombie within moments.
-  bool gone = false;
-  for (int i = 0; i < 100 && !gone; ++i) {
-    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-    std::string pid, comm, state;
-    gone = !(stat >> pid >> comm >> state) || state == "Z" || state == "X";
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(gone);
+  EXPECT_EQ(out.left_running, 1);
+  EXPECT_NE(kill(std::stoi(dir.read("hijo")), 0), 0);  // gone, and reaped
 }
 
 // Without the address checker, a program's address space is capped; one that reaches
