@@ -1,0 +1,101 @@
+// practica probar run from a lesson, stopped as a learner stops it: Ctrl-C, or the terminal closed.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "e2e/bin_dir.hpp"
+#include "e2e/tmux_session.hpp"
+#include "support/scratch_dir.hpp"
+
+using e2e::SessionOptions;
+using e2e::TmuxSession;
+
+namespace {
+
+// A lesson that checks the exercise SUMA of the test course, in a folder of its own
+// whose suma.c writes its process number into a file there and then waits for ever.
+struct CheckFromALesson {
+  testing_support::ScratchDir dir;
+  std::string marker = dir / "pid";
+  std::string tmp = dir.mkdir("tmp");
+  std::unique_ptr<TmuxSession> session;
+
+  CheckFromALesson() {
+    dir.write("PRUEBA.LEC", "- /cr PRACTICA probar SUMA\nk\n");
+    dir.write("tizamar/suma.c", "#include <stdio.h>\n#include <unistd.h>\nint main(void) {\n  FILE *f = fopen(\"" +
+                                    marker + "\", \"w\");\n  fprintf(f, \"%d\\n\", (int)getpid());\n  fclose(f);\n"
+                                    "  for (;;) pause();\n}\n");
+    SessionOptions options = SessionOptions::sized(80, 25);
+    options.cwd = dir.path();
+    options.env = {{"TIZAMAR_CURSO", std::string(TIZAMAR_SOURCE_DIR) + "/tests/practica/curso"},
+                   {"TIZAMAR_WORKSPACE", dir / "tizamar"},
+                   {"TMPDIR", tmp}};
+    // With job control, as a learner's shell starts it: the player in a process group of
+    // its own, which alone gets the terminal's Ctrl-C (a command after it keeps bash from
+    // running it in its own place).
+    const std::string player = e2e::shell_quote(e2e::bin_dir() + "/tizamar") + " n PRUEBA.LEC";
+    session = std::make_unique<TmuxSession>("bash -c " + e2e::shell_quote("set -m; " + player + "; exit $?"), options);
+  }
+
+  // The learner's program, once it runs.
+  std::optional<int> program() {
+    std::optional<int> pid;
+    session->wait_for(
+        [&] {
+          const std::string text = testing_support::ScratchDir::read_file(marker);
+          if (!text.empty() && text.back() == '\n') pid = std::stoi(text);
+          return pid.has_value();
+        },
+        60000);
+    return pid;
+  }
+};
+
+bool process_gone(int pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Whether `ready` comes true within 30 s, looked at every 20 ms.
+bool eventually(const std::function<bool()>& ready) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(PracticaInALesson, CtrlCMidCheckEndsTheProgramAndTheLessonGoesOn) {
+  CheckFromALesson c;
+  ASSERT_TRUE(c.session->started()) << c.session->error();
+  const std::optional<int> program = c.program();
+  ASSERT_TRUE(program) << "the learner's program did not start";
+  c.session->send_keys({"C-c"});
+  ASSERT_TRUE(c.session->wait_for_text("(pulse Return para continuar)", 30000));
+  EXPECT_TRUE(process_gone(*program));
+  EXPECT_TRUE(std::filesystem::is_empty(c.tmp));
+  EXPECT_FALSE(std::filesystem::exists(c.dir / "tizamar/.progreso"));  // nothing counted
+  c.session->send_keys({"Enter"});
+  ASSERT_TRUE(c.session->wait_for_text("Return continúa", 30000));  // the lesson's screen, at its last key
+  c.session->send_keys({"Enter"});
+  EXPECT_EQ(c.session->wait_exit(30000), 0);
+  EXPECT_TRUE(c.session->modes_restored());
+}
+
+TEST(PracticaInALesson, TheTerminalClosedMidCheckLeavesNothing) {
+  CheckFromALesson c;
+  ASSERT_TRUE(c.session->started()) << c.session->error();
+  const std::optional<int> program = c.program();
+  ASSERT_TRUE(program) << "the learner's program did not start";
+  c.session->tmux({"kill-server"});
+  EXPECT_TRUE(eventually([&] { return process_gone(*program); }));
+  EXPECT_TRUE(eventually([&] { return std::filesystem::is_empty(c.tmp); }));
+}
