@@ -51,14 +51,19 @@ std::vector<std::string_view> command_tail(const std::vector<std::string_view>& 
   return args;
 }
 
-// Lesson text (CP437, in the lesson's block) in UTF-8 for a program: a character
-// that came from the file as a glyph stays that character, where its byte alone
-// would be a control code (a line feed, a tab) on the way.
+// Lesson text (CP437, in the lesson's block) in UTF-8 for a program or the command
+// interpreter: a command goes on as the lesson holds it, as the PC handed it on. So
+// every control code (1-31, 127) stays that code, whichever it is: a tab still parts
+// the shell's words and an Esc still starts a terminal's sequence, where a glyph in
+// their place would make another word. Only a character the file wrote as a glyph
+// (☺, ♪) goes as that character. A replay shows the same text.
 std::string utf8_for_child(const Player& p, std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view one = text.substr(i, 1);
-    out += p.lesson.is_glyph(text.data() + i) ? cp437::to_utf8(one) : cp437::to_utf8_stream(one);
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    const bool control = b < 0x20 || b == 0x7F;
+    if (control && !p.lesson.is_glyph(text.data() + i)) out += text[i];
+    else cp437::append_utf8(out, cp437::kGlyph[b]);
   }
   return out;
 }
@@ -105,7 +110,7 @@ int RunProgram(Player& p, const char* text) {
   if (!p.services.runs_programs()) {
     const char* command = text;
     SkipBlanks(command);
-    p.services.program_not_run(command);
+    p.services.program_not_run(utf8_for_child(p, command));
     return 0;
   }
   const std::vector<std::string_view>& words = flags.words;
@@ -168,7 +173,7 @@ void RunShellCommand(Player& p, const char* text) {
   if (!p.services.runs_programs()) {
     const char* shown = text;
     SkipBlanks(shown);
-    p.services.program_not_run(shown);
+    p.services.program_not_run(utf8_for_child(p, shown));
     return;
   }
   p.console.release_for_child();

@@ -38,8 +38,8 @@ class Services {
   // Lines a run may go through before it stops with StepLimitReached; 0 for no limit.
   virtual std::uint64_t step_limit() { return 0; }
   // False where programs are not to be run (a replay of a lesson): the command
-  // (CP437, as the lesson gives it) is handed to program_not_run instead, and a
-  // program run that way ends with status 0.
+  // (in UTF-8, as a program would get it) is handed to program_not_run instead, and
+  // a program run that way ends with status 0.
   virtual bool runs_programs() { return true; }
   virtual void program_not_run(std::string_view command) { (void)command; }
   // Called with the screen of a fatal report before it waits for its key.
