@@ -58,7 +58,10 @@ void StatusError(Player& p, std::string_view message, std::string_view detail) {
   wait_and_leave(p);
 }
 
-void ScriptError(Player& p, std::string_view message) {
+namespace {
+
+// The error window: the message, then what it is about (the script line) on the next row.
+[[noreturn]] void error_window(Player& p, std::string_view message, std::string_view about, ReportText kind) {
   open_window(p, 1, 1, 12, 80, 16, 2);
   const int right = p.win().right;
   std::string text = " - ";
@@ -67,10 +70,21 @@ void ScriptError(Player& p, std::string_view message) {
   p.console.put_char(7);
   new_line(p);
   write_up_to(p, "   ", right);
-  if (p.script_cursor != nullptr && p.script_cursor < p.lesson.end())
-    write_up_to(p, p.script_cursor, right, ReportText::kLesson);
+  write_up_to(p, about, right, kind);
   write_up_to(p, " ", right);
   wait_and_leave(p);
+}
+
+}  // namespace
+
+void ScriptError(Player& p, std::string_view message) {
+  std::string_view line;
+  if (p.script_cursor != nullptr && p.script_cursor < p.lesson.end()) line = p.script_cursor;
+  error_window(p, message, line, ReportText::kLesson);
+}
+
+void ScriptError(Player& p, std::string_view message, std::string_view file_name) {
+  error_window(p, message, file_name, ReportText::kName);
 }
 
 void BadParameters(Player& p) { ScriptError(p, "Parámetros incorrectos"_cp); }

@@ -1,6 +1,7 @@
 // Running programs over the lesson screen (-, the listing's R key) and the command interpreter (:).
 #include "player/interaction/programs.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ std::string utf8_for_child(const Player& p, std::string_view text) {
   return out;
 }
 
+// What every program the player starts finds in its environment: the depth it
+// would have as a player, one more than this player's.
+platform::ChildVariables child_variables(const Player& p) {
+  return {{kDepthVariable, std::to_string(p.depth + 1)}};
+}
+
 // After a child: shows the prompt after its output, drops the keys typed before
 // it, and waits for Return, sounding the bell for 120 ms at any other key.
 void wait_return_after_child(platform::Host& host, std::string_view prompt) {
@@ -87,6 +94,16 @@ void wait_return_after_child(platform::Host& host, std::string_view prompt) {
 }
 
 }  // namespace
+
+int player_depth(const std::optional<std::string>& value) {
+  if (!value) return 0;
+  int depth = 0;
+  for (char c : *value) {
+    if (!ascii::is_digit(c)) return 0;
+    depth = std::min(depth * 10 + (c - '0'), kMaxPlayerDepth + 1);
+  }
+  return depth;
+}
 
 std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir) {
   return platform::companion_folder(kCoursePrograms, exe_dir, from_exe, installed_dir);
@@ -135,7 +152,7 @@ int RunProgram(Player& p, const char* text) {
   con.release_for_child();
   con.set_output_path(platform::OutputPath::kDirect);
   const platform::ChildResult result =
-      p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir));
+      p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir), child_variables(p));
   if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
 
   set_cursor_visible(p, false);
@@ -177,7 +194,7 @@ void RunShellCommand(Player& p, const char* text) {
     return;
   }
   p.console.release_for_child();
-  p.services.run_command(utf8_for_child(p, command));
+  p.services.run_command(utf8_for_child(p, command), child_variables(p));
   // No screen is saved or restored: the command's output stays over the lesson screen.
   p.console.reclaim_after_child(platform::ChildOutput::kStays);
 }
