@@ -42,24 +42,6 @@ void write_up_to(Player& p, std::string_view text, int last_col, ReportText kind
   LeavePlayer(p, 1);
 }
 
-}  // namespace
-
-void StatusError(Player& p, std::string_view message, std::string_view detail) {
-  show_status(p, {});
-  p.console.set_foreground(p.scheme.screen_fg);
-  p.console.set_background(p.scheme.screen_bg);
-  p.console.move_to(3, kStatusRow);
-  std::string text = "- ";
-  text.append(message);
-  write_up_to(p, text, 78);
-  write_up_to(p, detail, 78, ReportText::kName);
-  write_up_to(p, " ", 78);
-  p.console.put_char(7);
-  wait_and_leave(p);
-}
-
-namespace {
-
 // The error window: the message, then what it is about (the script line) on the next row.
 [[noreturn]] void error_window(Player& p, std::string_view message, std::string_view about, ReportText kind) {
   open_window(p, 1, 1, 12, 80, 16, 2);
@@ -76,6 +58,20 @@ namespace {
 }
 
 }  // namespace
+
+void StatusError(Player& p, std::string_view message, std::string_view detail) {
+  show_status(p, {});
+  p.console.set_foreground(p.scheme.screen_fg);
+  p.console.set_background(p.scheme.screen_bg);
+  p.console.move_to(3, kStatusRow);
+  std::string text = "- ";
+  text.append(message);
+  write_up_to(p, text, 78);
+  write_up_to(p, detail, 78, ReportText::kName);
+  write_up_to(p, " ", 78);
+  p.console.put_char(7);
+  wait_and_leave(p);
+}
 
 void ScriptError(Player& p, std::string_view message) {
   std::string_view line;
