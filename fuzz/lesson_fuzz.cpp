@@ -30,11 +30,11 @@ namespace {
 // The machine of the real player, but programs and commands only pretend to run
 // (a fuzzer must not start whatever it makes up), nothing prints, and runs end.
 struct FuzzServices final : player::Services {
-  platform::ChildResult run_program(std::string_view, const std::vector<std::string>&,
-                                    const platform::SearchPlaces&) override {
+  platform::ChildResult run_program(std::string_view, const std::vector<std::string>&, const platform::SearchPlaces&,
+                                    const platform::ChildVariables&) override {
     return {};
   }
-  platform::ChildResult run_command(std::string_view) override { return {}; }
+  platform::ChildResult run_command(std::string_view, const platform::ChildVariables&) override { return {}; }
   std::unique_ptr<platform::Printer> open_printer() override { return nullptr; }
   std::uint64_t step_limit() override { return 20000; }
 };

@@ -135,6 +135,12 @@ std::string absolute_folder_of(const std::string& path) {
   return dir;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 FileReader::~FileReader() {
   if (fd_ >= 0) ::close(fd_);
 }

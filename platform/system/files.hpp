@@ -36,6 +36,9 @@ std::string locate_named_file(std::string_view name, const std::vector<std::stri
 // The absolute form of the folder that holds `path` (the current folder for a bare name).
 std::string absolute_folder_of(const std::string& path);
 
+// True when both paths name one existing file (links followed), whatever names they give it.
+bool same_file(const std::string& a, const std::string& b);
+
 enum class ReadStatus { kOk, kCannotOpen, kReadError };
 
 struct FileRead {

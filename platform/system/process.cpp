@@ -72,14 +72,28 @@ std::optional<std::string> lookup_candidates(const std::string& dir, std::string
 
 std::string utf8_of(std::string_view cp437_text) { return cp437::to_utf8_stream(cp437_text); }
 
+// This process's environment as "NAME=value" entries, those of the names in
+// `variables` replaced by theirs; made before the fork, where allocating is safe.
+std::vector<std::string> child_environment(const ChildVariables& variables) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry = *e;
+    const std::string_view name = entry.substr(0, entry.find('='));
+    const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const auto& v) { return v.first == name; });
+    if (!replaced) entries.emplace_back(entry);
+  }
+  for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
+  return entries;
+}
+
 // In the child between fork and exec: only async-signal-safe calls. A player
 // killed outright (SIGKILL) takes the child along; one that was gone before the
 // child got this far leaves it nothing to do.
-[[noreturn]] void exec_child(const char* path, char* const argv[], int error_fd, pid_t parent) {
+[[noreturn]] void exec_child(const char* path, char* const argv[], char* const envp[], int error_fd, pid_t parent) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(127);
   reset_signals_in_child();
-  execv(path, argv);
+  execve(path, argv, envp);
   const int e = errno;
   ssize_t ignored = write(error_fd, &e, sizeof e);
   (void)ignored;
@@ -207,12 +221,17 @@ int exit_status_from_wait(int wait_status) {
   return 512;
 }
 
-ChildResult run_file(const std::string& path, const std::string& argv0, const std::vector<std::string>& args) {
+ChildResult run_file(const std::string& path, const std::string& argv0, const std::vector<std::string>& args,
+                     const ChildVariables& variables) {
   std::vector<std::string> words{argv0};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = child_environment(variables);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   // The child reports a failed exec through this pipe; a successful exec closes it.
   int error_pipe[2];
@@ -236,7 +255,7 @@ ChildResult run_file(const std::string& path, const std::string& argv0, const st
   }
   if (pid == 0) {
     close(error_pipe[0]);
-    exec_child(path.c_str(), argv.data(), error_pipe[1], parent);
+    exec_child(path.c_str(), argv.data(), envp.data(), error_pipe[1], parent);
   }
   close(error_pipe[1]);
   // A signal that ends the player ends this child first.
@@ -279,10 +298,10 @@ ChildResult run_program(std::string_view name, const std::vector<std::string>& a
 }
 
 ChildResult run_utf8_program(std::string_view utf8_name, const std::vector<std::string>& utf8_args,
-                             const SearchPlaces& places) {
+                             const SearchPlaces& places, const ChildVariables& variables) {
   const std::optional<std::string> path = find_program(utf8_name, places);
   if (!path) return ChildResult{StartError::kNotFound, ENOENT, 0};
-  return run_file(*path, std::string(utf8_name), utf8_args);
+  return run_file(*path, std::string(utf8_name), utf8_args, variables);
 }
 
 
@@ -296,7 +315,7 @@ ChildResult run_command_interpreter(std::string_view command) {
   return run_utf8_command_interpreter(utf8_of(command));
 }
 
-ChildResult run_utf8_command_interpreter(std::string_view utf8_command) {
+ChildResult run_utf8_command_interpreter(std::string_view utf8_command, const ChildVariables& variables) {
   const std::string interpreter = command_interpreter();
   // A bare name is looked for along PATH only, as a shell would.
   std::optional<std::string> path;
@@ -309,7 +328,7 @@ ChildResult run_utf8_command_interpreter(std::string_view utf8_command) {
   if (!path) return ChildResult{StartError::kNotFound, ENOENT, 0};
   std::vector<std::string> args;
   if (!utf8_command.empty()) args = {"-c", std::string(utf8_command)};
-  return run_file(*path, interpreter, args);
+  return run_file(*path, interpreter, args, variables);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -65,17 +66,23 @@ struct ChildResult {
 // child ended: 0 normally, 1 by SIGINT (Ctrl-C), 2 by any other signal.
 int exit_status_from_wait(int wait_status);
 
+// Variables a child gets besides this process's environment, each in place of one
+// of the same name there: (name, value).
+using ChildVariables = std::vector<std::pair<std::string, std::string>>;
+
 // Starts the file at `path` with argv[0] = `argv0` and the further `args`, without a
 // shell, and waits for its end. While it runs the player ignores the terminal's
-// interrupt, quit and stop keys; the child gets every signal at its default.
-ChildResult run_file(const std::string& path, const std::string& argv0, const std::vector<std::string>& args);
+// interrupt, quit and stop keys; the child gets every signal at its default, and this
+// process's environment with `variables`.
+ChildResult run_file(const std::string& path, const std::string& argv0, const std::vector<std::string>& args,
+                     const ChildVariables& variables = {});
 
 // find_program, then run_file. `name` and `args` are CP437 text, as the player
 // holds it; the child gets them as UTF-8.
 ChildResult run_program(std::string_view name, const std::vector<std::string>& args, const SearchPlaces& places);
 // The same with the name and arguments in UTF-8 already.
 ChildResult run_utf8_program(std::string_view utf8_name, const std::vector<std::string>& utf8_args,
-                             const SearchPlaces& places);
+                             const SearchPlaces& places, const ChildVariables& variables = {});
 
 // The command interpreter: COMSPEC if set, else SHELL, else /bin/sh.
 std::string command_interpreter();
@@ -84,6 +91,6 @@ std::string command_interpreter();
 // command starts it for interactive use. Waits for its end.
 ChildResult run_command_interpreter(std::string_view command);
 // The same with the command line in UTF-8 already.
-ChildResult run_utf8_command_interpreter(std::string_view utf8_command);
+ChildResult run_utf8_command_interpreter(std::string_view utf8_command, const ChildVariables& variables = {});
 
 }  // namespace platform

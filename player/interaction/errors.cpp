@@ -42,6 +42,21 @@ void write_up_to(Player& p, std::string_view text, int last_col, ReportText kind
   LeavePlayer(p, 1);
 }
 
+// The error window: the message, then what it is about (the script line) on the next row.
+[[noreturn]] void error_window(Player& p, std::string_view message, std::string_view about, ReportText kind) {
+  open_window(p, 1, 1, 12, 80, 16, 2);
+  const int right = p.win().right;
+  std::string text = " - ";
+  text.append(message).append(":");
+  write_up_to(p, text, right);
+  p.console.put_char(7);
+  new_line(p);
+  write_up_to(p, "   ", right);
+  write_up_to(p, about, right, kind);
+  write_up_to(p, " ", right);
+  wait_and_leave(p);
+}
+
 }  // namespace
 
 void StatusError(Player& p, std::string_view message, std::string_view detail) {
@@ -59,18 +74,13 @@ void StatusError(Player& p, std::string_view message, std::string_view detail) {
 }
 
 void ScriptError(Player& p, std::string_view message) {
-  open_window(p, 1, 1, 12, 80, 16, 2);
-  const int right = p.win().right;
-  std::string text = " - ";
-  text.append(message).append(":");
-  write_up_to(p, text, right);
-  p.console.put_char(7);
-  new_line(p);
-  write_up_to(p, "   ", right);
-  if (p.script_cursor != nullptr && p.script_cursor < p.lesson.end())
-    write_up_to(p, p.script_cursor, right, ReportText::kLesson);
-  write_up_to(p, " ", right);
-  wait_and_leave(p);
+  std::string_view line;
+  if (p.script_cursor != nullptr && p.script_cursor < p.lesson.end()) line = p.script_cursor;
+  error_window(p, message, line, ReportText::kLesson);
+}
+
+void ScriptError(Player& p, std::string_view message, std::string_view file_name) {
+  error_window(p, message, file_name, ReportText::kName);
 }
 
 void BadParameters(Player& p) { ScriptError(p, "Parámetros incorrectos"_cp); }

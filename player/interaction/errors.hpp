@@ -11,6 +11,9 @@ struct Player;
 
 [[noreturn]] void StatusError(Player& p, std::string_view message, std::string_view detail = {});
 [[noreturn]] void ScriptError(Player& p, std::string_view message);
+// The same with a file name (CP437) where the script line goes: a report made
+// before the lesson is read.
+[[noreturn]] void ScriptError(Player& p, std::string_view message, std::string_view file_name);
 [[noreturn]] void BadParameters(Player& p);
 // Shows a fault thrown by the layers below as its fatal report.
 [[noreturn]] void ReportFault(Player& p, const LessonFault& fault);

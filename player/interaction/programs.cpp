@@ -1,6 +1,7 @@
 // Running programs over the lesson screen (-, the listing's R key) and the command interpreter (:).
 #include "player/interaction/programs.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -51,16 +52,27 @@ std::vector<std::string_view> command_tail(const std::vector<std::string_view>& 
   return args;
 }
 
-// Lesson text (CP437, in the lesson's block) in UTF-8 for a program: a character
-// that came from the file as a glyph stays that character, where its byte alone
-// would be a control code (a line feed, a tab) on the way.
+// Lesson text (CP437, in the lesson's block) in UTF-8 for a program or the command
+// interpreter: a command goes on as the lesson holds it, as the PC handed it on. So
+// every control code (1-31, 127) stays that code, whichever it is: a tab still parts
+// the shell's words and an Esc still starts a terminal's sequence, where a glyph in
+// their place would make another word. Only a character the file wrote as a glyph
+// (☺, ♪) goes as that character. A replay shows the same text.
 std::string utf8_for_child(const Player& p, std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view one = text.substr(i, 1);
-    out += p.lesson.is_glyph(text.data() + i) ? cp437::to_utf8(one) : cp437::to_utf8_stream(one);
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    const bool control = b < 0x20 || b == 0x7F;
+    if (control && !p.lesson.is_glyph(text.data() + i)) out += text[i];
+    else cp437::append_utf8(out, cp437::kGlyph[b]);
   }
   return out;
+}
+
+// What every program the player starts finds in its environment: the depth it
+// would have as a player, one more than this player's.
+platform::ChildVariables child_variables(const Player& p) {
+  return {{kDepthVariable, std::to_string(p.depth + 1)}};
 }
 
 // After a child: shows the prompt after its output, drops the keys typed before
@@ -82,6 +94,16 @@ void wait_return_after_child(platform::Host& host, std::string_view prompt) {
 }
 
 }  // namespace
+
+int player_depth(const std::optional<std::string>& value) {
+  if (!value) return 0;
+  int depth = 0;
+  for (char c : *value) {
+    if (!ascii::is_digit(c)) return 0;
+    depth = std::min(depth * 10 + (c - '0'), kMaxPlayerDepth + 1);
+  }
+  return depth;
+}
 
 std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir) {
   return platform::companion_folder(kCoursePrograms, exe_dir, from_exe, installed_dir);
@@ -105,7 +127,7 @@ int RunProgram(Player& p, const char* text) {
   if (!p.services.runs_programs()) {
     const char* command = text;
     SkipBlanks(command);
-    p.services.program_not_run(command);
+    p.services.program_not_run(utf8_for_child(p, command));
     return 0;
   }
   const std::vector<std::string_view>& words = flags.words;
@@ -130,7 +152,7 @@ int RunProgram(Player& p, const char* text) {
   con.release_for_child();
   con.set_output_path(platform::OutputPath::kDirect);
   const platform::ChildResult result =
-      p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir));
+      p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir), child_variables(p));
   if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
 
   set_cursor_visible(p, false);
@@ -168,11 +190,11 @@ void RunShellCommand(Player& p, const char* text) {
   if (!p.services.runs_programs()) {
     const char* shown = text;
     SkipBlanks(shown);
-    p.services.program_not_run(shown);
+    p.services.program_not_run(utf8_for_child(p, shown));
     return;
   }
   p.console.release_for_child();
-  p.services.run_command(utf8_for_child(p, command));
+  p.services.run_command(utf8_for_child(p, command), child_variables(p));
   // No screen is saved or restored: the command's output stays over the lesson screen.
   p.console.reclaim_after_child(platform::ChildOutput::kStays);
 }

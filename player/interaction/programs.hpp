@@ -1,6 +1,7 @@
 // Running programs over the lesson screen (-), and the command interpreter (:).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/system/process.hpp"
@@ -8,6 +9,15 @@
 namespace player {
 
 struct Player;
+
+// The environment variable that tells a player its depth (Player::depth); past
+// kMaxPlayerDepth a player refuses to play, so that a lesson that starts itself
+// stops there instead of starting players without end.
+inline constexpr const char* kDepthVariable = "TIZAMAR_DEPTH";
+inline constexpr int kMaxPlayerDepth = 16;
+// The depth a value of the variable gives: 0 when there is none or it is not a
+// number; a number past kMaxPlayerDepth counts as kMaxPlayerDepth + 1.
+int player_depth(const std::optional<std::string>& value);
 
 // Runs a command text ("/cr" flags, program, arguments); returns the exit status.
 int RunProgram(Player& p, const char* text);

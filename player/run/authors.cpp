@@ -161,7 +161,7 @@ bool ReplayHost::wait_input(std::deque<platform::KeyCode>& keys, int timeout_ms)
 std::unique_ptr<platform::Printer> ReplayServices::open_printer() { return platform::Printer::open("/dev/null"); }
 
 void ReplayServices::program_not_run(std::string_view command) {
-  host_.write_line("[ejecutaría: " + cp437::to_utf8(command) + "]");
+  host_.write_line("[ejecutaría: " + std::string(command) + "]");
 }
 
 void ReplayServices::fatal_report_shown(const platform::Screen& screen) {

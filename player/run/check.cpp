@@ -39,7 +39,8 @@ bool is_command_letter(char c) { return find_command(c) != nullptr; }
 
 class Checker {
  public:
-  Checker(std::string_view bytes, const std::string& lesson_dir) : bytes_(bytes), lesson_dir_(lesson_dir) {}
+  Checker(std::string_view bytes, const std::string& lesson_dir, const std::string& lesson_file)
+      : bytes_(bytes), lesson_dir_(lesson_dir), lesson_file_(lesson_file) {}
 
   std::vector<Diagnostic> run() {
     check_characters();
@@ -175,7 +176,7 @@ class Checker {
         break;
       case '#': check_type(i, operand); break;
       case '/': check_slash(i, operand); break;
-      case '-': check_run(i, operand); break;
+      case '-': check_run(i, s, operand); break;
       case 'a':
       case 'A': check_answer(i, operand); break;
       case 'm': parameters(i, s, read_menu_operand(operand)); break;
@@ -310,26 +311,31 @@ class Checker {
     return ascii::equal_ignoring_case(name, "TIZAMAR");
   }
 
-  void check_run(std::size_t i, const char* operand) {
-    const RunOperand run = read_run_operand(operand);
+  // The run command of a - line or of an l line (`text`), its faults shown at `where`.
+  void check_run(std::size_t i, const char* where, const char* text) {
+    const RunOperand run = read_run_operand(text);
     if (!run.ok) {
-      at(i, operand - 1, Severity::kError, "Parámetros incorrectos: " + run.why);
+      at(i, where, Severity::kError, "Parámetros incorrectos: " + run.why);
       return;
     }
     // Programs along PATH are not looked for; a lesson that a second player plays is.
     if (!is_player(run.words.front())) return;
     if (run.words.size() > 3) {
-      at(i, operand - 1, Severity::kError,
+      at(i, where, Severity::kError,
          "el reproductor recibiría " + std::to_string(run.words.size() - 1) +
              " palabras y admite dos como mucho (las opciones y la lección)");
       return;
     }
-    if (run.words.size() == 3) {
-      const std::string name(run.words[2]);
-      if (!platform::find_named_file(cp437::to_utf8(name), {lesson_dir_}))
-        at(i, std::strstr(operand, name.c_str()), Severity::kWarning,
-           "no encuentro la lección " + quoted(name) + " ni desde la carpeta actual ni desde la de la lección");
-    }
+    if (run.words.size() < 3) return;
+    const std::string name(run.words[2]);
+    const std::optional<std::string> found = platform::find_named_file(cp437::to_utf8(name), {lesson_dir_});
+    if (!found)
+      at(i, run.words[2].data(), Severity::kWarning,
+         "no encuentro la lección " + quoted(name) + " ni desde la carpeta actual ni desde la de la lección");
+    else if (!lesson_file_.empty() && platform::same_file(*found, lesson_file_))
+      at(i, run.words[2].data(), Severity::kWarning,
+         "la lección " + quoted(name) + " es esta misma: si siempre se llega aquí, cada reproductor empieza otro, " +
+             "y pasados 16 por debajo del primero se para con «Demasiadas lecciones una dentro de otra»");
   }
 
   void check_answer(std::size_t i, const char* operand) {
@@ -375,6 +381,12 @@ class Checker {
     if (!platform::find_named_file(cp437::to_utf8(l.name), {lesson_dir_}))
       at(i, std::strstr(operand, l.name.c_str()), Severity::kWarning,
          "no encuentro el listado " + quoted(l.name) + " ni desde la carpeta actual ni desde la de la lección");
+    // The program the R key runs, as the viewer runs it.
+    if (*l.program != '\0') {
+      const char* program = l.program;
+      SkipBlanks(program);
+      check_run(i, program, l.program);
+    }
   }
 
   void check_call(std::size_t i, const char* operand) {
@@ -501,6 +513,7 @@ class Checker {
 
   std::string_view bytes_;
   std::string lesson_dir_;
+  std::string lesson_file_;
   Lesson lesson_;
   std::vector<Line> lines_;
   std::map<const char*, std::size_t> index_of_;
@@ -513,8 +526,9 @@ class Checker {
 
 }  // namespace
 
-std::vector<Diagnostic> check_lesson(std::string_view bytes, const std::string& lesson_dir) {
-  return Checker(bytes, lesson_dir).run();
+std::vector<Diagnostic> check_lesson(std::string_view bytes, const std::string& lesson_dir,
+                                     const std::string& lesson_file) {
+  return Checker(bytes, lesson_dir, lesson_file).run();
 }
 
 std::string format_diagnostic(const std::string& file, const Diagnostic& d) {
@@ -531,8 +545,8 @@ int check_files(const std::vector<std::string>& files, const TextOut& out, const
       code = 2;
       continue;
     }
-    const std::string folder = platform::absolute_folder_of(platform::locate_named_file(file, {}));
-    for (const Diagnostic& d : check_lesson(read.bytes, folder)) {
+    const std::string path = platform::locate_named_file(file, {});
+    for (const Diagnostic& d : check_lesson(read.bytes, platform::absolute_folder_of(path), path)) {
       out(format_diagnostic(file, d));
       if (d.severity == Severity::kError && code == 0) code = 1;
     }

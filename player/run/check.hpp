@@ -19,8 +19,10 @@ struct Diagnostic {
 
 // Checks a lesson's bytes as the player would load and run them. `lesson_dir` is
 // the lesson's own folder, where the files it names are looked for after the
-// current folder, as the player looks for them.
-std::vector<Diagnostic> check_lesson(std::string_view bytes, const std::string& lesson_dir);
+// current folder, as the player looks for them; `lesson_file` the lesson's own
+// file, to tell a lesson that starts a player on itself (empty: not known).
+std::vector<Diagnostic> check_lesson(std::string_view bytes, const std::string& lesson_dir,
+                                     const std::string& lesson_file = {});
 
 // "FICHERO:LÍNEA:COLUMNA: error: mensaje" (or "aviso"), with a line end.
 std::string format_diagnostic(const std::string& file, const Diagnostic& d);

@@ -9,6 +9,7 @@
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/interaction/programs.hpp"
 #include "player/run/authors.hpp"
 #include "player/run/check.hpp"
 #include "player/run/interpreter.hpp"
@@ -221,8 +222,15 @@ int PlayerMain(const std::vector<std::string>& command_words, const StartupHooks
     p.options.show_title = !options.no_title;
     p.options.bios_output = options.bios_output;
     if (options.bios_output) console.set_output_path(platform::OutputPath::kBios);
+    p.depth = player_depth(platform::get_env(kDepthVariable));
     try {
       SetUpConsole(p);
+      // A lesson that starts itself would start players without end: the one past the
+      // limit reports it over the main screen and ends before it plays anything.
+      if (p.depth > kMaxPlayerDepth) {
+        set_up_main_screen(p, letter);
+        ScriptError(p, "Demasiadas lecciones una dentro de otra"_cp, cp437::file_text_to_cp437(lesson_name));
+      }
       if (p.options.show_title) show_title_sequence(p);
       set_up_main_screen(p, letter);
       LoadLesson(p, lesson_name);

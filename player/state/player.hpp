@@ -51,6 +51,10 @@ struct Player {
 
   bool console_set_up = false;
 
+  // The players that started this one, one inside another (TIZAMAR_DEPTH): 0 for
+  // one started from outside. Every program it starts gets one more.
+  int depth = 0;
+
   // Lines run so far.
   std::uint64_t steps = 0;
 

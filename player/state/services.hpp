@@ -31,15 +31,17 @@ class Services {
   // The printer lpt1, or nullptr when it cannot be opened.
   virtual std::unique_ptr<platform::Printer> open_printer();
   // Finds and runs a program (-) and waits for it; the name and arguments in UTF-8.
+  // The program gets `variables` in its environment.
   virtual platform::ChildResult run_program(std::string_view utf8_name, const std::vector<std::string>& utf8_args,
-                                            const platform::SearchPlaces& places);
+                                            const platform::SearchPlaces& places,
+                                            const platform::ChildVariables& variables);
   // Hands a command line (:, in UTF-8) to the command interpreter and waits for its end.
-  virtual platform::ChildResult run_command(std::string_view utf8_command);
+  virtual platform::ChildResult run_command(std::string_view utf8_command, const platform::ChildVariables& variables);
   // Lines a run may go through before it stops with StepLimitReached; 0 for no limit.
   virtual std::uint64_t step_limit() { return 0; }
   // False where programs are not to be run (a replay of a lesson): the command
-  // (CP437, as the lesson gives it) is handed to program_not_run instead, and a
-  // program run that way ends with status 0.
+  // (in UTF-8, as a program would get it) is handed to program_not_run instead, and
+  // a program run that way ends with status 0.
   virtual bool runs_programs() { return true; }
   virtual void program_not_run(std::string_view command) { (void)command; }
   // Called with the screen of a fatal report before it waits for its key.

@@ -150,6 +150,48 @@ TEST(LessonCheck, ListingsAndLessonsAreLookedForAsThePlayerLooksForThemAndPathIs
   EXPECT_NE(listed(player::check_lesson(lesson, elsewhere.path())), "");
 }
 
+// The lesson's own file named as the player would find it, from the current folder
+// or from the lesson's: any case, '\\' for '/', by a - line or by an l line's program.
+TEST(LessonCheck, ALessonThatStartsAPlayerOnItselfIsWarnedOf) {
+  ScratchDir root;
+  const std::string own = root.write("cursos/Propia.lec", "");
+  root.write("cursos/OTRA.LEC", "");
+  root.write("cursos/TEXTO.TXT", "");
+  ScopedCwd cwd(root.path());
+  const std::string self_warning = "aviso: la lección «%» es esta misma: si siempre se llega aquí, cada reproductor "
+                                   "empieza otro, y pasados 16 por debajo del primero se para con «Demasiadas "
+                                   "lecciones una dentro de otra»\n";
+  const struct {
+    const char* line;
+    const char* warned;  // the column and the name in the warning; "" for none
+  } cases[] = {
+      {"- TIZAMAR n PROPIA.LEC", "13 PROPIA.LEC"},
+      {"  - /cr tizamar.exe bn propia.lec", "24 propia.lec"},
+      {"- TIZAMAR n CURSOS\\PROPIA.LEC", "13 CURSOS\\PROPIA.LEC"},  // from the current folder
+      {"l t1 TEXTO.TXT /c TIZAMAR n Propia.lec", "29 Propia.lec"},
+      {"- TIZAMAR n OTRA.LEC", ""},
+      {"- TIZAMAR n", ""},  // no lesson named: which one plays depends on the folder
+      {"- PROPIA.LEC n PROPIA.LEC", ""},  // no player
+      {"l t1 TEXTO.TXT", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    root.write("cursos/Propia.lec", std::string(c.line) + "\n");
+    std::string out;
+    std::string err;
+    EXPECT_EQ(player::check_files({own}, [&](std::string_view t) { out += t; }, [&](std::string_view t) { err += t; }), 0);
+    std::string expected;
+    if (*c.warned != '\0') {
+      const std::string warned = c.warned;
+      const std::size_t blank = warned.find(' ');
+      expected = own + ":1:" + warned.substr(0, blank) + ": " + self_warning;
+      expected.replace(expected.find('%'), 1, warned.substr(blank + 1));
+    }
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(err, "");
+  }
+}
+
 TEST(LessonCheck, FilesGiveExitZeroOneOrTwoAndDiagnosticsNamedByFile) {
   ScratchDir dir;
   const std::string good = dir.write("BUENA.LEC", "w 1 h3 v3 t1\n\"Hola\nk\nc\n");

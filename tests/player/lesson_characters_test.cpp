@@ -2,6 +2,8 @@
 // control codes, and characters the code page lacks, in text lines and in command lines.
 #include <gtest/gtest.h>
 
+#include "platform/text/cp437.hpp"
+#include "player/run/startup.hpp"
 #include "support/headless_player.hpp"
 
 using testing_support::HeadlessPlayer;
@@ -89,6 +91,47 @@ TEST(LessonCharacters, GlyphsShowAsGlyphsWhereverLessonTextReachesTheScreen) {
     t.play(c.lesson);
     EXPECT_TRUE(shows(t, c.shown));
     EXPECT_EQ(t.host.bells(), bells + c.bells);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What a replay of the lesson writes: the marker lines of the programs it would run.
+std::string replayed_commands(const testing_support::ScratchDir& dir, const std::string& lesson) {
+  std::string out;
+  player::StartupHooks hooks;
+  hooks.open_display = [](std::string&) -> platform::Host* { return nullptr; };
+  hooks.write_console = [&](std::string_view t) { out += t; };
+  hooks.write_out = [&](std::string_view t) { out += t; };
+  hooks.write_err = [&](std::string_view t) { out += t; };
+  hooks.find_lesson = [] { return std::nullopt; };
+  EXPECT_EQ(player::PlayerMain({"--replay", dir.write("TECLAS", ""), "n", dir.write("REPETIR.LEC", lesson)}, hooks), 0)
+      << out;
+  return out;
+}
+
+// Every control code a line can hold (a line end, a carriage return and Ctrl-Z cannot
+// be inside one), in a UTF-8 file right after its own glyph written as a character: the
+// command interpreter, a program's argument and the replay's marker all get the glyph
+// as that character and the code as that code.
+TEST(LessonCharacters, ControlCodesReachCommandsAsTheyStandAndGlyphsAsGlyphs) {
+  for (int b = 1; b < 0x80; b = b == 0x1F ? 0x7F : b + 1) {
+    if (b == '\n' || b == '\r' || b == 0x1A) continue;
+    const std::string code(1, static_cast<char>(b));
+    const std::string both = cp437::to_utf8(code) + code;
+    SCOPED_TRACE(testing::Message() << "byte " << b);
+    HeadlessPlayer t;
+    ScopedCwd cwd(t.dir.path());
+    t.dir.script("shell", "printf '%s' \"$2\" > orden");
+    t.dir.script("prog", "printf '%s|' \"$@\" > argumentos");
+    ScopedEnv comspec("COMSPEC", t.dir / "shell");
+    const std::string lesson = ": x" + both + "y\n- ./prog a" + both + "b\n";
+    EXPECT_EQ(t.play(lesson).end, RunEnd::kExit);
+    EXPECT_EQ(t.dir.read("orden"), " x" + both + "y");
+    EXPECT_EQ(t.dir.read("argumentos"), "a" + both + "b|");
+    EXPECT_EQ(replayed_commands(t.dir, lesson), "[ejecutaría: x" + both + "y]\n[ejecutaría: ./prog a" + both + "b]\n");
   }
 }
 

@@ -39,7 +39,7 @@ TEST(ManPages, RenderWithoutWarnings) {
 TEST(ManPages, ThePlayersPageDocumentsItsOptionsEnvironmentAndExitStatuses) {
   const std::string shown = man("tizamar.1", false);
   for (const char* item : {"--check", "--from", "--replay", "--attributes", "--help", "--version", "TIZAMAR_LPT1",
-                           "TIZAMAR_GRAPHICS", "NO_COLOR", "TIZAMAR_WORKSPACE", "TIZAMAR_LESSON_DIR", "ESTADO DE SALIDA",
+                           "TIZAMAR_GRAPHICS", "NO_COLOR", "TIZAMAR_WORKSPACE", "TIZAMAR_LESSON_DIR", "TIZAMAR_DEPTH", "ESTADO DE SALIDA",
                            "TECLAS"}) {
     EXPECT_NE(shown.find(item), std::string::npos) << item;
   }
