@@ -268,7 +268,7 @@ int TmuxSession::number(const std::string& variable) {
   return s.empty() ? -1 : std::atoi(s.c_str());
 }
 
-bool TmuxSession::wait_for(const std::function<bool()>& ready, int timeout_ms) {
+bool poll_until(const std::function<bool()>& ready, int timeout_ms) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
     if (ready()) return true;
@@ -276,6 +276,8 @@ bool TmuxSession::wait_for(const std::function<bool()>& ready, int timeout_ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
+
+bool TmuxSession::wait_for(const std::function<bool()>& ready, int timeout_ms) { return poll_until(ready, timeout_ms); }
 
 bool TmuxSession::wait_for_text(const std::string& needle, int timeout_ms) {
   return wait_for(

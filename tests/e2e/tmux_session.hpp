@@ -115,6 +115,11 @@ enum class ErrorOutput { kKept, kDropped };
 std::string run_to_end(const std::vector<std::string>& args, int* exit_code = nullptr, const Environment& env = {},
                        ErrorOutput error = ErrorOutput::kKept);
 
+// Calls `ready` every few milliseconds until it holds (true) or `timeout_ms` of wall time
+// have passed (false). The deadline is a safety net: a test waits for what it expects,
+// and a busy machine only makes that come later.
+bool poll_until(const std::function<bool()>& ready, int timeout_ms);
+
 // Single-quotes a word for /bin/sh.
 std::string shell_quote(const std::string& word);
 
