@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/patience.hpp"
+
 namespace e2e {
 
 // How the terminal answers.
@@ -42,7 +44,7 @@ class PtyTerminal {
   bool started() const { return pid_ > 0; }
 
   // Reads and answers until `done` holds for the output so far, or timeout_ms have passed.
-  bool wait_for(const std::function<bool(const std::string&)>& done, int timeout_ms);
+  bool wait_for(const std::function<bool(const std::string&)>& done, int timeout_ms = kPatienceMs);
   // Reads and answers for `ms`.
   void run_for(int ms);
   void type(std::string_view bytes);
@@ -51,7 +53,7 @@ class PtyTerminal {
 
   // The exit status, once the program has ended within timeout_ms; -1 when it has not
   // (or ended by a signal).
-  int wait_exit(int timeout_ms);
+  int wait_exit(int timeout_ms = kPatienceMs);
   bool running();
 
   // Everything the program wrote so far.

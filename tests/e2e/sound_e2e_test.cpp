@@ -52,14 +52,12 @@ struct Ending {
   std::int64_t at_ns = 0;
 };
 
-Ending wait_end(TmuxSession& s, int timeout_ms) {
+Ending wait_end(TmuxSession& s) {
   Ending e;
-  s.wait_for(
-      [&] {
-        std::ifstream ended(s.path("ended"));
-        return static_cast<bool>(ended >> e.at_ns);
-      },
-      timeout_ms);
+  s.wait_for([&] {
+    std::ifstream ended(s.path("ended"));
+    return static_cast<bool>(ended >> e.at_ns);
+  });
   std::ifstream(s.path("code")) >> e.code;
   return e;
 }
@@ -90,7 +88,7 @@ TEST(SoundE2eTest, RecordingHoldsEachToneAtItsPitchAndLengthWithSilenceBetweenAn
   server.start_recording();
   auto s = play("s f 440 d 500\nd 200\ns f 880 d 250\n", server.address());
   ASSERT_TRUE(s->started()) << s->error();
-  const Ending end = wait_end(*s, 30000);
+  const Ending end = wait_end(*s);
   ASSERT_EQ(end.code, 0);
   // The player drains its sound before it ends: everything it played is with the
   // server, and goes on to be recorded.
@@ -134,10 +132,10 @@ constexpr double kMelodyMs = 1800;
 // The wall time from the key to the end of the player: never less than the tones take,
 // and more on a busy machine, whose sleeps end late.
 double time_the_melody(TmuxSession& s) {
-  EXPECT_TRUE(s.wait_for_text("Melodía", 30000));
+  EXPECT_TRUE(s.wait_for_text("Melodía"));
   const std::int64_t started_ns = wall_ns();
   s.send_keys({"Enter"});
-  const Ending end = wait_end(s, 30000);
+  const Ending end = wait_end(s);
   EXPECT_EQ(end.code, 0);
   return static_cast<double>(end.at_ns - started_ns) / 1e6;
 }
@@ -183,13 +181,13 @@ TEST(SoundE2eTest, ConnectsAtTheFirstSoundAndNotBefore) {
   SKIP_WITHOUT_SERVER(server);
   auto s = play("w 1 h3 v2 t1\n\"Antes\nk\ns f 440 d 100\nw 1 h3 v4 t1\n\"Después\nk\n", server.address());
   ASSERT_TRUE(s->started()) << s->error();
-  ASSERT_TRUE(s->wait_for_text("Antes", 30000));
+  ASSERT_TRUE(s->wait_for_text("Antes"));
   EXPECT_EQ(players_connected(server), 0);
   s->send_keys({"Enter"});
-  ASSERT_TRUE(s->wait_for_text("Después", 30000));
+  ASSERT_TRUE(s->wait_for_text("Después"));
   EXPECT_EQ(players_connected(server), 1);
   s->send_keys({"Enter"});
-  EXPECT_EQ(wait_end(*s, 30000).code, 0);
+  EXPECT_EQ(wait_end(*s).code, 0);
 }
 
 // What happens to the server after the first tone has connected the player to it.
@@ -207,17 +205,17 @@ TEST_P(SoundTroubleTest, TonesKeepTheirTimeAndNothingIsPrintedOverTheScreen) {
   auto s = play(
       "w 1 h3 v2 t1\n\"Uno\ns f 440 d 200\nk\ns f 440 d 400\ns f 660 d 400\nw 1 h3 v4 t1\n\"Dos\nk\n", server.address());
   ASSERT_TRUE(s->started()) << s->error();
-  ASSERT_TRUE(s->wait_for_text("Uno", 30000));
-  ASSERT_TRUE(s->wait_for([&] { return players_connected(server) == 1; }, 30000));
+  ASSERT_TRUE(s->wait_for_text("Uno"));
+  ASSERT_TRUE(s->wait_for([&] { return players_connected(server) == 1; }));
   // The first tone heard out, and a tenth of a second of quiet after it: the server
   // has played it all, and answered the player's drain before the key wait.
-  ASSERT_TRUE(s->wait_for([&] { return heard_out(server.recording(), 100); }, 30000));
+  ASSERT_TRUE(s->wait_for([&] { return heard_out(server.recording(), 100); }));
   server.stop_recording();
   if (GetParam() == Trouble::kGoesAway) server.kill();
   else server.freeze();
   const std::int64_t started_ns = wall_ns();
   s->send_keys({"Enter"});
-  ASSERT_TRUE(s->wait_for_text("Dos", 30000));
+  ASSERT_TRUE(s->wait_for_text("Dos"));
   const double elapsed_ms = static_cast<double>(wall_ns() - started_ns) / 1e6;
   std::cout << "two tones after the trouble: " << elapsed_ms << " ms\n";
   // The tones take their time. A server that stopped answering costs at most one
@@ -233,7 +231,7 @@ TEST_P(SoundTroubleTest, TonesKeepTheirTimeAndNothingIsPrintedOverTheScreen) {
     EXPECT_EQ(lower.find("connection"), std::string::npos) << row;
   }
   s->send_keys({"Enter"});
-  EXPECT_EQ(wait_end(*s, 30000).code, 0);
+  EXPECT_EQ(wait_end(*s).code, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, SoundTroubleTest, ::testing::Values(Trouble::kGoesAway, Trouble::kStopsAnswering),

@@ -60,7 +60,6 @@ SoundServer::SoundServer() : socket_(dir_ / "native") {
                    "--load=module-null-sink sink_name=" + std::string(kSink) + " rate=44100 channels=1",
                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_},
                   "");
-  // A busy machine may take seconds over it.
   bool answering = false;
   poll_until(
       [&] {
@@ -73,8 +72,7 @@ SoundServer::SoundServer() : socket_(dir_ / "native") {
         if (std::filesystem::exists(socket_)) run_quietly({"pactl", "info"}, client_env(), &code);
         answering = code == 0;
         return answering;
-      },
-      30000);
+      });
   if (!answering) {
     std::string log = dir_.read("daemon.log");
     error_ = "the sound server did not start: " + log.substr(log.size() > 600 ? log.size() - 600 : 0);

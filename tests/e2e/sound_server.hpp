@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/patience.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace e2e {
@@ -50,9 +51,9 @@ class SoundServer {
   // The samples recorded so far, and how many they are.
   std::vector<std::int16_t> recording() const;
   std::size_t recorded_samples() const;
-  // Records on until `ms` more have been taken down, or for at most `timeout_ms` of wall
-  // time; false at that deadline.
-  bool record_for(int ms, int timeout_ms = 20000);
+  // Records on until `ms` more have been taken down; false if that has not happened by
+  // the deadline.
+  bool record_for(int ms, int timeout_ms = kPatienceMs);
 
   // The names of the clients connected now.
   std::vector<std::string> clients();

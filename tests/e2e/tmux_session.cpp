@@ -8,12 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace e2e {
 
@@ -266,15 +264,6 @@ std::string TmuxSession::format(const std::string& fmt) {
 int TmuxSession::number(const std::string& variable) {
   const std::string s = format("#{" + variable + "}");
   return s.empty() ? -1 : std::atoi(s.c_str());
-}
-
-bool poll_until(const std::function<bool()>& ready, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    if (ready()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
 }
 
 bool TmuxSession::wait_for(const std::function<bool()>& ready, int timeout_ms) { return poll_until(ready, timeout_ms); }

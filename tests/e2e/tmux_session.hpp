@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/patience.hpp"
+
 namespace e2e {
 
 // One cell of the pane as tmux holds it.
@@ -79,12 +81,12 @@ class TmuxSession {
   int number(const std::string& variable);
 
   // Polls every few milliseconds until `ready` holds or the time is up.
-  bool wait_for(const std::function<bool()>& ready, int timeout_ms = 5000);
+  bool wait_for(const std::function<bool()>& ready, int timeout_ms = kPatienceMs);
   // Until some row of the pane contains `needle`.
-  bool wait_for_text(const std::string& needle, int timeout_ms = 5000);
+  bool wait_for_text(const std::string& needle, int timeout_ms = kPatienceMs);
   // Until the command has ended; its exit status as the shell reports it (128 + n
   // for signal n), or nothing when it is still running at the deadline.
-  std::optional<int> wait_exit(int timeout_ms = 5000);
+  std::optional<int> wait_exit(int timeout_ms = kPatienceMs);
   // After wait_exit: the terminal modes are those the command started with.
   bool modes_restored() const;
   // The pane's terminal modes now, as `stty -a` shows them ("-icanon", "opost"...).
@@ -114,11 +116,6 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 enum class ErrorOutput { kKept, kDropped };
 std::string run_to_end(const std::vector<std::string>& args, int* exit_code = nullptr, const Environment& env = {},
                        ErrorOutput error = ErrorOutput::kKept);
-
-// Calls `ready` every few milliseconds until it holds (true) or `timeout_ms` of wall time
-// have passed (false). The deadline is a safety net: a test waits for what it expects,
-// and a busy machine only makes that come later.
-bool poll_until(const std::function<bool()>& ready, int timeout_ms);
 
 // Single-quotes a word for /bin/sh.
 std::string shell_quote(const std::string& word);
