@@ -187,11 +187,14 @@ TEST(PlayerInTerminal, TheDemoLessonPlaysToItsEnd) {
   TmuxSession s(e2e::shell_quote(kPlayerProgram) + " n TIZAMAR.LEC", o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("Bienvenida"));
-  // Return at every prompt, and at the menu its first option (which calls a block and comes
-  // back to the menu) until the last option ends the lesson.
-  for (int i = 0; i < 40 && !s.wait_exit(200).has_value(); ++i) {
-    if (s.wait_for_text("Menú de la lección", 50)) s.send_keys({"Up"});
+  // Return at every prompt, and at the menu Up and Return, for its last option, which
+  // ends the lesson. Each key once the one before has changed the screen.
+  const auto ended = [&] { return s.wait_exit(0).has_value(); };
+  for (int i = 0; i < 40 && !ended(); ++i) {
+    const std::vector<std::string> before = s.text();
+    if (s.wait_for_text("Menú de la lección", 0)) s.send_keys({"Up"});
     s.send_keys({"Enter"});
+    ASSERT_TRUE(s.wait_for([&] { return ended() || s.text() != before; })) << pane_row(s, 10);
   }
   EXPECT_EQ(s.wait_exit(), 0);
   EXPECT_TRUE(s.modes_restored());
@@ -234,7 +237,7 @@ TEST(PlayerOnAnsweringTerminal, DoubleLinesAreRepeatedOnlyWhereTheTerminalRepeat
     o.position_report = r.position_report;
     e2e::PtyTerminal t({kPlayerProgram, "n", lesson}, e2e::Answering::kNothing, o);
     ASSERT_TRUE(t.started()) << r.name;
-    ASSERT_TRUE(t.wait_for([](const std::string& out) { return out.find("para su texto.") != std::string::npos; }, 5000))
+    ASSERT_TRUE(t.wait_for([](const std::string& out) { return out.find("para su texto.") != std::string::npos; }))
         << r.name << ": " << testing::PrintToString(t.output());
     t.run_for(200);
     // After the question (which ends with the request for the device attributes).
@@ -265,6 +268,6 @@ TEST(PlayerOnAnsweringTerminal, DoubleLinesAreRepeatedOnlyWhereTheTerminalRepeat
     }
     EXPECT_EQ(differing, 0) << r.name;
     t.type("\r");
-    EXPECT_EQ(t.wait_exit(5000), 0) << r.name;
+    EXPECT_EQ(t.wait_exit(), 0) << r.name;
   }
 }
