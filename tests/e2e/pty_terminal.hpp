@@ -18,7 +18,7 @@ enum class Answering {
   kSixelTerminal,  // device attributes with sixel (4); the kitty query ignored
   kKitty,          // the kitty query answered OK, then device attributes without sixel
   kNothing,        // no answer at all
-  kLateKitty,      // as kitty, but well after any sensible wait and in two pieces
+  kLateKitty,      // as kitty, but once the program has stopped waiting, and in two pieces
 };
 
 struct PtyOptions {
@@ -75,7 +75,11 @@ class PtyTerminal {
   std::size_t scanned_ = 0;  // output up to here has been looked at for questions
   int questions_ = 0;
   std::function<void()> on_question_;
-  // A late answer: its pieces, and the monotonic times they are due.
+  // A late answer, held until the output goes on past `late_after_`: the program
+  // writes nothing while it waits for an answer.
+  std::string late_answer_;
+  std::size_t late_after_ = 0;
+  // Pieces of answers, and the monotonic times they are due.
   std::vector<std::pair<long long, std::string>> due_;
 };
 
