@@ -63,7 +63,7 @@ TEST(M3GraphicsInATerminal, ReboteDrawsAGrowingTrailAndAKeyGivesTheTextScreenBac
 
   t.send_keys({"x"});
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
   EXPECT_EQ(t.row_text(1), "before");
   EXPECT_EQ(all_rows(t).find("\u2580"), std::string::npos);
 }
@@ -73,7 +73,7 @@ TEST(M3GraphicsInATerminal, EspiralDrawsSpiralsUntilAKey) {
   ASSERT_TRUE(t.wait_for([&] { return count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584") > 20; }));
   t.send_keys({"F1"});  // a whole escape sequence, consumed
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
   EXPECT_EQ(t.row_text(1), "");  // nothing of the key's sequence was left for the shell
 }
 
@@ -113,7 +113,7 @@ TEST(M3GraphicsInATerminal, StoppedTheTerminalIsGivenBackAndTakenAgainOnContinui
   EXPECT_TRUE(t.wait_for_text("\u2580"));  // drawn again whole
   t.send_keys({"q"});
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
 }
 
 TEST(M3GraphicsInATerminal, EndedBySignalTheTerminalIsBackInTextMode) {
@@ -123,7 +123,7 @@ TEST(M3GraphicsInATerminal, EndedBySignalTheTerminalIsBackInTextMode) {
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
   EXPECT_EQ(t.wait_exit(), 128 + 15);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
   EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "icanon"));
 }
 
@@ -138,7 +138,7 @@ TEST(M3GraphicsInATerminal, AHangUpIgnoredByTheParentStaysIgnored) {
   EXPECT_EQ(t.format("#{alternate_on}"), "1");
   t.send_keys({"q"});
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
 }
 
 }  // namespace

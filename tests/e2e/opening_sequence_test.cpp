@@ -94,7 +94,7 @@ TEST_P(OpeningSequenceTest, AKeyShortensItAndTheLessonFollows) {
   EXPECT_FALSE(s.wait_exit(600).has_value());
   s.send_keys({"Enter"});
   EXPECT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(s.number("alternate_on"), 0);
+  EXPECT_EQ(s.wait_for_format("#{alternate_on}", "0"), "0");
   EXPECT_TRUE(s.modes_restored());
 }
 

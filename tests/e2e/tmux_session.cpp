@@ -266,6 +266,12 @@ int TmuxSession::number(const std::string& variable) {
   return s.empty() ? -1 : std::atoi(s.c_str());
 }
 
+std::string TmuxSession::wait_for_format(const std::string& fmt, const std::string& expected) {
+  std::string now;
+  wait_for([&] { return (now = format(fmt)) == expected; });
+  return now;
+}
+
 bool TmuxSession::wait_for(const std::function<bool()>& ready, int timeout_ms) { return poll_until(ready, timeout_ms); }
 
 bool TmuxSession::wait_for_text(const std::string& needle, int timeout_ms) {

@@ -79,6 +79,10 @@ class TmuxSession {
   std::string format(const std::string& fmt);
   // One numeric format variable (alternate_on, cursor_flag, cursor_x, scroll_region_lower...).
   int number(const std::string& variable);
+  // The format once it reads `expected`, or as it reads at the deadline: what a program
+  // wrote just before it ended or waited may not have been read by tmux yet when the
+  // test looks. EXPECT_EQ(s.wait_for_format(f, "0 1"), "0 1") says what it read instead.
+  std::string wait_for_format(const std::string& fmt, const std::string& expected);
 
   // Polls every few milliseconds until `ready` holds or the time is up.
   bool wait_for(const std::function<bool()>& ready, int timeout_ms = kPatienceMs);
