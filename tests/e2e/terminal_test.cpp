@@ -309,11 +309,7 @@ TEST(TerminalE2E, ATerminalThatGoesAwayEndsTheProgramThoughItsHangUpIsIgnored) {
   const int pid = demo_pid(s);
   ASSERT_GT(pid, 0);
   s.tmux({"kill-server"});
-  bool ended = false;
-  for (int i = 0; i < 100 && !ended; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ended = kill(pid, 0) != 0;
-  }
+  const bool ended = e2e::poll_until([&] { return kill(pid, 0) != 0; });
   EXPECT_TRUE(ended) << "the program still runs without its terminal";
   if (!ended) kill(pid, SIGKILL);
 }
