@@ -24,7 +24,6 @@ struct HeardSound {
   // machine held the sound up and the server played silence meanwhile. That is the
   // length of what the player wrote, however late the server got it.
   double heard_ms = 0;
-  double duration_ms() const { return end_ms - start_ms; }
 };
 
 // Starts its own daemon, with no sound card: a null sink, and a socket in a scratch
