@@ -13,7 +13,7 @@ CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DTIZAMAR_WERRO
 # the package and fuzz builds compile file by file, which finds a missing include.
 UNITY = -DTIZAMAR_UNITY=ON
 
-.PHONY: all deps build test unit-test asan-build asan-test package-test fuzz-build fuzz fuzz-test test-cpu run install deb bench clean
+.PHONY: all deps build test unit-test asan-build asan-test package-test fuzz-build fuzz fuzz-test test-cpu test-busy run install deb bench clean
 
 all: build
 
@@ -78,6 +78,11 @@ fuzz-test: fuzz-build
 # time of each of its parts (see scripts/test-cpu.sh).
 test-cpu:
 	scripts/test-cpu.sh
+
+# `make test` three times in a row with every processor kept busy by other work, which a
+# test that leans on an idle machine does not survive (see scripts/test-busy.sh).
+test-busy:
+	scripts/test-busy.sh JOBS=$(JOBS)
 
 run: build
 	cd curso && ../$(BUILD)/bin/tizamar

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "e2e/bin_dir.hpp"
+#include "e2e/patience.hpp"
 #include "e2e/tmux_session.hpp"
 #include "support/latin1_locale.hpp"
 #include "support/scratch_dir.hpp"
@@ -88,7 +89,7 @@ class RawSession {
   bool started() const { return pid_ > 0 && master_ >= 0; }
 
   // Reads until the output so far holds `needle`, or the time is up.
-  bool wait_for(const std::string& needle, int timeout_ms = 5000) {
+  bool wait_for(const std::string& needle, int timeout_ms = e2e::kPatienceMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (output_.find(needle) == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -106,7 +107,7 @@ class RawSession {
   const std::string& output() const { return output_; }
   // The exit status once the player has ended, -1 when it did not end in time.
   // The terminal is read meanwhile, so that the player is never held up writing.
-  int wait_exit(int timeout_ms = 5000) {
+  int wait_exit(int timeout_ms = e2e::kPatienceMs) {
     const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
     if (exited < 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

@@ -28,7 +28,7 @@ SessionOptions in_course_folder() {
 void reach_menu(TmuxSession& s) {
   ASSERT_TRUE(s.wait_for_text("presenta:")) << "no opening sequence";
   s.send_keys({"Space"});  // shortens the opening; the key itself is dropped when the lesson loads
-  ASSERT_TRUE(s.wait_for_text("¡Bienvenido!", 20000));
+  ASSERT_TRUE(s.wait_for_text("¡Bienvenido!"));
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for_text("Las teclas del curso"));
   s.send_keys({"Enter"});
@@ -81,7 +81,7 @@ TEST(CourseInTerminal, StartedInAnEmptyFolderItPlaysTheCourseAndItsLessonsFindTh
   // build tree is played, and its second player finds NUMEROS.LEC beside CURSO.LEC.
   TmuxSession s(e2e::shell_quote(kPlayer) + " n", SessionOptions::sized(80, 25));
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.wait_for_text("¡Bienvenido!", 20000));
+  ASSERT_TRUE(s.wait_for_text("¡Bienvenido!"));
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for_text("Las teclas del curso"));
   s.send_keys({"Enter"});

@@ -61,9 +61,9 @@ TEST(GraphicsAnswers, TheTerminalsAnswerChoosesTheOutputAndIsNoKey) {
     options.height_px = r.width_px > 0 ? 500 : 0;
     PtyTerminal t({m3_path(), "rebote"}, r.answering, options);
     ASSERT_TRUE(t.started()) << r.name;
-    EXPECT_TRUE(t.wait_for([&](const std::string& out) { return shows(out, r.shown); }, 5000))
+    EXPECT_TRUE(t.wait_for([&](const std::string& out) { return shows(out, r.shown); }))
         << r.name << ": no " << name_of(r.shown) << " in " << testing::PrintToString(t.output().substr(0, 300));
-    // Long enough for a late answer to have come whole: the demo goes on, as it would not after a key.
+    // A late answer comes whole within this, and the demo goes on, as it would not after a key.
     t.run_for(1000);
     EXPECT_TRUE(t.running()) << r.name << ": ended as on a key";
     EXPECT_EQ(t.questions(), r.asked ? 1 : 0) << r.name;
@@ -72,6 +72,6 @@ TEST(GraphicsAnswers, TheTerminalsAnswerChoosesTheOutputAndIsNoKey) {
       EXPECT_FALSE(shows(t.output(), other)) << r.name << ": also " << name_of(other);
     }
     t.type("x");
-    EXPECT_EQ(t.wait_exit(5000), 0) << r.name;
+    EXPECT_EQ(t.wait_exit(), 0) << r.name;
   }
 }

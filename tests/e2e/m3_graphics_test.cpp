@@ -48,31 +48,32 @@ double cpu_seconds(int pid) {
 
 TEST(M3GraphicsInATerminal, ReboteDrawsAGrowingTrailAndAKeyGivesTheTextScreenBack) {
   TmuxSession t("echo before; TERM=xterm-256color " + m3() + " rebote", SessionOptions::sized(100, 30));
-  ASSERT_TRUE(t.wait_for([&] { return t.format("#{alternate_on}") == "1"; }, 5000));
+  ASSERT_TRUE(t.wait_for([&] { return t.format("#{alternate_on}") == "1"; }));
   ASSERT_TRUE(t.wait_for_text("\u2580"));
   EXPECT_EQ(t.format("#{cursor_flag}"), "0");
   const int pid = t.command_pid();
   const double cpu_before = cpu_seconds(pid);
-  const int early = count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584");
+  const auto blocks = [&] { return count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584"); };
+  const int early = blocks();
+  // It sleeps between frames rather than keeping a processor busy: over a second and a
+  // half it takes less than a second of processor time (a busy machine gives it less).
   usleep(1500 * 1000);
-  const int later = count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584");
-  EXPECT_GT(later, early) << "the trail grows";
-  // It sleeps between frames rather than keeping a processor busy.
   EXPECT_LT(cpu_seconds(pid) - cpu_before, 1.0);
+  EXPECT_TRUE(t.wait_for([&] { return blocks() > early; })) << "the trail grows";
 
   t.send_keys({"x"});
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
   EXPECT_EQ(t.row_text(1), "before");
   EXPECT_EQ(all_rows(t).find("\u2580"), std::string::npos);
 }
 
 TEST(M3GraphicsInATerminal, EspiralDrawsSpiralsUntilAKey) {
   TmuxSession t("TERM=xterm-256color " + m3() + " espiral", SessionOptions::sized(80, 24));
-  ASSERT_TRUE(t.wait_for([&] { return count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584") > 20; }, 5000));
+  ASSERT_TRUE(t.wait_for([&] { return count(all_rows(t), "\u2580") + count(all_rows(t), "\u2584") > 20; }));
   t.send_keys({"F1"});  // a whole escape sequence, consumed
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
   EXPECT_EQ(t.row_text(1), "");  // nothing of the key's sequence was left for the shell
 }
 
@@ -92,24 +93,27 @@ TEST(M3GraphicsInATerminal, WithoutColourTheDemosRefuseWithTheirMessage) {
 namespace {
 
 TEST(M3GraphicsInATerminal, StoppedTheTerminalIsGivenBackAndTakenAgainOnContinuing) {
-  // A shell with job control, as at a prompt: Ctrl-Z stops the job, fg brings it back.
-  TmuxSession t("bash -c " + e2e::shell_quote("set -m; TERM=xterm-256color " + m3() + " rebote; sleep 1; fg"),
+  // A shell with job control, as at a prompt: Ctrl-Z stops the job, fg brings it back
+  // once the test has looked at the terminal and says so with the file "go".
+  TmuxSession t("bash -c " + e2e::shell_quote("set -m; TERM=xterm-256color " + m3() +
+                                              " rebote; until [ -e go ]; do sleep 0.05; done; fg"),
                 SessionOptions::sized(80, 24));
   ASSERT_TRUE(t.wait_for_text("\u2580"));
   const std::vector<int> job = e2e::child_pids(t.command_pid());  // bash's one job
   ASSERT_FALSE(job.empty());
   const int pid = job.front();
   kill(pid, SIGTSTP);
-  ASSERT_TRUE(t.wait_for([&] { return t.format("#{alternate_on} #{cursor_flag}") == "0 1"; }, 900));
+  ASSERT_TRUE(t.wait_for([&] { return t.format("#{alternate_on} #{cursor_flag}") == "0 1"; }));
   EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "icanon"));
   EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "opost"));
 
-  ASSERT_TRUE(t.wait_for([&] { return t.format("#{alternate_on} #{cursor_flag}") == "1 0"; }, 3000));
+  std::ofstream(t.path("go")).flush();
+  ASSERT_TRUE(t.wait_for([&] { return t.format("#{alternate_on} #{cursor_flag}") == "1 0"; }));
   EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "-icanon"));
   EXPECT_TRUE(t.wait_for_text("\u2580"));  // drawn again whole
   t.send_keys({"q"});
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
 }
 
 TEST(M3GraphicsInATerminal, EndedBySignalTheTerminalIsBackInTextMode) {
@@ -119,7 +123,7 @@ TEST(M3GraphicsInATerminal, EndedBySignalTheTerminalIsBackInTextMode) {
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
   EXPECT_EQ(t.wait_exit(), 128 + 15);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
   EXPECT_TRUE(e2e::has_terminal_mode(t.terminal_modes(), "icanon"));
 }
 
@@ -134,7 +138,7 @@ TEST(M3GraphicsInATerminal, AHangUpIgnoredByTheParentStaysIgnored) {
   EXPECT_EQ(t.format("#{alternate_on}"), "1");
   t.send_keys({"q"});
   EXPECT_EQ(t.wait_exit(), 0);
-  EXPECT_EQ(t.format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(t.wait_for_format("#{alternate_on} #{cursor_flag}", "0 1"), "0 1");
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ TEST(M3OrdenaInATerminal, OneSortThenF6) {
       "Seleccione F1..F6:",
   };
   for (int r = 1; r <= 14; ++r) EXPECT_EQ(t.row_text(r), menu[r - 1]) << "row " << r;
-  EXPECT_EQ(t.format("#{cursor_x},#{cursor_y} #{cursor_flag}"), "19,13 1");  // shown while a key is awaited
+  // The cursor is shown once a key is awaited.
+  EXPECT_EQ(t.wait_for_format("#{cursor_x},#{cursor_y} #{cursor_flag}", "19,13 1"), "19,13 1");
 
   // Raw keys, and output without translation: a line feed alone does not return.
   const std::string raw = t.terminal_modes();
@@ -113,8 +114,13 @@ TEST(M3OrdenaInATerminal, OneSortThenF6) {
   ASSERT_TRUE(t.wait_for_text("Seleccione F1..F6:"));
   t.send_keys({"F6"});
   EXPECT_EQ(t.wait_exit(), 0);
-  for (const std::string& row : t.text()) EXPECT_EQ(trimmed(row), "");
-  EXPECT_EQ(t.format("#{cursor_flag}"), "1");
+  const auto blank = [&] {
+    for (const std::string& row : t.text())
+      if (!trimmed(row).empty()) return false;
+    return true;
+  };
+  EXPECT_TRUE(t.wait_for(blank)) << t.row_text(1);
+  EXPECT_EQ(t.wait_for_format("#{cursor_flag}", "1"), "1");
   const std::string cooked = t.terminal_modes();
   for (const char* mode : {"opost", "icanon", "echo", "icrnl"}) EXPECT_TRUE(has_terminal_mode(cooked, mode)) << mode << " in " << cooked;
 }
@@ -134,14 +140,14 @@ TEST(M3OrdenaInATerminal, TheTerminalIsGivenBackWhenTheProgramIsEndedBySignal) {
     ASSERT_TRUE(t.wait_for_text("Pulse Return para continuar:"));
     // Selection compares every pair of the 200 once and exchanges at every place.
     EXPECT_EQ(t.row_text(2), "Comparaciones: 19900   Movimientos: 600");
-    EXPECT_EQ(t.format("#{cursor_flag}"), "1") << "waiting for Return";
+    EXPECT_EQ(t.wait_for_format("#{cursor_flag}", "1"), "1") << "waiting for Return";
     // The program is the only child of the pane's shell.
     const int pid = t.command_pid();
     ASSERT_GT(pid, 0);
     kill(pid, signal.number);
     const std::optional<int> status = t.wait_exit();
     EXPECT_GT(status, 128) << signal.name;  // ended by the signal itself, after giving the terminal back
-    EXPECT_EQ(t.format("#{cursor_flag}"), "1") << signal.name;
+    EXPECT_EQ(t.wait_for_format("#{cursor_flag}", "1"), "1") << signal.name;
     const std::string cooked = t.terminal_modes();
     for (const char* mode : {"opost", "icanon", "echo"}) EXPECT_TRUE(has_terminal_mode(cooked, mode)) << signal.name << " " << mode;
   }

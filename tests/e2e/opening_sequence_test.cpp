@@ -79,19 +79,22 @@ TEST_P(OpeningSequenceTest, AKeyShortensItAndTheLessonFollows) {
   EXPECT_EQ(cells[4][35].glyph, "p");
 
   // A key: the rest of the title and the credits draw without pausing, and the
-  // blinking and the colour cycle are left out.
+  // blinking and the colour cycle are left out. Without it, the pauses and steps
+  // after "presenta:" take over 14 s, and still over 11 s of them are ahead four
+  // seconds on: only that tells a shortened sequence from a whole one, however long
+  // the machine takes over the rest.
   const auto pressed = std::chrono::steady_clock::now();
   s.send_keys({"x"});
-  ASSERT_TRUE(s.wait_for_text("Hola desde la lección", 10000)) << s.text()[11];
+  ASSERT_TRUE(s.wait_for_text("Hola desde la lección")) << s.text()[11];
   const auto took = std::chrono::steady_clock::now() - pressed;
-  EXPECT_LT(took, std::chrono::milliseconds(5000)) << "without the key the sequence runs on for over 12 s";
+  EXPECT_LT(took, std::chrono::seconds(10)) << "the key did not shorten the sequence";
   EXPECT_NE(s.text()[1].find("Lección de prueba"), std::string::npos) << s.text()[1];
 
   // The key was kept for start-up to drop after loading: the prompt still waits.
   EXPECT_FALSE(s.wait_exit(600).has_value());
   s.send_keys({"Enter"});
   EXPECT_EQ(s.wait_exit(), 0);
-  EXPECT_EQ(s.number("alternate_on"), 0);
+  EXPECT_EQ(s.wait_for_format("#{alternate_on}", "0"), "0");
   EXPECT_TRUE(s.modes_restored());
 }
 

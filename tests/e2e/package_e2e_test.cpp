@@ -80,7 +80,7 @@ TEST_F(InstalledPackage, PlaysTheInstalledCourseAndItsLessonsInTheInstalledPlaye
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("presenta:")) << "no opening sequence";
   s.send_keys({"Space"});
-  ASSERT_TRUE(s.wait_for_text("¡Bienvenido!", 20000));
+  ASSERT_TRUE(s.wait_for_text("¡Bienvenido!"));
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for_text("Las teclas del curso"));
   s.send_keys({"Enter"});

@@ -53,12 +53,12 @@ platform::Screen headless_screen(const std::string& lesson_path, int keys_before
   return host.screen_at_last_wait();
 }
 
-// What tmux holds for a screen cell drawn with 256 colours: the glyph and its colours,
-// as the renderer sends them.
-void expect_pane_shows(TmuxSession& s, const platform::Screen& screen) {
+// The cells where the pane differs from the screen drawn with 256 colours, as the
+// renderer sends them: each with its glyph and colours, and what tmux holds there.
+std::vector<std::string> pane_differences(TmuxSession& s, const platform::Screen& screen) {
   const auto cells = s.cells();
-  ASSERT_GE(cells.size(), 25u);
-  int differing = 0;
+  if (cells.size() < 25u) return {"the pane has " + std::to_string(cells.size()) + " rows"};
+  std::vector<std::string> differing;
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const platform::Cell& c = screen.at(col, row);
@@ -73,12 +73,22 @@ void expect_pane_shows(TmuxSession& s, const platform::Screen& screen) {
       const bool fg_seen = glyph != " ";
       const bool same = got.glyph == glyph &&
                         (got.trailing || (got.bg == bg && (!fg_seen || (got.fg == fg && got.blink == look.blink))));
-      if (!same && differing++ < 20)
-        ADD_FAILURE() << "cell (" << col << "," << row << "): expected '" << glyph << "' " << fg << "/" << bg
-                      << ", the pane has '" << got.glyph << "' " << got.fg << "/" << got.bg;
+      if (!same)
+        differing.push_back("cell (" + std::to_string(col) + "," + std::to_string(row) + "): expected '" + glyph +
+                            "' " + std::to_string(fg) + "/" + std::to_string(bg) + ", the pane has '" + got.glyph +
+                            "' " + std::to_string(got.fg) + "/" + std::to_string(got.bg));
     }
   }
-  EXPECT_EQ(differing, 0);
+  return differing;
+}
+
+// The pane comes to show the screen. A picture may reach tmux in more than one read,
+// and the text a test waited for come before the rest.
+void expect_pane_shows(TmuxSession& s, const platform::Screen& screen) {
+  std::vector<std::string> differing;
+  s.wait_for([&] { return (differing = pane_differences(s, screen)).empty(); });
+  for (std::size_t i = 0; i < std::min<std::size_t>(differing.size(), 20); ++i) ADD_FAILURE() << differing[i];
+  EXPECT_EQ(differing.size(), 0u);
 }
 
 std::string pane_row(TmuxSession& s, int row) {
@@ -137,9 +147,9 @@ TEST(PlayerInTerminal, ShowsTheLessonWindowsAsTheCellModelHoldsThem) {
   TmuxSession& s = *p.session;
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("con su sombra.")) << pane_row(s, 16);
-  EXPECT_EQ(s.number("alternate_on"), 1);
-  EXPECT_EQ(s.number("cursor_flag"), 1);  // the key prompt's cursor blinks on the status line
   expect_pane_shows(s, headless_screen(p.lesson_path, 0));
+  // The key prompt's cursor blinks on the status line.
+  EXPECT_EQ(s.wait_for_format("#{alternate_on} #{cursor_flag}", "1 1"), "1 1");
 
   s.send_keys({"Enter"});  // c: the window beneath comes back, then a line more
   ASSERT_TRUE(s.wait_for_text("Cerrada la de encima."));
@@ -148,7 +158,7 @@ TEST(PlayerInTerminal, ShowsTheLessonWindowsAsTheCellModelHoldsThem) {
   s.send_keys({"Enter"});
   EXPECT_EQ(s.wait_exit(), 0);
   EXPECT_TRUE(s.modes_restored());
-  EXPECT_EQ(s.number("alternate_on"), 0);
+  EXPECT_EQ(s.wait_for_format("#{alternate_on}", "0"), "0");
 }
 
 TEST(PlayerInTerminal, AStatusLineReportWaitsForOneKeyAndEndsWithCode1) {
@@ -156,16 +166,14 @@ TEST(PlayerInTerminal, AStatusLineReportWaitsForOneKeyAndEndsWithCode1) {
   TmuxSession& s = *p.session;
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("- Etiqueta no encontrada: nada")) << pane_row(s, 24);
-  EXPECT_EQ(pane_row(s, 24).find("║ - Etiqueta no encontrada: nada "), 0u);
-  EXPECT_EQ(s.number("cursor_flag"), 1);
-  EXPECT_EQ(s.number("cursor_x"), 33);
-  EXPECT_EQ(s.number("cursor_y"), 23);
   expect_pane_shows(s, headless_screen(p.lesson_path, 0));
+  EXPECT_EQ(pane_row(s, 24).find("║ - Etiqueta no encontrada: nada "), 0u);
+  EXPECT_EQ(s.wait_for_format("#{cursor_flag} #{cursor_x},#{cursor_y}", "1 33,23"), "1 33,23");
   EXPECT_FALSE(s.wait_exit(300).has_value());  // it waits for the key
   s.send_keys({"a"});
   EXPECT_EQ(s.wait_exit(), 1);
   EXPECT_TRUE(s.modes_restored());
-  EXPECT_EQ(s.number("alternate_on"), 0);
+  EXPECT_EQ(s.wait_for_format("#{alternate_on}", "0"), "0");
 }
 
 TEST(PlayerInTerminal, AScriptErrorShowsItsWindowWithTheLineAndEndsWithCode1) {
@@ -173,9 +181,9 @@ TEST(PlayerInTerminal, AScriptErrorShowsItsWindowWithTheLineAndEndsWithCode1) {
   TmuxSession& s = *p.session;
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("Instrucción no válida")) << pane_row(s, 13);
+  expect_pane_shows(s, headless_screen(p.lesson_path, 0));
   EXPECT_EQ(pane_row(s, 13).find("║  - Instrucción no válida:"), 0u);
   EXPECT_EQ(pane_row(s, 14).find("║    Esto no es una orden "), 0u);
-  expect_pane_shows(s, headless_screen(p.lesson_path, 0));
   s.send_keys({"Enter"});
   EXPECT_EQ(s.wait_exit(), 1);
   EXPECT_TRUE(s.modes_restored());
@@ -187,11 +195,14 @@ TEST(PlayerInTerminal, TheDemoLessonPlaysToItsEnd) {
   TmuxSession s(e2e::shell_quote(kPlayerProgram) + " n TIZAMAR.LEC", o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("Bienvenida"));
-  // Return at every prompt, and at the menu its first option (which calls a block and comes
-  // back to the menu) until the last option ends the lesson.
-  for (int i = 0; i < 40 && !s.wait_exit(200).has_value(); ++i) {
-    if (s.wait_for_text("Menú de la lección", 50)) s.send_keys({"Up"});
+  // Return at every prompt, and at the menu Up and Return, for its last option, which
+  // ends the lesson. Each key once the one before has changed the screen.
+  const auto ended = [&] { return s.wait_exit(0).has_value(); };
+  for (int i = 0; i < 40 && !ended(); ++i) {
+    const std::vector<std::string> before = s.text();
+    if (s.wait_for_text("Menú de la lección", 0)) s.send_keys({"Up"});
     s.send_keys({"Enter"});
+    ASSERT_TRUE(s.wait_for([&] { return ended() || s.text() != before; })) << pane_row(s, 10);
   }
   EXPECT_EQ(s.wait_exit(), 0);
   EXPECT_TRUE(s.modes_restored());
@@ -234,37 +245,41 @@ TEST(PlayerOnAnsweringTerminal, DoubleLinesAreRepeatedOnlyWhereTheTerminalRepeat
     o.position_report = r.position_report;
     e2e::PtyTerminal t({kPlayerProgram, "n", lesson}, e2e::Answering::kNothing, o);
     ASSERT_TRUE(t.started()) << r.name;
-    ASSERT_TRUE(t.wait_for([](const std::string& out) { return out.find("para su texto.") != std::string::npos; }, 5000))
-        << r.name << ": " << testing::PrintToString(t.output());
-    t.run_for(200);
+    // The cells the terminal, carrying the output out, shows otherwise than the model.
+    std::vector<std::string> differing;
+    const auto differences = [&](const std::string& out) {
+      differing.clear();
+      testing_support::AnsiTerminal shown(25, 80, testing_support::Margins::kWrapOnNextCharacter, true);
+      shown.feed(out);
+      if (!shown.error().empty()) differing.push_back(shown.error());
+      for (int row = 1; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+          const platform::Cell& c = model.at(col, row);
+          const platform::CellLook look = platform::cell_look(c.attr, platform::ColourDepth::kColour256);
+          testing_support::VirtualTerminal::Cell want;
+          if (!look.blank && c.ch != ' ' && c.ch != 0 && c.ch != 0xFF) {
+            want.glyph.clear();
+            cp437::append_utf8(want.glyph, cp437::kGlyph[c.ch]);
+          }
+          want.pen = {look.fg, look.bg, look.bold, look.blink, look.reverse};
+          const testing_support::VirtualTerminal::Cell& got = shown.screen().at(col, row);
+          if (!testing_support::VirtualTerminal::look_alike(got, want))
+            differing.push_back("cell (" + std::to_string(col) + "," + std::to_string(row) + ") shows '" + got.glyph +
+                                "', not '" + want.glyph + "'");
+        }
+      }
+      return differing.empty();
+    };
+    // Read until the whole picture has come, which can take more than one read.
+    EXPECT_TRUE(t.wait_for(differences)) << r.name << ": " << testing::PrintToString(t.output());
+    for (std::size_t i = 0; i < std::min<std::size_t>(differing.size(), 10); ++i) ADD_FAILURE() << r.name << ": " << differing[i];
     // After the question (which ends with the request for the device attributes).
     const std::size_t asked = t.output().find("\x1b[6n\x1b[c");
     ASSERT_NE(asked, std::string::npos) << r.name;
     const std::string drawn = t.output().substr(asked);
     EXPECT_EQ(testing_support::repeats_a_double_line(drawn), r.repeated)
         << r.name << ": " << testing::PrintToString(drawn);
-    testing_support::AnsiTerminal shown(25, 80, testing_support::Margins::kWrapOnNextCharacter, true);
-    shown.feed(t.output());
-    EXPECT_EQ(shown.error(), "") << r.name;
-    int differing = 0;
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) {
-        const platform::Cell& c = model.at(col, row);
-        const platform::CellLook look = platform::cell_look(c.attr, platform::ColourDepth::kColour256);
-        testing_support::VirtualTerminal::Cell want;
-        if (!look.blank && c.ch != ' ' && c.ch != 0 && c.ch != 0xFF) {
-          want.glyph.clear();
-          cp437::append_utf8(want.glyph, cp437::kGlyph[c.ch]);
-        }
-        want.pen = {look.fg, look.bg, look.bold, look.blink, look.reverse};
-        const testing_support::VirtualTerminal::Cell& got = shown.screen().at(col, row);
-        if (!testing_support::VirtualTerminal::look_alike(got, want) && differing++ < 10)
-          ADD_FAILURE() << r.name << ": cell (" << col << "," << row << ") shows '" << got.glyph << "', not '"
-                        << want.glyph << "'";
-      }
-    }
-    EXPECT_EQ(differing, 0) << r.name;
     t.type("\r");
-    EXPECT_EQ(t.wait_exit(5000), 0) << r.name;
+    EXPECT_EQ(t.wait_exit(), 0) << r.name;
   }
 }

@@ -40,12 +40,14 @@ bool same_cells(const Cells& a, const Cells& b) {
   return true;
 }
 
-// The pane once the player has finished drawing: two captures in a row alike. A
-// picture may reach the terminal in more than one write, and the row a test waits
-// for may come before the others.
+// The pane once the player has finished drawing: two captures a tenth of a second
+// apart alike. A picture reaches the terminal in reads of a few kilobytes, each handed
+// on by the kernel in a moment of its own, and the row a test waits for may come
+// before the others.
 Cells settled_cells(TmuxSession& s) {
   Cells last = s.cells();
   s.wait_for([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     Cells now = s.cells();
     const bool same = same_cells(now, last);
     last = std::move(now);
@@ -199,11 +201,16 @@ TEST(ProgramsE2E, TheViewerScrolledLineByLineShowsWhatItShowsDrawnInFull) {
     };
     ASSERT_TRUE(at_top(0)) << size.cols;
     const Cells first = settled_cells(s);
-    // Down to line 3 and back: scrolled up, then down.
-    for (const char* key : {"Down", "Down", "Down"}) s.send_keys({key});
-    ASSERT_TRUE(at_top(3)) << size.cols;
-    for (const char* key : {"Up", "Up"}) s.send_keys({key});
-    ASSERT_TRUE(at_top(1)) << size.cols;
+    // Down to line 3 and back: scrolled up, then down. The viewer drops the keys typed
+    // while it takes one, so each waits for the one before.
+    for (int top = 1; top <= 3; ++top) {
+      s.send_keys({"Down"});
+      ASSERT_TRUE(at_top(top)) << size.cols;
+    }
+    for (int top = 2; top >= 1; --top) {
+      s.send_keys({"Up"});
+      ASSERT_TRUE(at_top(top)) << size.cols;
+    }
     const Cells scrolled = settled_cells(s);
     s.send_keys({"Up"});
     EXPECT_TRUE(s.wait_for([&] { return same_cells(s.cells(), first); })) << size.cols;

@@ -22,8 +22,7 @@ constexpr std::string_view kPositionRequest = "\x1b[6n";
 constexpr std::string_view kSixelAttributes = "\x1b[?63;1;2;4;6;9;15;22c";  // a VT340-like terminal
 constexpr std::string_view kKittyOk = "\x1b_Gi=31;OK\x1b\\";
 constexpr std::string_view kKittyAttributes = "\x1b[?62;c";
-// After the program has stopped waiting, and in two pieces further apart than an Esc's wait.
-constexpr int kLateMs = 400;
+// A late answer comes in two pieces further apart than an Esc's wait.
 constexpr int kLatePieceGapMs = 80;
 
 long long now_ms() {
@@ -96,13 +95,10 @@ void PtyTerminal::answer() {
         // The query came first: kitty answers it, then the attributes.
         type(std::string(kKittyOk) + std::string(kKittyAttributes));
         break;
-      case Answering::kLateKitty: {
-        const std::string reply = std::string(kKittyOk) + std::string(kKittyAttributes);
-        const std::size_t half = kKittyOk.size() / 2;
-        due_.emplace_back(now_ms() + kLateMs, reply.substr(0, half));
-        due_.emplace_back(now_ms() + kLateMs + kLatePieceGapMs, reply.substr(half));
+      case Answering::kLateKitty:
+        late_answer_ = std::string(kKittyOk) + std::string(kKittyAttributes);
+        late_after_ = from;
         break;
-      }
       case Answering::kNothing:
         break;
     }
@@ -138,6 +134,12 @@ void PtyTerminal::read_for(int ms) {
     }
     output_.append(buf, static_cast<std::size_t>(n));
     answer();
+    if (!late_answer_.empty() && output_.size() > late_after_) {
+      const std::size_t half = kKittyOk.size() / 2;
+      due_.emplace_back(now_ms(), late_answer_.substr(0, half));
+      due_.emplace_back(now_ms() + kLatePieceGapMs, late_answer_.substr(half));
+      late_answer_.clear();
+    }
   }
 }
 

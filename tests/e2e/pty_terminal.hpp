@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/patience.hpp"
+
 namespace e2e {
 
 // How the terminal answers.
@@ -16,7 +18,7 @@ enum class Answering {
   kSixelTerminal,  // device attributes with sixel (4); the kitty query ignored
   kKitty,          // the kitty query answered OK, then device attributes without sixel
   kNothing,        // no answer at all
-  kLateKitty,      // as kitty, but well after any sensible wait and in two pieces
+  kLateKitty,      // as kitty, but once the program has stopped waiting, and in two pieces
 };
 
 struct PtyOptions {
@@ -42,7 +44,7 @@ class PtyTerminal {
   bool started() const { return pid_ > 0; }
 
   // Reads and answers until `done` holds for the output so far, or timeout_ms have passed.
-  bool wait_for(const std::function<bool(const std::string&)>& done, int timeout_ms);
+  bool wait_for(const std::function<bool(const std::string&)>& done, int timeout_ms = kPatienceMs);
   // Reads and answers for `ms`.
   void run_for(int ms);
   void type(std::string_view bytes);
@@ -51,7 +53,7 @@ class PtyTerminal {
 
   // The exit status, once the program has ended within timeout_ms; -1 when it has not
   // (or ended by a signal).
-  int wait_exit(int timeout_ms);
+  int wait_exit(int timeout_ms = kPatienceMs);
   bool running();
 
   // Everything the program wrote so far.
@@ -73,7 +75,11 @@ class PtyTerminal {
   std::size_t scanned_ = 0;  // output up to here has been looked at for questions
   int questions_ = 0;
   std::function<void()> on_question_;
-  // A late answer: its pieces, and the monotonic times they are due.
+  // A late answer, held until the output goes on past `late_after_`: the program
+  // writes nothing while it waits for an answer.
+  std::string late_answer_;
+  std::size_t late_after_ = 0;
+  // Pieces of answers, and the monotonic times they are due.
   std::vector<std::pair<long long, std::string>> due_;
 };
 

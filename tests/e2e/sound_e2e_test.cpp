@@ -9,12 +9,12 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/bin_dir.hpp"
 #include "e2e/sound_server.hpp"
 #include "e2e/tmux_session.hpp"
+#include "platform/system/speaker.hpp"
 
 namespace {
 
@@ -52,20 +52,25 @@ struct Ending {
   std::int64_t at_ns = 0;
 };
 
-Ending wait_end(TmuxSession& s, int timeout_ms) {
+Ending wait_end(TmuxSession& s) {
   Ending e;
-  s.wait_for(
-      [&] {
-        std::ifstream ended(s.path("ended"));
-        return static_cast<bool>(ended >> e.at_ns);
-      },
-      timeout_ms);
+  s.wait_for([&] {
+    std::ifstream ended(s.path("ended"));
+    return static_cast<bool>(ended >> e.at_ns);
+  });
   std::ifstream(s.path("code")) >> e.code;
   return e;
 }
 
 bool within(double measured, double expected, double fraction) {
   return std::abs(measured - expected) <= expected * fraction;
+}
+
+// Something was heard, and the last `quiet_ms` of the recording are quiet.
+bool heard_out(const std::vector<std::int16_t>& recording, double quiet_ms) {
+  const double recorded_ms = static_cast<double>(recording.size()) * 1000.0 / e2e::kRecordRateHz;
+  return recorded_ms > quiet_ms && e2e::peak_between(recording, 0, recorded_ms - quiet_ms) >= kQuiet * 10 &&
+         e2e::peak_between(recording, recorded_ms - quiet_ms, recorded_ms) < kQuiet;
 }
 
 // The server names a client after its program.
@@ -83,9 +88,11 @@ TEST(SoundE2eTest, RecordingHoldsEachToneAtItsPitchAndLengthWithSilenceBetweenAn
   server.start_recording();
   auto s = play("s f 440 d 500\nd 200\ns f 880 d 250\n", server.address());
   ASSERT_TRUE(s->started()) << s->error();
-  const Ending end = wait_end(*s, 10000);
+  const Ending end = wait_end(*s);
   ASSERT_EQ(end.code, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // The player drains its sound before it ends: everything it played is with the
+  // server, and goes on to be recorded.
+  ASSERT_TRUE(server.record_for(400));
   const std::vector<std::int16_t> recording = server.stop_recording();
 
   const std::vector<HeardSound> sounds = e2e::find_sounds(recording);
@@ -95,15 +102,16 @@ TEST(SoundE2eTest, RecordingHoldsEachToneAtItsPitchAndLengthWithSilenceBetweenAn
     double ms;
   } expected[] = {{440, 500}, {880, 250}};
   for (std::size_t i = 0; i < 2; ++i) {
-    std::cout << "tone " << i + 1 << ": " << sounds[i].frequency_hz << " Hz, " << sounds[i].duration_ms() << " ms\n";
+    std::cout << "tone " << i + 1 << ": " << sounds[i].frequency_hz << " Hz, " << sounds[i].heard_ms << " ms\n";
     EXPECT_TRUE(within(sounds[i].frequency_hz, expected[i].hz, 0.02)) << sounds[i].frequency_hz << " Hz";
-    EXPECT_TRUE(within(sounds[i].duration_ms(), expected[i].ms, 0.10)) << sounds[i].duration_ms() << " ms";
+    EXPECT_TRUE(within(sounds[i].heard_ms, expected[i].ms, 0.10)) << sounds[i].heard_ms << " ms";
   }
   const double gap_ms = sounds[1].start_ms - sounds[0].end_ms;
   std::cout << "gap: " << gap_ms << " ms\n";
-  // The second tone starts a new stretch of sound, whose way through the server can be
-  // a few milliseconds shorter than the first one's (which also opened the stream).
-  EXPECT_TRUE(within(gap_ms, 200, 0.20)) << gap_ms << " ms";
+  // The pause is the player's sleep, which a busy machine can only lengthen. The second
+  // tone starts a new stretch of sound, whose way through the server can be a few
+  // milliseconds shorter than the first one's (which also opened the stream).
+  EXPECT_GE(gap_ms, 200 * 0.8);
   EXPECT_LT(e2e::peak_between(recording, sounds[0].end_ms + 1, sounds[1].start_ms - 1), kQuiet);
   // After the last tone: silence, over more than the player's drain at the end.
   const double recorded_ms = static_cast<double>(recording.size()) * 1000.0 / e2e::kRecordRateHz;
@@ -121,15 +129,19 @@ const char* const kMelody =
     "s f 700 d 700\n";
 constexpr double kMelodyMs = 1800;
 
+// The wall time from the key to the end of the player: never less than the tones take,
+// and more on a busy machine, whose sleeps end late.
 double time_the_melody(TmuxSession& s) {
-  EXPECT_TRUE(s.wait_for_text("Melodía", 10000));
+  EXPECT_TRUE(s.wait_for_text("Melodía"));
   const std::int64_t started_ns = wall_ns();
   s.send_keys({"Enter"});
-  const Ending end = wait_end(s, 10000);
+  const Ending end = wait_end(s);
   EXPECT_EQ(end.code, 0);
   return static_cast<double>(end.at_ns - started_ns) / 1e6;
 }
 
+// With a server the sum is in the recording: the tones one after another, each of its
+// length in samples, nothing between them.
 TEST(SoundE2eTest, BackToBackTonesTakeTheSumOfTheirDurationsWithAServer) {
   SoundServer server;
   SKIP_WITHOUT_SERVER(server);
@@ -138,29 +150,30 @@ TEST(SoundE2eTest, BackToBackTonesTakeTheSumOfTheirDurationsWithAServer) {
   ASSERT_TRUE(s->started()) << s->error();
   const double elapsed_ms = time_the_melody(*s);
   std::cout << "melody with a server: " << elapsed_ms << " ms\n";
-  EXPECT_TRUE(within(elapsed_ms, kMelodyMs, 0.10)) << elapsed_ms << " ms";
+  EXPECT_GE(elapsed_ms, kMelodyMs);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(server.record_for(300));
   const std::vector<HeardSound> sounds = e2e::find_sounds(server.stop_recording());
   ASSERT_EQ(sounds.size(), 3u);
   const double hz[] = {600, 500, 700};
   const double ms[] = {600, 500, 700};
   for (std::size_t i = 0; i < 3; ++i) {
-    std::cout << "melody tone " << i + 1 << ": " << sounds[i].frequency_hz << " Hz, " << sounds[i].duration_ms() << " ms\n";
+    std::cout << "melody tone " << i + 1 << ": " << sounds[i].frequency_hz << " Hz, " << sounds[i].heard_ms << " ms\n";
     EXPECT_TRUE(within(sounds[i].frequency_hz, hz[i], 0.02)) << sounds[i].frequency_hz << " Hz";
-    EXPECT_TRUE(within(sounds[i].duration_ms(), ms[i], 0.10)) << sounds[i].duration_ms() << " ms";
+    EXPECT_TRUE(within(sounds[i].heard_ms, ms[i], 0.10)) << sounds[i].heard_ms << " ms";
   }
   // Only the fades part one tone from the next: no gap is added between them.
   for (std::size_t i = 0; i + 1 < 3; ++i) EXPECT_LT(sounds[i + 1].start_ms - sounds[i].end_ms, 5) << "after tone " << i + 1;
 }
 
+// Without one each tone is the terminal's bell, and the player still sleeps out its length.
 TEST(SoundE2eTest, BackToBackTonesTakeTheSumOfTheirDurationsWithoutAServer) {
   testing_support::ScratchDir nowhere;
   auto s = play(kMelody, "unix:" + (nowhere / "no-server-here"));
   ASSERT_TRUE(s->started()) << s->error();
   const double elapsed_ms = time_the_melody(*s);
   std::cout << "melody without a server: " << elapsed_ms << " ms\n";
-  EXPECT_TRUE(within(elapsed_ms, kMelodyMs, 0.10)) << elapsed_ms << " ms";
+  EXPECT_GE(elapsed_ms, kMelodyMs);
 }
 
 TEST(SoundE2eTest, ConnectsAtTheFirstSoundAndNotBefore) {
@@ -168,13 +181,13 @@ TEST(SoundE2eTest, ConnectsAtTheFirstSoundAndNotBefore) {
   SKIP_WITHOUT_SERVER(server);
   auto s = play("w 1 h3 v2 t1\n\"Antes\nk\ns f 440 d 100\nw 1 h3 v4 t1\n\"Después\nk\n", server.address());
   ASSERT_TRUE(s->started()) << s->error();
-  ASSERT_TRUE(s->wait_for_text("Antes", 10000));
+  ASSERT_TRUE(s->wait_for_text("Antes"));
   EXPECT_EQ(players_connected(server), 0);
   s->send_keys({"Enter"});
-  ASSERT_TRUE(s->wait_for_text("Después", 5000));
+  ASSERT_TRUE(s->wait_for_text("Después"));
   EXPECT_EQ(players_connected(server), 1);
   s->send_keys({"Enter"});
-  EXPECT_EQ(wait_end(*s, 5000).code, 0);
+  EXPECT_EQ(wait_end(*s).code, 0);
 }
 
 // What happens to the server after the first tone has connected the player to it.
@@ -188,23 +201,29 @@ class SoundTroubleTest : public ::testing::TestWithParam<Trouble> {};
 TEST_P(SoundTroubleTest, TonesKeepTheirTimeAndNothingIsPrintedOverTheScreen) {
   SoundServer server;
   SKIP_WITHOUT_SERVER(server);
+  server.start_recording();
   auto s = play(
       "w 1 h3 v2 t1\n\"Uno\ns f 440 d 200\nk\ns f 440 d 400\ns f 660 d 400\nw 1 h3 v4 t1\n\"Dos\nk\n", server.address());
   ASSERT_TRUE(s->started()) << s->error();
-  ASSERT_TRUE(s->wait_for_text("Uno", 10000));
-  ASSERT_TRUE(s->wait_for([&] { return players_connected(server) == 1; }, 3000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the first tone heard out
+  ASSERT_TRUE(s->wait_for_text("Uno"));
+  ASSERT_TRUE(s->wait_for([&] { return players_connected(server) == 1; }));
+  // The first tone heard out, and a tenth of a second of quiet after it: the server
+  // has played it all, and answered the player's drain before the key wait.
+  ASSERT_TRUE(s->wait_for([&] { return heard_out(server.recording(), 100); }));
+  server.stop_recording();
   if (GetParam() == Trouble::kGoesAway) server.kill();
   else server.freeze();
   const std::int64_t started_ns = wall_ns();
   s->send_keys({"Enter"});
-  ASSERT_TRUE(s->wait_for_text("Dos", 8000));
+  ASSERT_TRUE(s->wait_for_text("Dos"));
   const double elapsed_ms = static_cast<double>(wall_ns() - started_ns) / 1e6;
   std::cout << "two tones after the trouble: " << elapsed_ms << " ms\n";
-  // The tones take their time; a server that stopped answering costs at most one
-  // time-out, at the wait for the key after them.
+  // The tones take their time. A server that stopped answering costs at most one
+  // time-out, at the wait for the key after them, and one that went away none: before
+  // "Dos" the player spends less than a time-out (a second) over the tones' time. The
+  // bound is the time-out's, however long the tones took on this machine.
   EXPECT_GE(elapsed_ms, 800);
-  EXPECT_LE(elapsed_ms, GetParam() == Trouble::kGoesAway ? 880 : 800 + 1500);
+  EXPECT_LT(elapsed_ms, 800 + std::min(platform::kOpenTimeoutMs, platform::kDrainSlackMs));
   for (const std::string& row : s->text()) {
     std::string lower = row;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -212,7 +231,7 @@ TEST_P(SoundTroubleTest, TonesKeepTheirTimeAndNothingIsPrintedOverTheScreen) {
     EXPECT_EQ(lower.find("connection"), std::string::npos) << row;
   }
   s->send_keys({"Enter"});
-  EXPECT_EQ(wait_end(*s, 5000).code, 0);
+  EXPECT_EQ(wait_end(*s).code, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, SoundTroubleTest, ::testing::Values(Trouble::kGoesAway, Trouble::kStopsAnswering),

@@ -61,17 +61,18 @@ SoundServer::SoundServer() : socket_(dir_ / "native") {
                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_},
                   "");
   bool answering = false;
-  for (int i = 0; i < 100 && !answering; ++i) {
-    int status = 0;
-    if (waitpid(daemon_, &status, WNOHANG) == daemon_) {
-      daemon_ = -1;
-      break;
-    }
-    int code = -1;
-    if (std::filesystem::exists(socket_)) run_quietly({"pactl", "info"}, client_env(), &code);
-    answering = code == 0;
-    if (!answering) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  poll_until(
+      [&] {
+        int status = 0;
+        if (waitpid(daemon_, &status, WNOHANG) == daemon_) {
+          daemon_ = -1;
+          return true;
+        }
+        int code = -1;
+        if (std::filesystem::exists(socket_)) run_quietly({"pactl", "info"}, client_env(), &code);
+        answering = code == 0;
+        return answering;
+      });
   if (!answering) {
     std::string log = dir_.read("daemon.log");
     error_ = "the sound server did not start: " + log.substr(log.size() > 600 ? log.size() - 600 : 0);
@@ -128,17 +129,33 @@ void SoundServer::start_recording() {
   recorder_ = spawn({"parec", "--raw", "--format=s16le", "--rate=44100", "--channels=1", "--latency-msec=10",
                      "--device=" + std::string(kSink) + ".monitor"},
                     dir_ / "recording.raw");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The ticking sink gives the recorder silence as soon as it is connected.
+  record_for(50);
 }
 
 std::vector<std::int16_t> SoundServer::stop_recording() {
   stop_process(recorder_, SIGINT);
+  return recording();
+}
+
+std::vector<std::int16_t> SoundServer::recording() const {
   const std::string bytes = dir_.read("recording.raw");
   std::vector<std::int16_t> samples(bytes.size() / 2);
   for (std::size_t i = 0; i < samples.size(); ++i)
     samples[i] = static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
                                            (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
   return samples;
+}
+
+std::size_t SoundServer::recorded_samples() const {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(dir_ / "recording.raw", error);
+  return error ? 0 : static_cast<std::size_t>(bytes / 2);
+}
+
+bool SoundServer::record_for(int ms, int timeout_ms) {
+  const std::size_t until = recorded_samples() + static_cast<std::size_t>(ms) * kRecordRateHz / 1000;
+  return poll_until([&] { return recorded_samples() >= until; }, timeout_ms);
 }
 
 std::vector<std::string> SoundServer::clients() {
@@ -199,6 +216,7 @@ std::vector<HeardSound> find_sounds(const std::vector<std::int16_t>& samples, in
     HeardSound s;
     s.start_ms = static_cast<double>(start) / per_ms;
     s.end_ms = static_cast<double>(end) / per_ms;
+    s.heard_ms = s.end_ms - s.start_ms;
     // The middle, clear of the fades, for the frequency.
     const std::size_t margin = (end - start) / 10;
     if (end - start > 2 * margin + 64)
@@ -231,6 +249,7 @@ std::vector<HeardSound> find_sounds(const std::vector<std::int16_t>& samples, in
       const bool same_pitch = std::abs(s.frequency_hz - before.frequency_hz) <= 0.02 * before.frequency_hz;
       if (same_pitch && s.start_ms - before.end_ms < kDropoutMs) {
         before.end_ms = s.end_ms;
+        before.heard_ms += s.heard_ms;
         continue;
       }
     }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/patience.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace e2e {
@@ -19,7 +20,10 @@ struct HeardSound {
   double start_ms = 0;
   double end_ms = 0;
   double frequency_hz = 0;  // the strongest frequency of its steady middle
-  double duration_ms() const { return end_ms - start_ms; }
+  // How much of it was sound: its length less the dropouts inside it, where a busy
+  // machine held the sound up and the server played silence meanwhile. That is the
+  // length of what the player wrote, however late the server got it.
+  double heard_ms = 0;
 };
 
 // Starts its own daemon, with no sound card: a null sink, and a socket in a scratch
@@ -39,10 +43,16 @@ class SoundServer {
   // The value of PULSE_SERVER that reaches it.
   std::string address() const { return "unix:" + socket_; }
 
-  // Starts recording the sink's monitor into a file; stop_recording ends it and gives
-  // the samples (mono, kRecordRateHz).
+  // Starts recording the sink's monitor into a file, and returns once the recorder
+  // is taking it down; stop_recording ends it and gives the samples (mono, kRecordRateHz).
   void start_recording();
   std::vector<std::int16_t> stop_recording();
+  // The samples recorded so far, and how many they are.
+  std::vector<std::int16_t> recording() const;
+  std::size_t recorded_samples() const;
+  // Records on until `ms` more have been taken down; false if that has not happened by
+  // the deadline.
+  bool record_for(int ms, int timeout_ms = kPatienceMs);
 
   // The names of the clients connected now.
   std::vector<std::string> clients();

@@ -143,9 +143,8 @@ int demo_pid(const TmuxSession& s) {
 
 // The terminal is as the demo found it: main screen, cursor shown, whole-screen scrolling, same modes.
 void expect_terminal_given_back(TmuxSession& s) {
-  EXPECT_EQ(s.number("alternate_on"), 0);
-  EXPECT_EQ(s.number("cursor_flag"), 1);
-  EXPECT_EQ(s.format("#{scroll_region_upper}-#{scroll_region_lower}"), "0-39");
+  EXPECT_EQ(s.wait_for_format("#{alternate_on} #{cursor_flag} #{scroll_region_upper}-#{scroll_region_lower}", "0 1 0-39"),
+            "0 1 0-39");
   EXPECT_TRUE(s.modes_restored()) << slurp(s.path("modes"));
 }
 
@@ -310,11 +309,7 @@ TEST(TerminalE2E, ATerminalThatGoesAwayEndsTheProgramThoughItsHangUpIsIgnored) {
   const int pid = demo_pid(s);
   ASSERT_GT(pid, 0);
   s.tmux({"kill-server"});
-  bool ended = false;
-  for (int i = 0; i < 100 && !ended; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ended = kill(pid, 0) != 0;
-  }
+  const bool ended = e2e::poll_until([&] { return kill(pid, 0) != 0; });
   EXPECT_TRUE(ended) << "the program still runs without its terminal";
   if (!ended) kill(pid, SIGKILL);
 }

@@ -8,12 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace e2e {
 
@@ -268,14 +266,13 @@ int TmuxSession::number(const std::string& variable) {
   return s.empty() ? -1 : std::atoi(s.c_str());
 }
 
-bool TmuxSession::wait_for(const std::function<bool()>& ready, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  for (;;) {
-    if (ready()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+std::string TmuxSession::wait_for_format(const std::string& fmt, const std::string& expected) {
+  std::string now;
+  wait_for([&] { return (now = format(fmt)) == expected; });
+  return now;
 }
+
+bool TmuxSession::wait_for(const std::function<bool()>& ready, int timeout_ms) { return poll_until(ready, timeout_ms); }
 
 bool TmuxSession::wait_for_text(const std::string& needle, int timeout_ms) {
   return wait_for(

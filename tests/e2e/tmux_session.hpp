@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/patience.hpp"
+
 namespace e2e {
 
 // One cell of the pane as tmux holds it.
@@ -77,14 +79,18 @@ class TmuxSession {
   std::string format(const std::string& fmt);
   // One numeric format variable (alternate_on, cursor_flag, cursor_x, scroll_region_lower...).
   int number(const std::string& variable);
+  // The format once it reads `expected`, or as it reads at the deadline: what a program
+  // wrote just before it ended or waited may not have been read by tmux yet when the
+  // test looks. EXPECT_EQ(s.wait_for_format(f, "0 1"), "0 1") says what it read instead.
+  std::string wait_for_format(const std::string& fmt, const std::string& expected);
 
   // Polls every few milliseconds until `ready` holds or the time is up.
-  bool wait_for(const std::function<bool()>& ready, int timeout_ms = 5000);
+  bool wait_for(const std::function<bool()>& ready, int timeout_ms = kPatienceMs);
   // Until some row of the pane contains `needle`.
-  bool wait_for_text(const std::string& needle, int timeout_ms = 5000);
+  bool wait_for_text(const std::string& needle, int timeout_ms = kPatienceMs);
   // Until the command has ended; its exit status as the shell reports it (128 + n
   // for signal n), or nothing when it is still running at the deadline.
-  std::optional<int> wait_exit(int timeout_ms = 5000);
+  std::optional<int> wait_exit(int timeout_ms = kPatienceMs);
   // After wait_exit: the terminal modes are those the command started with.
   bool modes_restored() const;
   // The pane's terminal modes now, as `stty -a` shows them ("-icanon", "opost"...).

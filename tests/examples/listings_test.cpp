@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -88,12 +89,15 @@ TEST(CourseListings, StandardStreamProgramsBehaveLikeTheExamplePrograms) {
     const std::string exe = compile(row.program);
     // The programs that draw seed with the clock's second (PALABRA's draw chooses who
     // plays first): the two agree when they start in the same second, so a pair that
-    // straddles one is run again. A real difference stays through every try.
-    auto listing = run_process(exe, {}, cp437::from_utf8(row.input));
-    auto example = run_process(bin_path(row.file), {row.program}, row.input);
-    for (int again = 0; again < 2 && cp437::to_utf8_stream(listing.out) != example.out; ++again) {
+    // straddles one is run again, however often a busy machine makes it. A pair that
+    // began and ended within one second must agree.
+    testing_support::ProcessResult listing;
+    testing_support::ProcessResult example;
+    for (int run = 0; run < 100; ++run) {
+      const std::time_t before = std::time(nullptr);
       listing = run_process(exe, {}, cp437::from_utf8(row.input));
       example = run_process(bin_path(row.file), {row.program}, row.input);
+      if (cp437::to_utf8_stream(listing.out) == example.out || std::time(nullptr) == before) break;
     }
     EXPECT_EQ(cp437::to_utf8_stream(listing.out), example.out) << row.program << " with input:\n" << row.input;
     EXPECT_EQ(listing.exit_code, example.exit_code) << row.program << " with input:\n" << row.input;

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 #include <optional>
 
 #include "platform/system/printer.hpp"
@@ -120,11 +121,16 @@ TEST(PrinterSpooler, ASpoolerThatEndsEarlyMakesThePrinterNotReady) {
   ScopedEnv path("PATH", tmp / "bin");
   auto printer = Printer::open("");
   ASSERT_NE(printer, nullptr);
-  // Writes go into the pipe until the spooler has gone; then the pipe is broken.
+  // Writes go into the pipe until the spooler has gone; then the pipe is broken. The
+  // spooler goes once a busy machine lets it run: a line every few milliseconds till
+  // then, for what the pipe does not take waits in the printer.
   const std::string line(1024, 'x');
   PrinterFault fault = PrinterFault::kNone;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (fault == PrinterFault::kNone && std::chrono::steady_clock::now() < deadline) fault = printer->write(line);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (fault == PrinterFault::kNone && std::chrono::steady_clock::now() < deadline) {
+    fault = printer->write(line);
+    if (fault == PrinterFault::kNone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   EXPECT_EQ(fault, PrinterFault::kNotReady);
 }
 

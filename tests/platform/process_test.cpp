@@ -302,7 +302,7 @@ std::pair<pid_t, pid_t> player_with_child(const ScratchDir& tmp, const std::stri
     _exit(0);
   }
   pid_t child = 0;
-  for (int waited = 0; waited < 5000 && child == 0; waited += 10) {
+  for (int waited = 0; waited < 30000 && child == 0; waited += 10) {
     child = std::atoi(ScratchDir::read_file(pid_file).c_str());
     if (child == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -318,10 +318,10 @@ TEST(RunFile, ASignalThatEndsThePlayerEndsItsChildFirst) {
     const char* child_body;  // how the child meets it
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, "exec sleep 30"},
-      {"SIGHUP", SIGHUP, "exec sleep 30"},
-      {"SIGTERM, the child ignoring it", SIGTERM, "trap '' TERM; exec sleep 30"},
-      {"SIGKILL: nothing to catch", SIGKILL, "exec sleep 30"},
+      {"SIGTERM", SIGTERM, "exec sleep 300"},
+      {"SIGHUP", SIGHUP, "exec sleep 300"},
+      {"SIGTERM, the child ignoring it", SIGTERM, "trap '' TERM; exec sleep 300"},
+      {"SIGKILL: nothing to catch", SIGKILL, "exec sleep 300"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -332,7 +332,7 @@ TEST(RunFile, ASignalThatEndsThePlayerEndsItsChildFirst) {
     int status = 0;
     ASSERT_EQ(waitpid(player, &status, 0), player);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
-    EXPECT_TRUE(ends_within(child, 3000));
+    EXPECT_TRUE(ends_within(child, 30000));
     kill(child, SIGKILL);  // in case it did not
   }
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -12,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/raw_terminal.hpp"
+#include "support/pty_output.hpp"
 
 namespace {
 
@@ -81,20 +82,14 @@ struct PtyStdio {
   void type(std::string_view bytes) const {
     EXPECT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
-  std::string shown() const {
-    std::string out;
-    char buf[4096];
-    pollfd p{master, POLLIN, 0};
-    while (poll(&p, 1, 20) > 0) {
-      const ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-    return out;
-  }
+  std::string shown() const { return testing_support::read_all_written(master, STDOUT_FILENO); }
 };
 
 using SteadyClock = std::chrono::steady_clock;
+
+// A time limit for a question already answered, so long that no busy machine takes it to
+// find the answer: reaching it means the answer was missed.
+constexpr int kAskLimitMs = 30000;
 
 // The checks come after the pseudo-terminal has given standard output back, where gtest reports them.
 TEST(RawTerminal, AskingEndsWithTheDeviceAttributesAndKeepsTheKeysTypedMeanwhile) {
@@ -108,13 +103,14 @@ TEST(RawTerminal, AskingEndsWithTheDeviceAttributesAndKeepsTheKeysTypedMeanwhile
     // Typed and answered before the question is read: a key, kitty's answer, the attributes, another key.
     pty.type("a\x1b_Gi=31;OK\x1b\\\x1b[?62;4cb");
     const auto start = SteadyClock::now();
-    replies = terminal->ask("\x1b[c", 5000);
+    replies = terminal->ask("\x1b[c", kAskLimitMs);
     took = SteadyClock::now() - start;
     asked = pty.shown();
     while (keys.size() < 2 && terminal->wait_keys(keys, 1000)) {
     }
   }
-  EXPECT_LT(took, std::chrono::milliseconds(2000));
+  // It ended at the attributes, not at its time limit.
+  EXPECT_LT(took, std::chrono::milliseconds(kAskLimitMs));
   EXPECT_EQ(replies, (std::vector<std::string>{"\x1b_Gi=31;OK\x1b\\", "\x1b[?62;4c"}));
   EXPECT_EQ(asked, "\x1b[c");
   EXPECT_EQ(keys, (std::deque<platform::KeyCode>{'a', 'b'}));
@@ -134,8 +130,12 @@ TEST(RawTerminal, ATerminalThatAnswersNothingCostsTheWaitAndALateAnswerIsNoKey) 
     terminal->wait_keys(keys, 100);
   }
   EXPECT_TRUE(replies.empty());
-  EXPECT_GE(waited, std::chrono::milliseconds(100));
-  EXPECT_LT(waited, std::chrono::milliseconds(1000));
+  // The terminal counts its clock's whole milliseconds: measured finer, the wait may end
+  // up to one short of them. It ends at its limit, not a second later: a second is the
+  // terminal's longest wait of its own (for the rest of a reply begun), which is what
+  // tells them apart however busy the machine.
+  EXPECT_GE(waited, std::chrono::milliseconds(99));
+  EXPECT_LT(waited, std::chrono::milliseconds(100 + platform::KeyDecoder::kReplyWaitMs));
   EXPECT_TRUE(keys.empty()) << keys.front();
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,12 +17,14 @@
 #include <string>
 
 #include "platform/screen/console.hpp"
+#include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/tty.hpp"
 #include "platform/render/terminal_host.hpp"
 #include "platform/terminal/terminfo.hpp"
 #include "platform/screen/colours.hpp"
 #include "platform/text/cp437.hpp"
 #include "support/latin1_locale.hpp"
+#include "support/pty_output.hpp"
 #include "support/scratch_dir.hpp"
 #include "support/ansi_terminal.hpp"
 
@@ -50,18 +51,8 @@ struct Pty {
     if (slave >= 0) close(slave);
     if (master >= 0) close(master);
   }
-  // Everything the host has written so far.
-  std::string output(int quiet_ms = 50) {
-    std::string out;
-    char buf[65536];
-    pollfd p{master, POLLIN, 0};
-    while (poll(&p, 1, quiet_ms) > 0) {
-      const ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-    return out;
-  }
+  // Everything the host has written since the last look.
+  std::string output() const { return testing_support::read_all_written(master, slave); }
   void type(std::string_view bytes) { [[maybe_unused]] ssize_t n = write(master, bytes.data(), bytes.size()); }
 };
 
@@ -106,7 +97,7 @@ TEST(TerminalHost, RefusesWhatIsNoTextTerminal) {
     close(fds[0]);
     close(fds[1]);
     // A refused terminal is left as it was.
-    EXPECT_EQ(pty.output(0), "") << r.name;
+    EXPECT_EQ(pty.output(), "") << r.name;
   }
 }
 
@@ -461,29 +452,25 @@ TEST(TerminalHost, TheTerminalIsAskedWhetherItRepeatsGlyphsOfSeveralBytes) {
     ws.ws_col = 80;
     ws.ws_row = 25;
     ioctl(pty.master, TIOCSWINSZ, &ws);
-    // The test plays the terminal while the host starts: it answers once asked.
-    std::string asked;
-    std::thread terminal([&] {
-      if (r.answer.empty()) return;
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      char buf[4096];
-      while (asked.find("\x1b[c") == std::string::npos && std::chrono::steady_clock::now() < until) {
-        pollfd p{pty.master, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0) continue;
-        const ssize_t n = read(pty.master, buf, sizeof buf);
-        if (n > 0) asked.append(buf, static_cast<std::size_t>(n));
-      }
-      pty.type(r.answer);
-    });
+    // The terminal's answer is there before the host asks: the host waits 150 ms for
+    // it, which a test answering once asked could miss on a busy machine. The host
+    // cannot tell the difference. Raw, so that the line discipline neither echoes the
+    // answer nor holds it for a line's end.
+    termios raw{};
+    ASSERT_EQ(tcgetattr(pty.slave, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &raw), 0);
+    pty.type(r.answer);
     std::string error;
     const auto opening = std::chrono::steady_clock::now();
     auto host = platform::open_terminal(pty.slave, pty.slave, error);
     const auto opened = std::chrono::steady_clock::now();
-    terminal.join();
     ASSERT_NE(host, nullptr) << r.name << ": " << error;
-    EXPECT_LT(opened - opening, std::chrono::milliseconds(1000)) << r.name;
+    // The host waits a short while for an answer (150 ms), not as long as a second, the
+    // decoder's wait for the rest of a reply begun: only a second tells those apart.
+    EXPECT_LT(opened - opening, std::chrono::milliseconds(platform::KeyDecoder::kReplyWaitMs)) << r.name;
     host->present(first, platform::CursorView{1, 1, false}, platform::VideoMode::kColour80);
-    const std::string sent = asked + pty.output();
+    const std::string sent = pty.output();
     constexpr std::string_view kQuestion = "\x1b[2;1H\u2550\x1b[1b\x1b[6n\x1b[c";
     const std::size_t question = sent.find(kQuestion);
     ASSERT_NE(question, std::string::npos) << r.name;
