@@ -21,7 +21,6 @@
 #include "platform/terminal/signals.hpp"
 #include "platform/terminal/tty.hpp"
 #include "platform/text/ascii.hpp"
-#include "platform/text/cp437.hpp"
 
 namespace platform {
 
@@ -69,8 +68,6 @@ std::optional<std::string> lookup_candidates(const std::string& dir, std::string
     if (auto found = lookup(dir, name)) return found;
   return std::nullopt;
 }
-
-std::string utf8_of(std::string_view cp437_text) { return cp437::to_utf8_stream(cp437_text); }
 
 // This process's environment as "NAME=value" entries, those of the names in
 // `variables` replaced by theirs; made before the fork, where allocating is safe.
@@ -290,13 +287,6 @@ ChildResult run_file(const std::string& path, const std::string& argv0, const st
   return ChildResult{StartError::kNone, 0, exit_status_from_wait(wait_status)};
 }
 
-ChildResult run_program(std::string_view name, const std::vector<std::string>& args, const SearchPlaces& places) {
-  std::vector<std::string> utf8_args;
-  utf8_args.reserve(args.size());
-  for (const std::string& a : args) utf8_args.push_back(utf8_of(a));
-  return run_utf8_program(utf8_of(name), utf8_args, places);
-}
-
 ChildResult run_utf8_program(std::string_view utf8_name, const std::vector<std::string>& utf8_args,
                              const SearchPlaces& places, const ChildVariables& variables) {
   const std::optional<std::string> path = find_program(utf8_name, places);
@@ -309,10 +299,6 @@ std::string command_interpreter() {
   for (const char* var : {"COMSPEC", "SHELL"})
     if (auto v = get_env(var); v && !v->empty()) return *v;
   return "/bin/sh";
-}
-
-ChildResult run_command_interpreter(std::string_view command) {
-  return run_utf8_command_interpreter(utf8_of(command));
 }
 
 ChildResult run_utf8_command_interpreter(std::string_view utf8_command, const ChildVariables& variables) {

@@ -77,20 +77,16 @@ using ChildVariables = std::vector<std::pair<std::string, std::string>>;
 ChildResult run_file(const std::string& path, const std::string& argv0, const std::vector<std::string>& args,
                      const ChildVariables& variables = {});
 
-// find_program, then run_file. `name` and `args` are CP437 text, as the player
-// holds it; the child gets them as UTF-8.
-ChildResult run_program(std::string_view name, const std::vector<std::string>& args, const SearchPlaces& places);
-// The same with the name and arguments in UTF-8 already.
+// find_program, then run_file; the name and arguments in UTF-8 (the player turns its
+// code page 437 text into UTF-8 by its own rule for commands).
 ChildResult run_utf8_program(std::string_view utf8_name, const std::vector<std::string>& utf8_args,
                              const SearchPlaces& places, const ChildVariables& variables = {});
 
 // The command interpreter: COMSPEC if set, else SHELL, else /bin/sh.
 std::string command_interpreter();
 
-// Hands a CP437 command line to the command interpreter with its -c switch; an empty
-// command starts it for interactive use. Waits for its end.
-ChildResult run_command_interpreter(std::string_view command);
-// The same with the command line in UTF-8 already.
+// Hands a command line in UTF-8 to the command interpreter with its -c switch; an
+// empty command starts it for interactive use. Waits for its end.
 ChildResult run_utf8_command_interpreter(std::string_view utf8_command, const ChildVariables& variables = {});
 
 }  // namespace platform

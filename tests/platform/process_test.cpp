@@ -136,7 +136,7 @@ TEST(RunProgram, TheExampleProgramsAreFoundWithoutAnyPath) {
   places.program_dirs = {player::examples_dir()};
   QuietStdout quiet;
   // m3 with a program name it does not know lists its programs and ends with 1.
-  const ChildResult r = platform::run_program("M3", {"NOHAY"}, places);
+  const ChildResult r = platform::run_utf8_program("M3", {"NOHAY"}, places);
   EXPECT_TRUE(r.ran());
   EXPECT_EQ(r.status, 1);
 }
@@ -191,7 +191,7 @@ TEST(RunFile, StartFailuresCarryTheirRealReason) {
     EXPECT_EQ(r.error, c.error) << c.path;
     EXPECT_EQ(r.error_number, c.error_number) << c.path;
   }
-  EXPECT_EQ(platform::run_program("surely-no-such-program-here", {}, platform::search_places({})).error, StartError::kNotFound);
+  EXPECT_EQ(platform::run_utf8_program("surely-no-such-program-here", {}, platform::search_places({})).error, StartError::kNotFound);
 }
 
 TEST(RunFile, TheErrnoOfAFailedStartGivesItsReason) {
@@ -247,12 +247,12 @@ TEST(CommandInterpreter, GetsTheSwitchAndTheTextOrNothingForInteractiveUse) {
   const std::string interp = tmp.script("interp", "printf '%s|' \"$#\" \"$@\" > " + out + "; exit 5");
   ScopedEnv comspec("COMSPEC", interp);
 
-  ChildResult r = platform::run_command_interpreter("  echo \xA4 > f");  // CP437 ñ
+  ChildResult r = platform::run_utf8_command_interpreter("  echo ñ > f");
   ASSERT_TRUE(r.ran());
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(ScratchDir::read_file(out), "2|-c|  echo ñ > f|");
 
-  r = platform::run_command_interpreter("");
+  r = platform::run_utf8_command_interpreter("");
   ASSERT_TRUE(r.ran());
   EXPECT_EQ(ScratchDir::read_file(out), "0|");
 }
@@ -261,12 +261,12 @@ TEST(CommandInterpreter, ARealShellRunsTheCommandAndAMissingOneRunsNothing) {
   ScratchDir tmp;
   {
     ScopedEnv comspec("COMSPEC", "sh");  // a bare name is looked for along PATH
-    const ChildResult r = platform::run_command_interpreter("echo hola > " + (tmp / "out"));
+    const ChildResult r = platform::run_utf8_command_interpreter("echo hola > " + (tmp / "out"));
     ASSERT_TRUE(r.ran());
     EXPECT_EQ(tmp.read("out"), "hola\n");
   }
   ScopedEnv comspec("COMSPEC", tmp / "no-such-shell");
-  EXPECT_EQ(platform::run_command_interpreter("echo x").error, StartError::kNotFound);
+  EXPECT_EQ(platform::run_utf8_command_interpreter("echo x").error, StartError::kNotFound);
 }
 
 namespace {
