@@ -80,7 +80,7 @@ struct CheckResult {
   std::string compiler_messages;  // errors and warnings
   bool sanitizers = false;
   bool leaks_checked = false;     // an exercise with leak detection, and a leak checker that works here
-  std::string problem;            // kMachineProblem: what failed, in Spanish; kCompileError: a note
+  std::string problem;            // kMachineProblem: what failed, in Spanish
   std::vector<CaseResult> cases;
 
   int passed() const;

@@ -256,9 +256,8 @@ int command_probar(const std::string& name, std::ostream& out, std::ostream& err
     stop.end_if_stopped();
   }
   if (result.stage == CheckStage::kNoCompiler) {
-    err << "practica: no encuentro el compilador de C (cc).";
-    if (!result.problem.empty()) err << " " << result.problem << ".";
-    err << " Instale el paquete gcc (en Debian o Ubuntu: sudo apt-get install gcc).\n";
+    err << "practica: no encuentro el compilador de C (cc). Instale el paquete gcc (en Debian o Ubuntu: sudo "
+           "apt-get install gcc).\n";
     return 2;
   }
   if (result.stage == CheckStage::kMachineProblem) {

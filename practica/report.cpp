@@ -607,9 +607,7 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
                          int columns) {
   std::ostringstream out;
   if (result.stage == CheckStage::kCompileError) {
-    out << "Su programa " << exercise.fichero << " no se puede compilar.";
-    if (!result.problem.empty()) out << " " << result.problem << ".";
-    out << " Esto dice el compilador:\n\n";
+    out << "Su programa " << exercise.fichero << " no se puede compilar. Esto dice el compilador:\n\n";
     append_compiler_messages(out, result.compiler_messages, exercise.fichero);
     out << "\nCorrija el primer error (los demás suelen venir de él) y pruebe otra vez.\n";
   } else if (result.stage == CheckStage::kRan) {
