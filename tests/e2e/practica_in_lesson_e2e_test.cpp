@@ -3,15 +3,14 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "e2e/bin_dir.hpp"
+#include "e2e/patience.hpp"
 #include "e2e/tmux_session.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -54,22 +53,12 @@ struct CheckFromALesson {
           if (!text.empty() && text.back() == '\n') pid = std::stoi(text);
           return pid.has_value();
         },
-        60000);
+        2 * e2e::kPatienceMs);  // compiled with the sanitizers first
     return pid;
   }
 };
 
 bool process_gone(int pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
-
-// Whether `ready` comes true within 30 s, looked at every 20 ms.
-bool eventually(const std::function<bool()>& ready) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -79,14 +68,14 @@ TEST(PracticaInALesson, CtrlCMidCheckEndsTheProgramAndTheLessonGoesOn) {
   const std::optional<int> program = c.program();
   ASSERT_TRUE(program) << "the learner's program did not start";
   c.session->send_keys({"C-c"});
-  ASSERT_TRUE(c.session->wait_for_text("(pulse Return para continuar)", 30000));
+  ASSERT_TRUE(c.session->wait_for_text("(pulse Return para continuar)"));
   EXPECT_TRUE(process_gone(*program));
   EXPECT_TRUE(std::filesystem::is_empty(c.tmp));
   EXPECT_FALSE(std::filesystem::exists(c.dir / "tizamar/.progreso"));  // nothing counted
   c.session->send_keys({"Enter"});
-  ASSERT_TRUE(c.session->wait_for_text("Return continúa", 30000));  // the lesson's screen, at its last key
+  ASSERT_TRUE(c.session->wait_for_text("Return continúa"));  // the lesson's screen, at its last key
   c.session->send_keys({"Enter"});
-  EXPECT_EQ(c.session->wait_exit(30000), 0);
+  EXPECT_EQ(c.session->wait_exit(), 0);
   EXPECT_TRUE(c.session->modes_restored());
 }
 
@@ -96,6 +85,6 @@ TEST(PracticaInALesson, TheTerminalClosedMidCheckLeavesNothing) {
   const std::optional<int> program = c.program();
   ASSERT_TRUE(program) << "the learner's program did not start";
   c.session->tmux({"kill-server"});
-  EXPECT_TRUE(eventually([&] { return process_gone(*program); }));
-  EXPECT_TRUE(eventually([&] { return std::filesystem::is_empty(c.tmp); }));
+  EXPECT_TRUE(e2e::poll_until([&] { return process_gone(*program); }));
+  EXPECT_TRUE(e2e::poll_until([&] { return std::filesystem::is_empty(c.tmp); }));
 }
