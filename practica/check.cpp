@@ -101,7 +101,7 @@ std::string learner_frame(std::string_view line, const std::string& source_name)
 // has no business with).
 std::vector<std::string> run_environment(const std::string& run_dir, bool leaks) {
   std::vector<std::string> env;
-  for (std::string& entry : environment_with({
+  for (std::string& entry : platform::environment_with({
            "LC_ALL=C.UTF-8",
            "HOME=" + run_dir,
            "TMPDIR=" + run_dir,
@@ -126,7 +126,7 @@ RunOutcome compile(const std::string& compiler, const std::vector<std::string>& 
   r.arguments.insert(r.arguments.end(), flags.begin(), flags.end());
   r.arguments.insert(r.arguments.end(), {source, "-o", program, "-lm"});
   r.work_dir = work_dir;
-  r.environment = environment_with({"LANGUAGE=es", "LC_ALL=C.UTF-8", "TMPDIR=" + temp_dir});
+  r.environment = platform::environment_with({"LANGUAGE=es", "LC_ALL=C.UTF-8", "TMPDIR=" + temp_dir});
   r.time_limit_ms = kCompileTimeLimitMs;
   r.output_limit_bytes = 1024 * 1024;
   r.error_keep_bytes = 256 * 1024;

@@ -24,8 +24,6 @@
 #include "practica/process_cap.hpp"
 #include "practica/stopping.hpp"
 
-extern char** environ;
-
 namespace practica {
 
 namespace {
@@ -372,20 +370,6 @@ void drain_rest(int fd, std::string& into, std::size_t keep, std::size_t& total,
 }
 
 }  // namespace
-
-std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
-  std::vector<std::string> env;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
-    const std::string entry = *e;
-    const std::string name = entry.substr(0, entry.find('='));
-    bool replaced = false;
-    for (const std::string& c : changes)
-      if (c.substr(0, c.find('=')) == name) replaced = true;
-    if (!replaced) env.push_back(entry);
-  }
-  env.insert(env.end(), changes.begin(), changes.end());
-  return env;
-}
 
 RunOutcome run_limited(const RunRequest& request) {
   RunOutcome outcome;

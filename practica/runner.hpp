@@ -50,7 +50,4 @@ struct RunOutcome {
 // subreaper). Collects the output and waits for the end or a limit.
 RunOutcome run_limited(const RunRequest& request);
 
-// The environment of this process, with `NAME=value` entries replacing or adding.
-std::vector<std::string> environment_with(const std::vector<std::string>& changes);
-
 }  // namespace practica

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -10,6 +11,10 @@ namespace platform {
 std::optional<std::string> get_env(const char* name);
 // Sets an environment variable for this process and the programs it starts.
 void set_env(const char* name, const std::string& value);
+
+// This process's environment as "NAME=value" entries, with `changes` (entries of the
+// same form) in place of those of their names, or added: what a child is given.
+std::vector<std::string> environment_with(const std::vector<std::string>& changes);
 
 // A switch in the environment (TIZAMAR_SILENT=1): set to anything but "" or "0".
 bool env_flag(const char* name);

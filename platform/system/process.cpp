@@ -69,20 +69,6 @@ std::optional<std::string> lookup_candidates(const std::string& dir, std::string
   return std::nullopt;
 }
 
-// This process's environment as "NAME=value" entries, those of the names in
-// `variables` replaced by theirs; made before the fork, where allocating is safe.
-std::vector<std::string> child_environment(const ChildVariables& variables) {
-  std::vector<std::string> entries;
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string_view entry = *e;
-    const std::string_view name = entry.substr(0, entry.find('='));
-    const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const auto& v) { return v.first == name; });
-    if (!replaced) entries.emplace_back(entry);
-  }
-  for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
-  return entries;
-}
-
 // In the child between fork and exec: only async-signal-safe calls. A player
 // killed outright (SIGKILL) takes the child along; one that was gone before the
 // child got this far leaves it nothing to do.
@@ -225,7 +211,9 @@ ChildResult run_file(const std::string& path, const std::string& argv0, const st
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment = child_environment(variables);
+  std::vector<std::string> changes;
+  for (const auto& [name, value] : variables) changes.push_back(name + "=" + value);
+  std::vector<std::string> environment = environment_with(changes);
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
 
 namespace e2e {
@@ -22,6 +26,22 @@ inline bool poll_until(const std::function<bool()>& ready, int timeout_ms = kPat
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+// The number a process writes into `file` as a line (its process number, say), once the
+// line is there whole; nullopt when it is not by `timeout_ms`.
+inline std::optional<int> number_written(const std::string& file, int timeout_ms = kPatienceMs) {
+  std::optional<int> number;
+  poll_until(
+      [&] {
+        std::ostringstream text;
+        text << std::ifstream(file).rdbuf();
+        const std::string line = text.str();
+        if (!line.empty() && line.back() == '\n') number = std::stoi(line);
+        return number.has_value();
+      },
+      timeout_ms);
+  return number;
 }
 
 }  // namespace e2e

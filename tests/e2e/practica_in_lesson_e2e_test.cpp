@@ -44,17 +44,10 @@ struct CheckFromALesson {
     session = std::make_unique<TmuxSession>("bash -c " + e2e::shell_quote("set -m; " + player + "; exit $?"), options);
   }
 
-  // The learner's program, once it runs.
+  // The learner's program, once it runs: nullopt when the session or the program did not start.
   std::optional<int> program() {
-    std::optional<int> pid;
-    session->wait_for(
-        [&] {
-          const std::string text = testing_support::ScratchDir::read_file(marker);
-          if (!text.empty() && text.back() == '\n') pid = std::stoi(text);
-          return pid.has_value();
-        },
-        2 * e2e::kPatienceMs);  // compiled with the sanitizers first
-    return pid;
+    if (!session->started()) return std::nullopt;
+    return e2e::number_written(marker, 2 * e2e::kPatienceMs);  // a check compiles with the sanitizers first
   }
 };
 
@@ -64,9 +57,8 @@ bool process_gone(int pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 TEST(PracticaInALesson, CtrlCMidCheckEndsTheProgramAndTheLessonGoesOn) {
   CheckFromALesson c;
-  ASSERT_TRUE(c.session->started()) << c.session->error();
   const std::optional<int> program = c.program();
-  ASSERT_TRUE(program) << "the learner's program did not start";
+  ASSERT_TRUE(program) << "the learner's program did not start " << c.session->error();
   c.session->send_keys({"C-c"});
   ASSERT_TRUE(c.session->wait_for_text("(pulse Return para continuar)"));
   EXPECT_TRUE(process_gone(*program));
@@ -81,9 +73,8 @@ TEST(PracticaInALesson, CtrlCMidCheckEndsTheProgramAndTheLessonGoesOn) {
 
 TEST(PracticaInALesson, TheTerminalClosedMidCheckLeavesNothing) {
   CheckFromALesson c;
-  ASSERT_TRUE(c.session->started()) << c.session->error();
   const std::optional<int> program = c.program();
-  ASSERT_TRUE(program) << "the learner's program did not start";
+  ASSERT_TRUE(program) << "the learner's program did not start " << c.session->error();
   c.session->tmux({"kill-server"});
   EXPECT_TRUE(e2e::poll_until([&] { return process_gone(*program); }));
   EXPECT_TRUE(e2e::poll_until([&] { return std::filesystem::is_empty(c.tmp); }));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/environment.hpp"
 #include "practica/check.hpp"
 #include "practica/exercise.hpp"
 #include "practica/process_cap.hpp"
@@ -31,6 +32,13 @@ const char* kPlainHeader = "titulo: Prueba\nfichero: prueba.c\nfallo: salida\n";
 const char* kLeakHeader = "titulo: Prueba\nfichero: prueba.c\nfugas: si\nfallo: fuga\n";
 const char* kBlocks = "--- enunciado\nE\n--- pista\nP\n";
 
+// The exercise of `header` with the one case `case_text`.
+practica::Exercise exercise_of(const std::string& header, const std::string& case_text) {
+  const auto parsed = practica::parse_exercise(header + kBlocks + case_text);
+  if (!parsed.exercise) throw std::runtime_error(parsed.error.message);
+  return *parsed.exercise;
+}
+
 // Checks `source` as prueba.c against one case, in a scratch workspace, with the
 // temporary folder inside the scratch folder so that its removal can be seen.
 struct Checked {
@@ -40,9 +48,7 @@ struct Checked {
     dir.write("trabajo/prueba.c", source);
     dir.mkdir("tmp");
     ScopedEnv tmp("TMPDIR", dir / "tmp");
-    const auto parsed = practica::parse_exercise(header + kBlocks + case_text);
-    if (!parsed.exercise) throw std::runtime_error(parsed.error.message);
-    result = practica::check_program(*parsed.exercise, dir / "trabajo");
+    result = practica::check_program(exercise_of(header, case_text), dir / "trabajo");
   }
   const practica::CaseResult& first() const { return result.cases.at(0); }
 };
@@ -215,8 +221,7 @@ TEST(CheckProgram, TheCompilersExcerptOfALineIsSafeToShow) {
   const Checked c(kPlainHeader, kSumCase, "int main(void) { char *t = \"\x1b]0;hola\x07\x1b[2J\"; return x; }\n");
   ASSERT_EQ(c.result.stage, CheckStage::kCompileError);
   ASSERT_NE(c.result.compiler_messages.find('\x1b'), std::string::npos);  // gcc shows the line as it is
-  const practica::Exercise exercise = *practica::parse_exercise(std::string(kPlainHeader) + kBlocks + kSumCase).exercise;
-  const std::string report = practica::check_report("PRUEBA", exercise, c.result, 1);
+  const std::string report = practica::check_report("PRUEBA", exercise_of(kPlainHeader, kSumCase), c.result, 1);
   EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
   EXPECT_EQ(report.find('\x07'), std::string::npos) << report;
   EXPECT_NE(report.find("\\x1B]0;hola\\x07\\x1B[2J"), std::string::npos) << report;
@@ -247,8 +252,7 @@ TEST(CheckProgram, TheMachinesFailuresAreToldApart) {
     const std::string tmp = row.tmpdir ? row.tmpdir : dir.mkdir("tmp");
     const ScopedEnv tmpdir("TMPDIR", tmp);
     const ScopedEnv path("PATH", row.path.empty() ? std::optional<std::string>() : std::optional<std::string>(row.path));
-    const auto parsed = practica::parse_exercise(std::string(kPlainHeader) + kBlocks + kSumCase);
-    const CheckResult result = practica::check_program(*parsed.exercise, dir / "trabajo");
+    const CheckResult result = practica::check_program(exercise_of(kPlainHeader, kSumCase), dir / "trabajo");
     EXPECT_EQ(result.stage, CheckStage::kMachineProblem) << row.what << "\n" << result.compiler_messages;
     EXPECT_NE(result.problem.find(row.said), std::string::npos) << row.what << ": " << result.problem;
     if (!row.tmpdir) {
@@ -323,8 +327,8 @@ Forked fork_bomb_as(uid_t uid) {
     const gid_t gid = static_cast<gid_t>(uid);
     if (uid != geteuid() && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) _exit(1);
     setenv("TMPDIR", (dir / "tmp").c_str(), 1);
-    const auto parsed = practica::parse_exercise(std::string(kPlainHeader) + kBlocks + "--- caso C\n--- estado\n0\n");
-    const CheckResult result = practica::check_program(*parsed.exercise, dir / "trabajo");
+    const CheckResult result =
+        practica::check_program(exercise_of(kPlainHeader, "--- caso C\n--- estado\n0\n"), dir / "trabajo");
     Forked forked;
     if (result.stage == CheckStage::kRan) {
       forked.children = std::atoi(result.cases.at(0).outcome.output.c_str());
@@ -368,7 +372,7 @@ TEST(RunLimited, EndsWhenTheProgramEndsAndEndsWhatItLeftBehind) {
   practica::RunRequest r;
   r.program = script;
   r.work_dir = dir.path();
-  r.environment = practica::environment_with({});
+  r.environment = platform::environment_with({});
   const auto start = std::chrono::steady_clock::now();
   const practica::RunOutcome out = practica::run_limited(r);
   // Not the 30 s of what it left behind.
@@ -389,19 +393,18 @@ TEST(RunLimited, AnAddressSpaceLimitStopsAProgramThatTakesMore) {
   practica::RunRequest cc;
   cc.program = *practica::find_compiler();
   cc.arguments = {"-O0", dir / "memoria.c", "-o", dir / "memoria"};
-  cc.environment = practica::environment_with({});
+  cc.environment = platform::environment_with({});
   cc.time_limit_ms = 60000;
   ASSERT_EQ(practica::run_limited(cc).end, practica::RunEnd::kExited);
   practica::RunRequest r;
   r.program = dir / "memoria";
-  r.environment = practica::environment_with({});
+  r.environment = platform::environment_with({});
   r.address_space_limit_bytes = practica::kMemoryLimitMb * 1024L * 1024;
   const practica::RunOutcome out = practica::run_limited(r);
   EXPECT_EQ(out.end, practica::RunEnd::kSignalled);
   EXPECT_GE(out.peak_memory_kb, practica::kMemoryLimitMb * 1024L / 2);
   EXPECT_LE(out.peak_memory_kb, practica::kMemoryLimitMb * 1024L);
-  const auto exercise = practica::parse_exercise(std::string(kPlainHeader) + kBlocks + kSumCase).exercise;
-  EXPECT_EQ(practica::judge_case(exercise->cases[0], out, dir.path(), "memoria.c", false).verdict,
+  EXPECT_EQ(practica::judge_case(exercise_of(kPlainHeader, kSumCase).cases[0], out, dir.path(), "memoria.c", false).verdict,
             Verdict::kMemoryLimit);
 }
 
@@ -409,7 +412,7 @@ TEST(RunLimited, ReportsAProgramThatCannotStart) {
   ScratchDir dir;
   practica::RunRequest r;
   r.program = dir / "no-existe";
-  r.environment = practica::environment_with({});
+  r.environment = platform::environment_with({});
   const practica::RunOutcome out = practica::run_limited(r);
   EXPECT_EQ(out.end, practica::RunEnd::kNotStarted);
   EXPECT_EQ(out.start_errno, ENOENT);

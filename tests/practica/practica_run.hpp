@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/environment.hpp"
 #include "practica/runner.hpp"
 #include "support/run_process.hpp"
 
@@ -25,7 +26,7 @@ inline PracticaRun run_practica(const std::vector<std::string>& words, const std
   r.program = bin_path("practica");
   r.argv0 = "practica";
   r.arguments = words;
-  r.environment = practica::environment_with(settings);
+  r.environment = platform::environment_with(settings);
   r.time_limit_ms = 120000;
   r.output_limit_bytes = 1024 * 1024;
   const practica::RunOutcome outcome = practica::run_limited(r);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -15,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/patience.hpp"
+#include "platform/system/environment.hpp"
 #include "practica/progress.hpp"
 #include "practica_run.hpp"
 #include "support/scratch_dir.hpp"
@@ -44,7 +45,7 @@ struct ProbarTest : ::testing::Test {
 pid_t start_practica(const std::vector<std::string>& words, const std::vector<std::string>& settings) {
   std::vector<std::string> argv{"practica"};
   argv.insert(argv.end(), words.begin(), words.end());
-  std::vector<std::string> env = practica::environment_with(settings);
+  std::vector<std::string> env = platform::environment_with(settings);
   std::vector<char*> argv_p, env_p;
   for (std::string& a : argv) argv_p.push_back(a.data());
   for (std::string& e : env) env_p.push_back(e.data());
@@ -61,25 +62,11 @@ pid_t start_practica(const std::vector<std::string>& words, const std::vector<st
   return pid;
 }
 
-// The number a process wrote into `file` once it is there, or nullopt at the deadline.
-std::optional<int> wait_for_number(const std::string& file, std::chrono::seconds deadline) {
-  const auto until = std::chrono::steady_clock::now() + deadline;
-  while (std::chrono::steady_clock::now() < until) {
-    const std::string text = ScratchDir::read_file(file);
-    if (!text.empty() && text.back() == '\n') return std::stoi(text);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return std::nullopt;
-}
-
-// The status of a child once it ends, or nullopt at the deadline (and then it is killed).
-std::optional<int> wait_for_end(pid_t pid, std::chrono::seconds deadline) {
-  const auto until = std::chrono::steady_clock::now() + deadline;
+// The status of a child once it ends; nullopt when it has not ended by the deadline (and
+// then it is killed).
+std::optional<int> wait_for_end(pid_t pid) {
   int status = 0;
-  while (std::chrono::steady_clock::now() < until) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return status;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  if (e2e::poll_until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) return status;
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
   return std::nullopt;
@@ -110,10 +97,11 @@ TEST_F(ProbarTest, AStoppingSignalEndsTheProgramOrTheCompilerAndLeavesNothing) {
                                         "TMPDIR=" + tmp};
       if (phase.while_compiling) settings.push_back("PATH=" + dir / "compilador-lento" + ":/usr/bin:/bin");
       const pid_t practica = start_practica({"probar", "SUMA"}, settings);
-      const std::optional<int> running = wait_for_number(marker, std::chrono::seconds(60));
+      // A check compiles with the sanitizers first.
+      const std::optional<int> running = e2e::number_written(marker, 2 * e2e::kPatienceMs);
       ASSERT_TRUE(running) << what;
       kill(practica, sig);
-      const std::optional<int> status = wait_for_end(practica, std::chrono::seconds(30));
+      const std::optional<int> status = wait_for_end(practica);
       ASSERT_TRUE(status) << what << ": practica did not end";
       EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == sig) << what << ": status " << *status;
       EXPECT_FALSE(process_exists(*running)) << what;
@@ -155,7 +143,7 @@ TEST_F(ProbarTest, AFullDiskIsTheMachinesProblemAndCountsNothing) {
                    "mount -t tmpfs -o size=300k lleno \"$1\" && head -c $(((300 - $2) * 1024)) /dev/zero > \"$1/lleno\"; "
                    "shift 2; exec \"$@\"",
                    "sh", tmp, std::to_string(free_kb), testing_support::bin_path("practica"), "probar", "SUMA"};
-    r.environment = practica::environment_with(
+    r.environment = platform::environment_with(
         {"TIZAMAR_CURSO=" + fixture_course(), "TIZAMAR_WORKSPACE=" + workspace, "TMPDIR=" + tmp});
     r.time_limit_ms = 120000;
     const practica::RunOutcome out = practica::run_limited(r);
