@@ -26,6 +26,9 @@ packages+=(python3)
 packages+=(man-db groff-base)
 # The tests make a locale in ISO-8859-1 of their own (localedef, into the build tree) from its sources.
 packages+=(locales)
+# practica reads the compiler's diagnostics as JSON; it shows a crashing program's values,
+# and steps through programs, under gdb; the course teaches nano as the learner's editor.
+packages+=(nlohmann-json3-dev gdb nano)
 
 missing=()
 for pkg in "${packages[@]}"; do
