@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,10 +21,12 @@
 #include "platform/text/ascii.hpp"
 #include "practica/check.hpp"
 #include "practica/course.hpp"
+#include "practica/editor.hpp"
 #include "practica/exercise.hpp"
 #include "practica/progress.hpp"
 #include "practica/report.hpp"
 #include "practica/stopping.hpp"
+#include "practica/watch.hpp"
 
 namespace fs = std::filesystem;
 
@@ -117,6 +120,9 @@ int terminal_columns() {
   if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col >= 20) return size.ws_col;
   return 80;
 }
+
+// True on a terminal, where a question can be answered.
+bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
 // The terminal's height when the output goes to one, else 0.
 int terminal_rows() {
@@ -230,6 +236,14 @@ int command_pista(const std::string& name, std::ostream& out, std::ostream& err)
   return 0;
 }
 
+// A yes to a question: s, si or sí, in any case.
+bool is_yes(std::string answer) {
+  while (!answer.empty() && ascii::is_blank(static_cast<unsigned char>(answer.back()))) answer.pop_back();
+  answer.erase(0, answer.find_first_not_of(" \t"));
+  answer = ascii::lowered(answer);
+  return answer == "s" || answer == "si" || answer == "sí" || answer == "s\xc3\x8d";
+}
+
 int command_solucion(const std::string& name, std::ostream& out, std::ostream& err) {
   const auto ctx = open_exercise(name, false, err);
   if (!ctx) return 2;
@@ -238,9 +252,72 @@ int command_solucion(const std::string& name, std::ostream& out, std::ostream& e
     err << "practica: no se puede leer la solución de " << ctx->name << ".\n";
     return 2;
   }
-  out << "Una solución de " << ctx->name << " (" << ctx->exercise.fichero << "):\n\n" << *text;
+  bool passed = false, tried = false;
+  std::error_code ec;
+  if (fs::is_directory(ctx->workspace, ec)) {
+    const ProgressLock lock(ctx->workspace);
+    const auto progress = load_progress(ctx->workspace, err).of(ctx->name);
+    passed = progress.passed;
+    tried = passed || progress.failures > 0;
+  }
+  if (passed) {
+    out << "Ya lo ha superado. Otra forma de escribirlo (" << ctx->exercise.fichero << "):\n\n";
+  } else {
+    // Before a first attempt the solution would spoil the exercise: asked on a terminal.
+    if (!tried && on_a_terminal()) {
+      out << "Aún no lo ha intentado: ¿ver la solución? (s/N) " << std::flush;
+      std::string answer;
+      std::getline(std::cin, answer);
+      if (!is_yes(answer)) {
+        out << "Inténtelo antes con «practica probar " << ctx->name << "»; «practica pista " << ctx->name
+            << "» le da una pista.\n";
+        return 0;
+      }
+      out << '\n';
+    }
+    out << "Una solución de " << ctx->name << " (" << ctx->exercise.fichero << "):\n\n";
+  }
+  out << *text;
   if (!text->empty() && text->back() != '\n') out << '\n';
   return 0;
+}
+
+enum class Paging { kPaged, kWhole };
+
+// What a finished check comes to: a fault of the machine's told (status 2), or the
+// result counted in the progress and its report written (status 0 passed, 1 not).
+int record_and_report(const Context& ctx, const CheckResult& result, Paging paging, std::ostream& out,
+                      std::ostream& err) {
+  if (result.stage == CheckStage::kNoCompiler) {
+    err << "practica: no encuentro el compilador de C (cc). Instale el paquete gcc (en Debian o Ubuntu: sudo "
+           "apt-get install gcc).\n";
+    return 2;
+  }
+  if (result.stage == CheckStage::kMachineProblem) {
+    err << "practica: un problema del ordenador, no de su programa, impide probarlo:\n  " << result.problem
+        << ".\nNo cuenta como intento: pruebe otra vez cuando se haya resuelto.\n";
+    return 2;
+  }
+  int failures = 0;
+  {
+    const ProgressLock lock(ctx.workspace);
+    Progress progress = load_progress(ctx.workspace, err);
+    if (result.all_passed()) progress.record_pass(ctx.name);
+    else failures = progress.record_failure(ctx.name);
+    if (!progress.save(progress_path(ctx.workspace)))
+      err << "practica: no se puede guardar el progreso en " << progress_path(ctx.workspace) << ".\n";
+  }
+  const std::string report = check_report(ctx.name, ctx.exercise, result, failures, terminal_columns());
+  if (paging == Paging::kWhole) {
+    out << report;
+  } else {
+    std::vector<std::string> lines;
+    std::istringstream report_lines(report);
+    for (std::string line; std::getline(report_lines, line);) lines.push_back(line);
+    // The two lines of "Probando …" are on the screen already.
+    write_paged(out, lines, 2, [](std::size_t) { return std::string("(el informe sigue: pulse Return)"); });
+  }
+  return result.all_passed() ? 0 : 1;
 }
 
 int command_probar(const std::string& name, std::ostream& out, std::ostream& err) {
@@ -255,39 +332,7 @@ int command_probar(const std::string& name, std::ostream& out, std::ostream& err
     result = check_program(ctx->exercise, ctx->workspace);
     stop.end_if_stopped();
   }
-  if (result.stage == CheckStage::kNoCompiler) {
-    err << "practica: no encuentro el compilador de C (cc). Instale el paquete gcc (en Debian o Ubuntu: sudo "
-           "apt-get install gcc).\n";
-    return 2;
-  }
-  if (result.stage == CheckStage::kMachineProblem) {
-    err << "practica: un problema del ordenador, no de su programa, impide probarlo:\n  " << result.problem
-        << ".\nNo cuenta como intento: pruebe otra vez cuando se haya resuelto.\n";
-    return 2;
-  }
-  int failures = 0;
-  {
-    const ProgressLock lock(ctx->workspace);
-    Progress progress = load_progress(ctx->workspace, err);
-    if (result.all_passed()) progress.record_pass(ctx->name);
-    else failures = progress.record_failure(ctx->name);
-    if (!progress.save(progress_path(ctx->workspace)))
-      err << "practica: no se puede guardar el progreso en " << progress_path(ctx->workspace) << ".\n";
-  }
-  std::vector<std::string> report;
-  std::istringstream report_lines(check_report(ctx->name, ctx->exercise, result, failures, terminal_columns()));
-  for (std::string line; std::getline(report_lines, line);) report.push_back(line);
-  // The two lines of "Probando …" are on the screen already.
-  write_paged(out, report, 2, [](std::size_t) { return std::string("(el informe sigue: pulse Return)"); });
-  return result.all_passed() ? 0 : 1;
-}
-
-// Words of an editor setting such as "code --wait": split at blanks, no shell.
-std::vector<std::string> words_of(std::string_view s) {
-  std::vector<std::string> words;
-  std::istringstream in{std::string(s)};
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
+  return record_and_report(*ctx, result, Paging::kPaged, out, err);
 }
 
 int child_status(const platform::ChildResult& r) {
@@ -298,33 +343,19 @@ int child_status(const platform::ChildResult& r) {
 int command_editar(const std::string& name, std::ostream& out, std::ostream& err) {
   const auto ctx = open_exercise(name, true, err);
   if (!ctx) return 2;
-  std::vector<std::string> editor;
-  std::string from;
-  for (const char* var : {"VISUAL", "EDITOR"}) {
-    if (auto v = platform::get_env(var); v && !words_of(*v).empty()) {
-      editor = words_of(*v);
-      from = var;
-      break;
-    }
+  std::string error;
+  const auto editor = choose_editor(error);
+  if (!editor) {
+    err << "practica: " << error << '\n';
+    return 2;
   }
-  std::optional<std::string> path;
-  if (!editor.empty()) {
-    path = find_along_path(editor.front());
-    if (!path) {
-      err << "practica: no encuentro el editor «" << editor.front() << "» que indica la variable " << from << ".\n";
-      return 2;
-    }
-  } else {
-    for (const char* candidate : {"nano", "vi"}) {
-      if ((path = find_along_path(candidate))) {
-        editor = {candidate};
-        break;
-      }
-    }
-    if (!path) {
-      err << "practica: no encuentro ningún editor. Instale nano (en Debian o Ubuntu: sudo apt-get install nano)\n"
-             "o indique el suyo en la variable EDITOR.\n";
-      return 2;
+  // An editor the course does not teach: its keys first, and time to read them.
+  if (const std::vector<std::string> foreword = editor_foreword(*editor); !foreword.empty()) {
+    for (const std::string& line : foreword) out << line << '\n';
+    if (on_a_terminal()) {
+      out << "Pulse Return para abrirlo." << std::flush;
+      std::string ignored;
+      std::getline(std::cin, ignored);
     }
   }
   out << std::flush;
@@ -332,14 +363,97 @@ int command_editar(const std::string& name, std::ostream& out, std::ostream& err
     err << "practica: no se puede entrar en " << ctx->workspace << ".\n";
     return 2;
   }
-  std::vector<std::string> args(editor.begin() + 1, editor.end());
+  std::vector<std::string> args(editor->command.begin() + 1, editor->command.end());
   args.push_back(ctx->learner_file);
-  const platform::ChildResult r = platform::run_file(*path, editor.front(), args);
+  const platform::ChildResult r = platform::run_file(editor->path, editor->command.front(), args);
   if (!r.ran()) {
-    err << "practica: no se pudo abrir el editor " << *path << ": " << std::strerror(r.error_number) << ".\n";
+    err << "practica: no se pudo abrir el editor " << editor->path << ": " << std::strerror(r.error_number) << ".\n";
     return 2;
   }
   return child_status(r);
+}
+
+int command_editor(std::ostream& out, std::ostream& err) {
+  std::string error;
+  const auto editor = choose_editor(error);
+  if (!editor) {
+    err << "practica: " << error << '\n';
+    return 2;
+  }
+  for (const std::string& line : editor_description(*editor)) out << line << '\n';
+  return 0;
+}
+
+// The line after a pass while watching: the next exercise of the course, or its end.
+std::string next_exercise_line(const Context& ctx) {
+  const std::string passed = "✓ Ejercicio " + ctx.name + " superado";
+  const std::vector<std::string> names = read_index(ctx.course);
+  const auto at = std::find_if(names.begin(), names.end(),
+                               [&](const std::string& n) { return ascii::equal_ignoring_case(n, ctx.name); });
+  if (at == names.end()) return passed + ".";
+  if (at + 1 == names.end()) return passed + ": es el último del curso.";
+  const std::string next = find_exercise(ctx.course, *(at + 1)).value_or(*(at + 1));
+  return passed + ". El siguiente es " + next + ": «practica ver " + next + "».";
+}
+
+enum class AfterWait { kCheck, kLeave, kStopped, kFailed };
+
+// Waits for the learner's file to be saved with something other than `checked` (then
+// holding it), for a q on standard input (`input`, -1 once it has ended) or for a
+// stopping signal.
+AfterWait wait_for_save(FileWatcher& watcher, std::string& checked, int& input, std::ostream& err) {
+  for (;;) {
+    WaitResult w = watcher.wait(checked, {stop_descriptor(), input});
+    if (w.end == WaitEnd::kSaved) {
+      checked = std::move(w.content);
+      return AfterWait::kCheck;
+    }
+    if (w.end == WaitEnd::kFailed) {
+      err << "practica: no se puede esperar a que guarde el fichero: " << system_error_text(w.error_number) << ".\n";
+      return AfterWait::kFailed;
+    }
+    if (w.end != WaitEnd::kReadable) continue;
+    if (w.descriptor == stop_descriptor()) return AfterWait::kStopped;
+    char keys[64];
+    const ssize_t n = read(input, keys, sizeof keys);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      input = -1;  // its end: only the file and the signals are waited for
+      continue;
+    }
+    for (ssize_t i = 0; i < n; ++i)
+      if (keys[i] == 'q' || keys[i] == 'Q') return AfterWait::kLeave;
+  }
+}
+
+int command_vigilar(const std::string& name, std::ostream& out, std::ostream& err) {
+  const auto ctx = open_exercise(name, true, err);
+  if (!ctx) return 2;
+  // Ctrl+C, a kill or the terminal closed end a check as they end probar's, and the
+  // wait as well: practica then ends by the signal, with the terminal as it was.
+  StopSignals stop;
+  KeysOneByOne keys;
+  FileWatcher watcher(ctx->learner_file, WatchMode::kNotify);
+  const std::string clear = clear_screen_text();
+  std::string checked = read_text_file(ctx->learner_file).value_or("");
+  int input = STDIN_FILENO;
+  AfterWait next = AfterWait::kCheck;
+  for (bool first = true; next == AfterWait::kCheck; first = false) {
+    out << (clear.empty() ? (first ? "" : "\n") : clear) << "Vigilando " << ctx->exercise.fichero
+        << ": se prueba cada vez que lo guarde.\nPara terminar, pulse q (o Ctrl+C).\n\nProbando " << ctx->learner_file
+        << " …\n\n"
+        << std::flush;
+    const CheckResult result = check_program(ctx->exercise, ctx->workspace);
+    if (stop_signal() != 0) break;
+    const int status = record_and_report(*ctx, result, Paging::kWhole, out, err);
+    if (result.stage == CheckStage::kNoCompiler) return status;
+    if (status == 0) out << '\n' << next_exercise_line(*ctx) << '\n';
+    out << std::flush;
+    next = wait_for_save(watcher, checked, input, err);
+  }
+  keys.restore();
+  stop.end_if_stopped();
+  return next == AfterWait::kFailed ? 2 : 0;
 }
 
 int command_terminal(std::ostream& out, std::ostream& err) {
@@ -405,7 +519,9 @@ std::string usage_listing() {
   out += "  practica lista                 los ejercicios del curso, con ✓ los superados\n";
   out += "  practica ver <nombre>          el enunciado y dónde está su programa\n";
   out += "  practica editar <nombre>       abre su programa en el editor\n";
+  out += "  practica editor                qué editor se abre y sus teclas\n";
   out += "  practica probar <nombre>       compila su programa y lo prueba\n";
+  out += "  practica vigilar <nombre>      lo prueba cada vez que lo guarde\n";
   out += "  practica pista <nombre>        una pista\n";
   out += "  practica solucion <nombre>     una solución\n";
   out += "  practica terminal              una línea de órdenes en su carpeta de trabajo\n";
@@ -414,10 +530,11 @@ std::string usage_listing() {
 
 int run_command(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
   using Named = int (*)(const std::string&, std::ostream&, std::ostream&);
-  static const std::array<std::pair<std::string_view, Named>, 5> kNamed{{
+  static const std::array<std::pair<std::string_view, Named>, 6> kNamed{{
       {"ver", command_ver},
       {"editar", command_editar},
       {"probar", command_probar},
+      {"vigilar", command_vigilar},
       {"pista", command_pista},
       {"solucion", command_solucion},
   }};
@@ -425,6 +542,7 @@ int run_command(const std::vector<std::string>& words, std::ostream& out, std::o
     const std::string command = ascii::lowered(words[0]);
     if (words.size() == 1 && command == "lista") return command_lista(out, err);
     if (words.size() == 1 && command == "terminal") return command_terminal(out, err);
+    if (words.size() == 1 && command == "editor") return command_editor(out, err);
     if (words.size() == 2)
       for (const auto& [word, run] : kNamed)
         if (command == word) return run(words[1], out, err);

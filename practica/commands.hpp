@@ -1,4 +1,4 @@
-// The commands of practica: lista, ver, editar, probar, pista, solucion, terminal.
+// The commands of practica: lista, ver, editar, editor, probar, vigilar, pista, solucion, terminal.
 #pragma once
 
 #include <ostream>
