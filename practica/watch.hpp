@@ -81,7 +81,8 @@ class FileWatcher {
 
 // While one lives, standard input, when it is a terminal, gives each key as it is
 // typed, without echo (Ctrl+C still interrupts); its modes come back on destruction or
-// restore(), whichever comes first.
+// restore(), whichever comes first, and for a stop (Ctrl+Z) until `fg`. Only one lives
+// at a time.
 class KeysOneByOne {
  public:
   KeysOneByOne();

@@ -99,6 +99,53 @@ TEST_P(VigilarWayOut, TheScreenIsClearedOnASaveAndTheTerminalGivenBack) {
 INSTANTIATE_TEST_SUITE_P(Practica, VigilarWayOut, ::testing::ValuesIn(kWaysOut),
                          [](const ::testing::TestParamInfo<WayOut>& w) { return std::string(w.param.name); });
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// The state letter of /proc/PID/stat ('T' stopped), or 0.
+char process_state(int pid) {
+  const std::string stat = ScratchDir::read_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto end = stat.rfind(')');
+  return end == std::string::npos || end + 2 >= stat.size() ? 0 : stat[end + 2];
+}
+
+// Stopped with Ctrl+Z, the shell gets its terminal back; after `fg` a q alone (no
+// Return) leaves again, for the keys are taken one by one once more.
+TEST(VigilarOnATerminal, AfterAStopAndFgItTakesKeysOneByOneAgain) {
+  ScratchDir dir;
+  SessionOptions options = SessionOptions::sized(80, 25);
+  options.env = {{"TIZAMAR_CURSO", fixture_course()}, {"TIZAMAR_WORKSPACE", dir.mkdir("tizamar")}, {"PS1", "listo> "}};
+  TmuxSession s("bash --norc --noprofile -i", options);
+  ASSERT_TRUE(s.started()) << s.error();
+  const auto prompts = [&](std::size_t n) {
+    return s.wait_for([&] {
+      std::string all;
+      for (const std::string& row : s.text()) all += row + "\n";
+      return count_of(all, "listo> ") >= n;
+    });
+  };
+  ASSERT_TRUE(prompts(1));
+  s.send_text(e2e::shell_quote(e2e::bin_dir() + "/practica") + " vigilar SUMA");
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(s.wait_for_text("Use «practica pista SUMA»"));
+  const std::vector<int> job = e2e::child_pids(s.command_pid());
+  ASSERT_EQ(job.size(), 1u);
+  s.send_keys({"C-z"});
+  ASSERT_TRUE(prompts(1));  // the screen was cleared of the first
+  s.send_text("fg");
+  s.send_keys({"Enter"});
+  ASSERT_TRUE(e2e::poll_until([&] { return process_state(job.front()) != 'T'; }));
+  ASSERT_TRUE(s.wait_for_text("vigilar SUMA", e2e::kPatienceMs));
+  s.send_text("q");
+  EXPECT_TRUE(prompts(2));
+  s.send_text("exit");
+  s.send_keys({"Enter"});
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 enum class Before { kNothing, kAFailure, kAPass };
 
 struct SolucionCase {
