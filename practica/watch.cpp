@@ -3,7 +3,9 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <linux/magic.h>
 #include <sys/inotify.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +36,28 @@ constexpr std::uint32_t kOngoing = IN_MODIFY;
 // The folder itself went away or was moved: its watch ends.
 constexpr std::uint32_t kFolderGone = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF;
 
+constexpr unsigned long kVirtualBoxSharedFolder = 0x786f4256;  // vboxsf, not in linux/magic.h
+
+// A folder of a network or shared file system (NFS, SMB, 9p as WSL and virtual machines
+// share the host's folders, FUSE as sshfs), where inotify hears only this machine's
+// writes and a save made from elsewhere would never be seen.
+bool on_shared_file_system(const std::string& dir) {
+  struct statfs fs {};
+  if (statfs(dir.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case FUSE_SUPER_MAGIC:
+    case kVirtualBoxSharedFolder:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 FileWatcher::FileWatcher(const std::string& file, WatchMode wanted)
@@ -42,7 +66,9 @@ FileWatcher::FileWatcher(const std::string& file, WatchMode wanted)
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     std::string dir = std::filesystem::path(file).parent_path().string();
     if (dir.empty()) dir = ".";
-    if (inotify_ < 0 || inotify_add_watch(inotify_, dir.c_str(), kFolderEvents | kOngoing | IN_ONLYDIR) < 0) start_polling();
+    if (on_shared_file_system(dir) || inotify_ < 0 ||
+        inotify_add_watch(inotify_, dir.c_str(), kFolderEvents | kOngoing | IN_ONLYDIR) < 0)
+      start_polling();
   }
   if (mode_ == WatchMode::kPolling) start_polling();
 }

@@ -10,7 +10,8 @@
 namespace practica {
 
 enum class WatchMode {
-  kNotify,   // inotify on the file's folder; polling where inotify cannot be used
+  kNotify,   // inotify on the file's folder; polling where inotify cannot be used or a
+             // network or shared file system holds the folder
   kPolling,  // the file's status looked at every kPollIntervalMs
 };
 
