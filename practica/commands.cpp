@@ -124,6 +124,14 @@ int terminal_columns() {
 // True on a terminal, where a question can be answered.
 bool on_a_terminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
+// A yes to a question: s, si or sí, in any case.
+bool is_yes(std::string answer) {
+  while (!answer.empty() && ascii::is_blank(static_cast<unsigned char>(answer.back()))) answer.pop_back();
+  answer.erase(0, answer.find_first_not_of(" \t"));
+  answer = ascii::lowered(answer);
+  return answer == "s" || answer == "si" || answer == "sí" || answer == "s\xc3\x8d";
+}
+
 // The terminal's height when the output goes to one, else 0.
 int terminal_rows() {
   winsize size{};
@@ -234,14 +242,6 @@ int command_pista(const std::string& name, std::ostream& out, std::ostream& err)
   if (!ctx) return 2;
   out << "Pista para " << ctx->name << ":\n\n" << ctx->exercise.pista;
   return 0;
-}
-
-// A yes to a question: s, si or sí, in any case.
-bool is_yes(std::string answer) {
-  while (!answer.empty() && ascii::is_blank(static_cast<unsigned char>(answer.back()))) answer.pop_back();
-  answer.erase(0, answer.find_first_not_of(" \t"));
-  answer = ascii::lowered(answer);
-  return answer == "s" || answer == "si" || answer == "sí" || answer == "s\xc3\x8d";
 }
 
 int command_solucion(const std::string& name, std::ostream& out, std::ostream& err) {
