@@ -1,7 +1,9 @@
 // Fuzz target: the exercise checker's EJERCICIO parser.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "practica/exercise.hpp"
@@ -14,15 +16,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.error.message.empty()) std::abort();
     return 0;
   }
-  // An accepted exercise is whole: its file, its statement's width and a case that checks something.
+  // An accepted exercise is whole: its file, its statement and hints within their
+  // width, at least one hint, and a case that checks something.
   const practica::Exercise& e = *result.exercise;
-  if (e.titulo.empty() || e.fichero.empty() || e.cases.empty()) std::abort();
-  std::size_t start = 0;
-  while (start <= e.enunciado.size()) {
-    const std::size_t end = std::min(e.enunciado.find('\n', start), e.enunciado.size());
-    if (practica::utf8_columns(std::string_view(e.enunciado).substr(start, end - start)) > practica::kStatementColumns)
-      std::abort();
-    start = end + 1;
+  if (e.titulo.empty() || e.fichero.empty() || e.cases.empty() || e.pistas.empty()) std::abort();
+  const auto check_width = [](std::string_view block) {
+    std::size_t start = 0;
+    while (start <= block.size()) {
+      const std::size_t end = std::min(block.find('\n', start), block.size());
+      if (practica::utf8_columns(block.substr(start, end - start)) > practica::kStatementColumns) std::abort();
+      start = end + 1;
+    }
+  };
+  check_width(e.enunciado);
+  for (const std::string& hint : e.pistas) {
+    if (hint.empty()) std::abort();
+    check_width(hint);
   }
   return 0;
 }

@@ -237,10 +237,31 @@ int command_ver(const std::string& name, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+// The next hint each time, from the idea to nearly the code, then the last again; the
+// stage reached is kept in the progress, so it goes on where it stopped.
 int command_pista(const std::string& name, std::ostream& out, std::ostream& err) {
   const auto ctx = open_exercise(name, false, err);
   if (!ctx) return 2;
-  out << "Pista para " << ctx->name << ":\n\n" << ctx->exercise.pista;
+  if (!prepare_workspace(ctx->workspace, err)) return 2;
+  const std::vector<std::string>& hints = ctx->exercise.pistas;
+  const int count = static_cast<int>(hints.size());
+  int stage = 1;
+  {
+    const ProgressLock lock(ctx->workspace);
+    Progress progress = load_progress(ctx->workspace, err);
+    stage = progress.record_hint(ctx->name, count);
+    if (!progress.save(progress_path(ctx->workspace)))
+      err << "practica: no se puede guardar el progreso en " << progress_path(ctx->workspace) << ".\n";
+  }
+  if (count == 1) {
+    out << "Pista para " << ctx->name << ":\n\n" << hints.front();
+    return 0;
+  }
+  out << "Pista " << stage << " de " << count << " para " << ctx->name << ":\n\n" << hints[stage - 1] << '\n';
+  const int left = count - stage;
+  if (left == 0) out << "Es la última pista.\n";
+  else out << (left == 1 ? "Queda 1" : "Quedan " + std::to_string(left)) << ": «practica pista " << ctx->name
+           << "» muestra la siguiente.\n";
   return 0;
 }
 
@@ -522,7 +543,7 @@ std::string usage_listing() {
   out += "  practica editor                qué editor se abre y sus teclas\n";
   out += "  practica probar <nombre>       compila su programa y lo prueba\n";
   out += "  practica vigilar <nombre>      lo prueba cada vez que lo guarde\n";
-  out += "  practica pista <nombre>        una pista\n";
+  out += "  practica pista <nombre>        una pista más cada vez\n";
   out += "  practica solucion <nombre>     una solución\n";
   out += "  practica terminal              una línea de órdenes en su carpeta de trabajo\n";
   return out;

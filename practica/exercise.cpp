@@ -175,6 +175,15 @@ class Parser {
     return blocks;
   }
 
+  // A statement or hint line wider than a lesson's window would be cut there.
+  bool narrow_enough(const RawBlock& b, const std::string& of_what) {
+    for (std::size_t k = 0; k < b.lines.size(); ++k)
+      if (utf8_columns(b.lines[k]) > kStatementColumns)
+        return fail(b.line + 1 + static_cast<int>(k),
+                    "la línea " + of_what + " pasa de " + std::to_string(kStatementColumns) + " columnas");
+    return true;
+  }
+
   bool no_argument(const RawBlock& b) {
     if (!b.argument.empty()) return fail(b.line, "«--- " + b.name + "» no lleva nada detrás");
     return true;
@@ -198,25 +207,24 @@ class Parser {
       if (have_enunciado_) return fail(b.line, "el ejercicio ya tiene un enunciado");
       if (!no_argument(b)) return false;
       if (b.lines.empty()) return fail(b.line, "el enunciado está vacío");
-      for (std::size_t k = 0; k < b.lines.size(); ++k)
-        if (utf8_columns(b.lines[k]) > kStatementColumns)
-          return fail(b.line + 1 + static_cast<int>(k),
-                      "la línea del enunciado pasa de " + std::to_string(kStatementColumns) + " columnas");
+      if (!narrow_enough(b, "del enunciado")) return false;
       exercise_.enunciado = b.text();
       have_enunciado_ = true;
       return true;
     }
     if (!have_enunciado_) return fail(b.line, "el primer bloque debe ser «--- enunciado»");
     if (b.name == "pista") {
-      if (have_pista_) return fail(b.line, "el ejercicio ya tiene una pista");
+      // The hints come one after another, before the cases, in the order they are shown.
+      if (!exercise_.cases.empty()) return fail(b.line, "las pistas van todas antes del primer «--- caso»");
       if (!no_argument(b)) return false;
       if (b.lines.empty()) return fail(b.line, "la pista está vacía");
-      exercise_.pista = b.text();
-      have_pista_ = true;
+      if (!narrow_enough(b, "de la pista")) return false;
+      exercise_.pistas.push_back(b.text());
       return true;
     }
-    if (!have_pista_ && (b.name == "caso" || b.name == "argumentos" || b.name == "entrada" || b.name == "fichero" ||
-                         b.name == "salida" || b.name == "resultado" || b.name == "estado"))
+    if (exercise_.pistas.empty() && (b.name == "caso" || b.name == "argumentos" || b.name == "entrada" ||
+                                     b.name == "fichero" || b.name == "salida" || b.name == "resultado" ||
+                                     b.name == "estado"))
       return fail(b.line, "falta «--- pista» antes de los casos");
     if (b.name == "caso") {
       if (!check_case_done()) return false;
@@ -276,7 +284,7 @@ class Parser {
 
   bool finish() {
     if (!have_enunciado_) return fail(0, "falta el bloque «--- enunciado»");
-    if (!have_pista_) return fail(0, "falta el bloque «--- pista»");
+    if (exercise_.pistas.empty()) return fail(0, "falta el bloque «--- pista»");
     if (exercise_.cases.empty()) return fail(0, "el ejercicio no tiene ningún «--- caso»");
     return check_case_done();
   }
@@ -287,7 +295,6 @@ class Parser {
   int fallo_line_ = 0;
   Exercise exercise_;
   bool have_enunciado_ = false;
-  bool have_pista_ = false;
   std::vector<std::string> case_blocks_;
   ParseError error_;
 };

@@ -38,7 +38,7 @@ struct Exercise {
   bool fugas = false;
   FindingKind fallo = FindingKind::kSalida;
   std::string enunciado;
-  std::string pista;
+  std::vector<std::string> pistas;  // one or more, in order: from the idea to nearly the code
   std::vector<Case> cases;
 };
 
@@ -52,7 +52,7 @@ struct ParseResult {
   ParseError error;  // when there is no exercise
 };
 
-// The longest statement line, in characters, so that a lesson's window holds it.
+// The longest line of a statement or a hint, in characters, so that a lesson's window holds it.
 inline constexpr int kStatementColumns = 76;
 
 // Reads the text of an EJERCICIO file (UTF-8, line feeds; carriage returns before

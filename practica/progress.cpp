@@ -1,4 +1,4 @@
-// The progress file: one line per exercise, "NOMBRE si|no FALLOS", after a comment line.
+// The progress file: one line per exercise, "NOMBRE si|no FALLOS PISTAS", after a comment line.
 #include "practica/progress.hpp"
 
 #include <fcntl.h>
@@ -24,19 +24,30 @@ namespace {
 // Longer names are no exercise's: a line that long is damage, not a name.
 constexpr std::size_t kLongestName = 64;
 
+// A count of the file: digits only, no sign, within an int.
+bool read_count(const std::string& word, int& count) {
+  count = -1;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), count);
+  return ec == std::errc() && end == word.data() + word.size() && count >= 0;
+}
+
+// A line "NOMBRE si|no FALLOS PISTAS"; files written before hints were counted have no
+// PISTAS, which reads as no hint seen.
 bool read_entry(std::string_view line, std::string& name, ExerciseProgress& p) {
-  if (line.size() > kLongestName + 16) return false;
+  if (line.size() > kLongestName + 32) return false;
   std::istringstream in{std::string(line)};
-  std::string passed, failures, extra;
-  if (!(in >> name >> passed >> failures) || (in >> extra)) return false;
+  std::string passed, failures, hints, extra;
+  if (!(in >> name >> passed >> failures)) return false;
+  const bool have_hints = static_cast<bool>(in >> hints);
+  if (in >> extra) return false;
   if (passed != "si" && passed != "no") return false;
-  int count = -1;
-  const auto [end, ec] = std::from_chars(failures.data(), failures.data() + failures.size(), count);
-  if (ec != std::errc() || end != failures.data() + failures.size() || count < 0) return false;
+  int failure_count = 0, hint_count = 0;
+  if (!read_count(failures, failure_count) || (have_hints && !read_count(hints, hint_count))) return false;
   for (char c : name)
     if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7F) return false;
   p.passed = passed == "si";
-  p.failures = count;
+  p.failures = failure_count;
+  p.hints = hint_count;
   return true;
 }
 
@@ -71,6 +82,7 @@ Progress Progress::load(const std::string& path) {
     progress.damaged_ = true;
     it->second.progress.passed = it->second.progress.passed || p.passed;
     it->second.progress.failures = std::max(it->second.progress.failures, p.failures);
+    it->second.progress.hints = std::max(it->second.progress.hints, p.hints);
   }
   // A file cut short in the middle of a line is damaged too.
   if (!text->empty() && text->back() != '\n') progress.damaged_ = true;
@@ -94,10 +106,17 @@ int Progress::record_failure(const std::string& exercise) {
   return failures;
 }
 
+int Progress::record_hint(const std::string& exercise, int available) {
+  int& hints = entry(exercise).progress.hints;
+  hints = hints < available ? hints + 1 : std::max(available, 1);  // then the last one again
+  return hints;
+}
+
 bool Progress::save(const std::string& path) const {
-  std::string text = "# Progreso de practica: ejercicio, superado (si o no), pruebas fallidas.\n";
+  std::string text = "# Progreso de practica: ejercicio, superado (si o no), pruebas fallidas, pistas vistas.\n";
   for (const auto& [key, e] : entries_)
-    text += e.name + ' ' + (e.progress.passed ? "si" : "no") + ' ' + std::to_string(e.progress.failures) + '\n';
+    text += e.name + ' ' + (e.progress.passed ? "si" : "no") + ' ' + std::to_string(e.progress.failures) + ' ' +
+            std::to_string(e.progress.hints) + '\n';
   // A name of this run's own, so that two runs at once never write into one file.
   static std::atomic<int> saves{0};
   const std::string part = path + "." + std::to_string(getpid()) + "-" + std::to_string(++saves) + ".nuevo";

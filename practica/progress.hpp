@@ -1,4 +1,4 @@
-// The learner's progress: which exercises passed and how many tests failed, kept in the workspace.
+// The learner's progress: which exercises passed, how many tests failed and how many hints were seen, kept in the workspace.
 #pragma once
 
 #include <map>
@@ -9,6 +9,7 @@ namespace practica {
 struct ExerciseProgress {
   bool passed = false;
   int failures = 0;
+  int hints = 0;  // hints seen so far: the stage `practica pista` reached
 };
 
 // The name of the progress file inside the workspace.
@@ -28,6 +29,9 @@ class Progress {
   void record_pass(const std::string& exercise);
   // Counts a failed test; returns the failures of the exercise so far, this one included.
   int record_failure(const std::string& exercise);
+  // Counts one more hint seen, up to `available` (the exercise's hints); returns the
+  // stage reached, from 1 to `available`: the hint to show now.
+  int record_hint(const std::string& exercise, int available);
 
   // Writes the file through a temporary one of its own beside it; false when it cannot.
   bool save(const std::string& path) const;

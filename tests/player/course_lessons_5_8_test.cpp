@@ -50,7 +50,7 @@ TEST_F(CourseWalk, FunctionsLessonWithFailedTests) {
       keys({key::kReturn}),                    // 1: the editor
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report; no note follows a failure
-      keys({key::kDown, key::kReturn}),        // 3: on with the lesson, back at its menu on 5
+      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: on with the lesson, back at its menu on 5
       keys({key::kDown, key::kReturn}),        // 6, MCD
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report
@@ -95,9 +95,9 @@ TEST_F(CourseWalk, TablesLessonWithFailedTests) {
       keys({key::kReturn}),                    // 1: the editor
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report
-      keys({key::kDown, key::kReturn}),        // 3: back at the lesson's menu, on 6
+      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: back at the lesson's menu, on 6
       keys({key::kDown, key::kReturn}),        // 7, MAXIMO
-      keys({key::kDown, key::kDown, key::kReturn}),  // 3: on with the lesson without trying it
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: on with the lesson without trying it
       keys({key::kDown, key::kReturn}),        // 8: the end of the lesson
       keys({key::kReturn}),
   });
@@ -138,14 +138,14 @@ TEST_F(CourseWalk, StringsLessonWithFailedTests) {
       keys({key::kDown, key::kReturn}),        // 5, LONGITUD
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report
-      keys({key::kDown, key::kReturn}),        // 3: back at the lesson's menu, on 5
+      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: back at the lesson's menu, on 5
       keys({key::kDown, key::kReturn}),        // 6, MAYUSC
       keys({key::kReturn}),                    // 1: the editor
-      keys({key::kDown, key::kDown, key::kReturn}),  // 3: back at the menu, on 6
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: back at the menu, on 6
       keys({key::kDown, key::kReturn}),        // 7, LETRAS
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),
-      keys({key::kDown, key::kReturn}),        // 3
+      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5
       keys({key::kDown, key::kReturn}),        // 8: the end of the lesson
       keys({key::kReturn}),
   });
@@ -184,7 +184,7 @@ TEST_F(CourseWalk, PointersLessonWithFailedTests) {
       keys({key::kReturn}),                    // 1: the editor
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report
-      keys({key::kDown, key::kReturn}),        // 3: back at the lesson's menu, on 5
+      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: back at the lesson's menu, on 5
       keys({key::kDown, key::kReturn}),        // 6, MINMAX
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),
@@ -221,7 +221,7 @@ TEST_P(PassedExercisesWalk, EveryExercisePassesAndTheLessonGoesOn) {
     steps.push_back(keys({key::kDown, key::kReturn}));  // 2: the test passes
     steps.push_back(keys({key::kReturn}));              // the wait under the report
     steps.push_back(keys({key::kReturn}));              // the note on the pass
-    steps.push_back(keys({key::kDown, key::kReturn}));  // 3: back at the lesson's menu
+    steps.push_back(keys({key::kDown, key::kDown, key::kDown, key::kReturn}));  // 5: back at the lesson's menu
     expected_runs += "./practica probar " + lesson.exercises[i] + "\n";
   }
   steps.push_back(keys({key::kDown, key::kReturn}));  // back to the course: the last screen

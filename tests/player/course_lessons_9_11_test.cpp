@@ -59,11 +59,11 @@ TEST_F(CourseWalk, StructuresLesson) {
       keys({key::kReturn}),                    // 1: edit it
       down_and_return(1),                      // 2: test it, and it fails
       keys({key::kReturn}),                    // the wait after the report
-      down_and_return(1),                      // 3: on with the lesson, at the menu on 5
+      down_and_return(3),                      // 5: on with the lesson, at the menu on 5
       down_and_return(1),                      // 6, exercise FECHA
       down_and_return(1),                      // test it: fails
       keys({key::kReturn}),
-      down_and_return(1),                      // on with the lesson: the end screen
+      down_and_return(3),                      // 5: on with the lesson: the end screen
       keys({key::kReturn}),                    // back at the menu, on 6
       down_and_return(1),                      // 7: back to the course
   });
@@ -107,12 +107,12 @@ TEST_F(CourseWalk, FilesLesson) {
       down_and_return(1),                      // 2: test it, and it fails
       keys({key::kReturn}),                    // the wait after the report
       keys({key::kUp, key::kReturn}),          // 1: edit it
-      down_and_return(2),                      // 3: on with the lesson, at the menu on 5
+      down_and_return(4),                      // 5: on with the lesson, at the menu on 5
       down_and_return(1),                      // 6, exercise RESUMEN
       keys({key::kReturn}),                    // edit it
       down_and_return(1),                      // test it: fails
       keys({key::kReturn}),
-      down_and_return(1),                      // on with the lesson: the end screen
+      down_and_return(3),                      // 5: on with the lesson: the end screen
       keys({key::kReturn}),                    // back at the menu, on 6
       down_and_return(1),                      // 7: back to the course
   });
@@ -159,11 +159,11 @@ TEST_F(CourseWalk, DynamicMemoryLesson) {
       keys({key::kReturn}),                    // 1: edit it
       down_and_return(1),                      // 2: test it, and it fails
       keys({key::kReturn}),                    // the wait after the report
-      down_and_return(1),                      // 3: on with the lesson, at the menu on 5
+      down_and_return(3),                      // 5: on with the lesson, at the menu on 5
       down_and_return(1),                      // 6, exercise LISTA
       down_and_return(1),                      // test it: fails
       keys({key::kReturn}),
-      down_and_return(1),                      // on with the lesson: the end screen
+      down_and_return(3),                      // 5: on with the lesson: the end screen
       keys({key::kReturn}),                    // back at the menu, on 6
       down_and_return(1),                      // 7: back to the course
   });
@@ -193,7 +193,7 @@ TEST_P(PassedExerciseWalk, ShowsItsNoteAndGoesOn) {
       down_and_return(1),                      // 2: test it, and it passes
       keys({key::kReturn}),                    // the wait after the report
       keys({key::kReturn}),                    // the success note
-      down_and_return(1),                      // 3: on with the lesson
+      down_and_return(3),                      // 5: on with the lesson
   };
   if (e.last) steps.push_back(keys({key::kReturn}));  // the end screen
   steps.push_back(down_and_return(7 - e.option));     // back to the course

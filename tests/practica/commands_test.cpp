@@ -140,11 +140,8 @@ TEST_F(PracticaTest, ADamagedProgressFileIsReportedAndReplaced) {
   EXPECT_FALSE(has(r.err, "dañado")) << r.err;  // replaced: told once
 }
 
-TEST_F(PracticaTest, PistaAndSolucion) {
-  PracticaRun r = run({"pista", "SUMA"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(has(r.out, "scanf(\"%d %d\", &a, &b)")) << r.out;
-  r = run({"solucion", "suma"});
+TEST_F(PracticaTest, Solucion) {
+  PracticaRun r = run({"solucion", "suma"});
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(has(r.out, fixture_file("SUMA", "solucion.c"))) << r.out;
   EXPECT_FALSE(std::filesystem::exists(workspace));  // reading needs no workspace

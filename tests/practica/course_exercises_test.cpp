@@ -119,6 +119,23 @@ void check_index(const std::string& course) {
     EXPECT_TRUE(std::find(names.begin(), names.end(), folder) != names.end()) << folder << " is not in INDICE";
 }
 
+// `practica pista` leads from the idea to nearly the code: every course exercise has
+// stages to go through, each its own.
+TEST(CourseHints, EveryExerciseHasTwoHintsOrMore) {
+  const std::vector<std::string> names = practica::read_index(kCourseFolder);
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    const auto text = practica::read_text_file(practica::exercise_dir(kCourseFolder, name) + "/EJERCICIO");
+    ASSERT_TRUE(text) << name;
+    const auto parsed = practica::parse_exercise(*text);
+    ASSERT_TRUE(parsed.exercise) << name << ", línea " << parsed.error.line << ": " << parsed.error.message;
+    const std::vector<std::string>& hints = parsed.exercise->pistas;
+    EXPECT_GE(hints.size(), 2u) << name;
+    for (std::size_t i = 1; i < hints.size(); ++i)
+      EXPECT_EQ(std::count(hints.begin(), hints.begin() + static_cast<std::ptrdiff_t>(i), hints[i]), 0) << name << ": a hint twice";
+  }
+}
+
 TEST(CourseIndex, EveryNameHasAFolderAndEveryFolderIsListed) { check_index(kCourseFolder); }
 TEST(CourseIndex, TheTestExercisesToo) { check_index(fixture_course()); }
 

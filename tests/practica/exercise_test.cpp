@@ -31,6 +31,9 @@ TEST(ExerciseParser, ReadsEveryPartOfAGoodExercise) {
       "\n"
       "--- pista\n"
       "Use fopen.\n"
+      "\n"
+      "--- pista\n"
+      "Abra el origen con \"r\" y el destino con \"w\".\n"
       "--- caso   Un fichero corto  \n"
       "--- argumentos\n"
       "origen.txt\n"
@@ -58,7 +61,7 @@ TEST(ExerciseParser, ReadsEveryPartOfAGoodExercise) {
   EXPECT_TRUE(e.fugas);
   EXPECT_EQ(e.fallo, FindingKind::kFuga);
   EXPECT_EQ(e.enunciado, "Copie el fichero.\nSegunda línea.\n");  // blank lines at the end dropped
-  EXPECT_EQ(e.pista, "Use fopen.\n");
+  EXPECT_EQ(e.pistas, (std::vector<std::string>{"Use fopen.\n", "Abra el origen con \"r\" y el destino con \"w\".\n"}));
   ASSERT_EQ(e.cases.size(), 2u);
   const practica::Case& c = e.cases[0];
   EXPECT_EQ(c.description, "Un fichero corto");
@@ -114,7 +117,9 @@ TEST(ExerciseParser, NamesTheFaultOfABadExercise) {
       {"long statement line", kHeader + "--- enunciado\nbien\n" + long_line + "\n--- pista\nP\n" + kCase, 6, "76 columnas"},
       {"no pista", kHeader + "--- enunciado\nE\n" + kCase, 6, "«--- pista»"},
       {"pista after a case", kHeader + "--- enunciado\nE\n" + kCase + "--- pista\nP\n", 6, "falta «--- pista»"},
-      {"pista twice", kHeader + kStatement + "--- pista\nOtra\n" + kCase, 10, "ya tiene una pista"},
+      {"pista between the cases", kHeader + kStatement + kCase + "--- pista\nOtra\n" + kCase, 15, "antes del primer"},
+      {"empty second pista", kHeader + kStatement + "--- pista\n\n" + kCase, 10, "la pista está vacía"},
+      {"long pista line", kHeader + kStatement + "--- pista\nbien\n" + long_line + "\n" + kCase, 12, "76 columnas"},
       {"no case", kHeader + kStatement, 0, "ningún «--- caso»"},
       {"unknown block", kHeader + kStatement + kCase + "--- salidas\n7\n", 15, "desconocido «--- salidas»"},
       {"block without name", kHeader + kStatement + "---\n" + kCase, 10, "nombre del bloque"},
