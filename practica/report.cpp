@@ -602,14 +602,14 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
     const bool cases_passed = passed == static_cast<int>(total);
     if (result.blocked() && cases_passed) {
       out << "Su programa escribe lo esperado en " << (total == 1 ? "el caso" : "los " + std::to_string(total) + " casos")
-          << ", pero no está bien: el compilador ha encontrado en él un fallo casi seguro, que puede dar "
-             "otro resultado otro día o en otro ordenador. Esto dice el compilador:\n\n";
+          << ", pero no está bien:\nel compilador ha encontrado en él un fallo casi seguro, que con otros datos, "
+             "otro\ndía o en otro ordenador puede dar otro resultado. Esto dice el compilador:\n\n";
       append_compiler_messages(out, result.diagnostics, exercise.fichero, columns);
-      out << "\nEjercicio " << name << " no superado: corrija lo que explica el compilador y pruebe otra vez.\n";
+      out << "\nEjercicio " << name << " no superado: corrija lo que explica el compilador y pruebe\notra vez.\n";
     } else {
       if (result.blocked())
-        out << "El compilador ha encontrado un fallo casi seguro en su programa, que puede ser la causa de lo "
-               "que sigue:\n\n";
+        out << "El compilador ha encontrado un fallo casi seguro en su programa, que puede ser\n"
+               "la causa de lo que sigue:\n\n";
       else if (!result.diagnostics.empty())
         out << "El compilador avisa de algo que conviene revisar:\n\n";
       if (!result.diagnostics.empty()) {

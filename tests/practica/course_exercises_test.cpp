@@ -54,7 +54,7 @@ std::vector<std::string> phrases_of(FindingKind kind) {
     case FindingKind::kCompilacion:
       return {"no se puede compilar"};
     case FindingKind::kAviso:
-      return {"pero no está bien: el compilador ha encontrado"};
+      return {"pero no está bien:\nel compilador ha encontrado"};
   }
   return {};
 }
