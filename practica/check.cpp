@@ -598,6 +598,12 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
     if (built.exit_code == 0 && built.end == RunEnd::kExited)
       return machine_problem("el compilador no dejó el programa compilado");
     result.stage = CheckStage::kCompileError;
+    // A failure that is neither JSON nor the linker's is shown as the compiler said it.
+    if (result.diagnostics.empty())
+      for (const std::string& line : split_lines(compiler_output_as_text(built.output + built.errors)))
+        if (!trim(line).empty() && line != "compilation terminated.")
+          result.diagnostics.push_back(ShownDiagnostic{Diagnostic{DiagnosticKind::kError, {}, line, {}, {}, 0, 0, 0},
+                                                       {}, {}, EntryKind::kError, {}, {}, line});
     add_spanish_texts(result.diagnostics, *compiler, exercise.fichero, work_dir, temp.path());
     return result;
   }

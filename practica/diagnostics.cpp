@@ -553,8 +553,10 @@ std::string diagnostic_report(const ShownDiagnostic& shown, int columns) {
   const Diagnostic& d = shown.diagnostic;
   std::ostringstream out;
   const std::string kind = d.kind == DiagnosticKind::kError ? "error" : "aviso";
+  // What has no place comes from the linker, when an entry knows it; else it is said as it came.
   if (d.line > 0) out << place_of(d) << ": " << kind;
-  else out << (d.kind == DiagnosticKind::kError ? "error al enlazar el programa" : "aviso al enlazar el programa");
+  else if (!shown.entry.empty()) out << kind << " al enlazar el programa";
+  else out << kind;
   if (shown.entry.empty()) out << ": " << shown_line(shown.compiler_text);
   out << '\n';
   if (!shown.source_line.empty() && d.line > 0) {

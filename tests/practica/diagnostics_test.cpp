@@ -515,3 +515,41 @@ TEST(BlockingWarnings, RightOutputWithAnAlmostCertainFaultDoesNotPass) {
     EXPECT_NE(workspace.read(".progreso").find(row.progress), std::string::npos) << workspace.read(".progreso");
   }
 }
+
+// All cases right and a blocking warning: not passed, the finding is `aviso`, and the
+// blocking warning is shown even when two others come before it.
+TEST(BlockingWarnings, TheCheckIsNotPassedAndTheBlockingOneIsShown) {
+  auto warning = [](int line, const std::string& explanation, EntryKind kind) {
+    ShownDiagnostic d;
+    d.diagnostic = diagnostic(DiagnosticKind::kWarning, "-Wx", "m");
+    d.diagnostic.line = line;
+    d.entry = "e";
+    d.kind = kind;
+    d.explanation = explanation + "\n";
+    return d;
+  };
+  practica::Exercise e;
+  e.fichero = "suma.c";
+  e.cases.resize(2);
+  practica::CheckResult r;
+  r.cases.resize(2);
+  r.diagnostics = {warning(1, "Primero.", EntryKind::kWarning), warning(2, "Segundo.", EntryKind::kWarning),
+                   warning(3, "Tercero.", EntryKind::kWarning), warning(4, "El que bloquea.", EntryKind::kBlocking)};
+  EXPECT_TRUE(r.blocked());
+  EXPECT_FALSE(r.all_passed());
+  EXPECT_EQ(r.finding(), practica::FindingKind::kAviso);
+  const std::string text = practica::check_report("SUMA", e, r, 1);
+  EXPECT_NE(text.find("Su programa escribe lo esperado en los 2 casos, pero no está bien:"), std::string::npos) << text;
+  EXPECT_NE(text.find("  Segundo.\n\nsuma.c:4:1: aviso\n  El que bloquea.\n\n(y 1 mensaje más;"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Tercero"), std::string::npos) << text;
+  EXPECT_EQ(text.find("superado."), std::string::npos) << text;
+
+  // A failing case decides the finding; without a blocking warning the check passes.
+  r.cases[1].verdict = practica::Verdict::kWrongOutput;
+  EXPECT_EQ(r.finding(), practica::FindingKind::kSalida);
+  r.cases[1].verdict = practica::Verdict::kPassed;
+  r.diagnostics.pop_back();
+  EXPECT_TRUE(r.all_passed());
+  EXPECT_EQ(r.finding(), std::nullopt);
+}
