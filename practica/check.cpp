@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <sstream>
 #include <string_view>
 
@@ -117,20 +118,92 @@ std::vector<std::string> run_environment(const std::string& run_dir, bool leaks)
   return env;
 }
 
-RunOutcome compile(const std::string& compiler, const std::vector<std::string>& flags, const std::string& source,
-                   const std::string& program, const std::string& work_dir, const std::string& temp_dir) {
+// How the compiler is asked to speak: its diagnostics as JSON in the C locale, whose
+// English texts stay the same from one machine to the next, for reading; or as text in
+// Spanish, for the messages the course does not explain.
+enum class CompilerSpeech { kJson, kSpanishText };
+
+RunRequest compile_request(const std::string& compiler, const std::vector<std::string>& arguments,
+                           const std::string& work_dir, const std::string& temp_dir, CompilerSpeech speech) {
   RunRequest r;
   r.program = compiler;
   r.argv0 = "cc";
-  r.arguments = {"-std=c17", "-Wall", "-Wextra", "-g"};
-  r.arguments.insert(r.arguments.end(), flags.begin(), flags.end());
-  r.arguments.insert(r.arguments.end(), {source, "-o", program, "-lm"});
+  r.arguments = {"-std=c17", "-Wall", "-Wextra"};
+  if (speech == CompilerSpeech::kJson) r.arguments.push_back("-fdiagnostics-format=json");
+  r.arguments.insert(r.arguments.end(), arguments.begin(), arguments.end());
   r.work_dir = work_dir;
-  r.environment = platform::environment_with({"LANGUAGE=es", "LC_ALL=C.UTF-8", "TMPDIR=" + temp_dir});
+  if (speech == CompilerSpeech::kJson) {
+    for (std::string& entry : platform::environment_with({"LC_ALL=C", "TMPDIR=" + temp_dir}))
+      if (!starts_with(entry, "LANGUAGE=")) r.environment.push_back(std::move(entry));
+  } else {
+    r.environment = platform::environment_with({"LANGUAGE=es", "LC_ALL=C.UTF-8", "TMPDIR=" + temp_dir});
+  }
   r.time_limit_ms = kCompileTimeLimitMs;
   r.output_limit_bytes = 1024 * 1024;
   r.error_keep_bytes = 256 * 1024;
-  return run_limited(r);
+  return r;
+}
+
+// The program built from `source` with `flags` (the sanitizers), debugging information and the maths library.
+RunOutcome compile(const std::string& compiler, const std::vector<std::string>& flags, const std::string& source,
+                   const std::string& program, const std::string& work_dir, const std::string& temp_dir) {
+  std::vector<std::string> arguments{"-g"};
+  arguments.insert(arguments.end(), flags.begin(), flags.end());
+  arguments.insert(arguments.end(), {source, "-o", program, "-lm"});
+  return run_limited(compile_request(compiler, arguments, work_dir, temp_dir, CompilerSpeech::kJson));
+}
+
+// An optimised compile that only looks: the analysis behind it finds variables used
+// uninitialised (and other faults) that the unoptimised build does not see.
+RunRequest optimised_pass(const std::string& compiler, const std::string& source, const std::string& work_dir,
+                          const std::string& temp_dir) {
+  return compile_request(compiler, {"-O2", "-S", "-o", "/dev/null", source}, work_dir, temp_dir, CompilerSpeech::kJson);
+}
+
+// Whether two diagnostics of the two compiles are one finding: the same place and
+// message, or a variable used uninitialised, which the optimised one may call "may be".
+bool same_finding(const Diagnostic& a, const Diagnostic& b) {
+  if (a.line != b.line || a.column != b.column || a.file != b.file) return false;
+  const auto uninitialised = [](const std::string& option) {
+    return option == "-Wuninitialized" || option == "-Wmaybe-uninitialized";
+  };
+  return a.message == b.message || (uninitialised(a.option) && uninitialised(b.option));
+}
+
+// The diagnostics of the build, then the warnings only the optimised compile found.
+std::vector<Diagnostic> diagnostics_of(const RunOutcome& built, const RunOutcome& optimised) {
+  std::vector<Diagnostic> all = read_compiler_output(built.errors);
+  if (optimised.end != RunEnd::kExited) return all;
+  const std::size_t built_count = all.size();
+  for (Diagnostic& d : read_compiler_output(optimised.errors)) {
+    if (d.kind != DiagnosticKind::kWarning) continue;
+    const auto begin = all.begin(), end = all.begin() + static_cast<long>(built_count);
+    if (std::none_of(begin, end, [&](const Diagnostic& seen) { return same_finding(seen, d); }))
+      all.push_back(std::move(d));
+  }
+  return all;
+}
+
+// gcc's own texts, in Spanish where it has them, for the diagnostics no entry explains:
+// a compile as text that only looks, each message taken at its diagnostic's place.
+void add_spanish_texts(std::vector<ShownDiagnostic>& shown, const std::string& compiler, const std::string& source,
+                       const std::string& work_dir, const std::string& temp_dir) {
+  if (std::all_of(shown.begin(), shown.end(), [](const ShownDiagnostic& s) { return !s.entry.empty(); })) return;
+  const RunOutcome said = run_limited(
+      compile_request(compiler, {"-fsyntax-only", source}, work_dir, temp_dir, CompilerSpeech::kSpanishText));
+  if (said.end != RunEnd::kExited) return;
+  std::vector<PlacedText> texts = read_compiler_text(said.errors, source);
+  std::vector<bool> taken(texts.size(), false);
+  for (ShownDiagnostic& s : shown) {
+    const Diagnostic& d = s.diagnostic;
+    if (d.line <= 0) continue;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (taken[i] || texts[i].line != d.line || texts[i].column != d.column || texts[i].kind != d.kind) continue;
+      taken[i] = true;
+      if (s.entry.empty()) s.compiler_text = texts[i].text;
+      break;
+    }
+  }
 }
 
 struct SanitizersHere {
@@ -160,7 +233,7 @@ SanitizersHere sanitizers_here(const std::string& compiler, const std::vector<st
   const RunOutcome built = compile(compiler, flags, "sonda.c", dir + "/sonda", dir, temp_dir);
   here.stopped = built.end == RunEnd::kStopped;
   if (built.end != RunEnd::kExited || built.exit_code != 0) {
-    if (const std::string failure = machine_failure_in(built.output + built.errors); !failure.empty())
+    if (const std::string failure = machine_failure_in(compiler_output_as_text(built.errors)); !failure.empty())
       here.machine_problem = "al compilar en " + temp.parent() + ": " + failure;
     return here;
   }
@@ -374,10 +447,17 @@ std::optional<std::size_t> CheckResult::first_failure() const {
   return std::nullopt;
 }
 
+bool CheckResult::blocked() const {
+  return stage == CheckStage::kRan && std::any_of(diagnostics.begin(), diagnostics.end(), [](const ShownDiagnostic& d) {
+           return d.kind == EntryKind::kBlocking;
+         });
+}
+
 std::optional<FindingKind> CheckResult::finding() const {
   if (stage == CheckStage::kCompileError) return FindingKind::kCompilacion;
   if (stage != CheckStage::kRan) return std::nullopt;
   if (const auto i = first_failure()) return finding_of(cases[*i].verdict);
+  if (blocked()) return FindingKind::kAviso;
   return std::nullopt;
 }
 
@@ -483,8 +563,16 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
   if (!result.sanitizers) flags.clear();
 
   const std::string program = temp.path() + "/programa";
+  // The optimised look runs beside the build, so that it costs no time of its own.
+  auto optimised = std::async(std::launch::async, run_limited,
+                              optimised_pass(*compiler, exercise.fichero, work_dir, temp.path()));
   const RunOutcome built = compile(*compiler, flags, exercise.fichero, program, work_dir, temp.path());
+  const RunOutcome looked = optimised.get();
+  if (looked.end == RunEnd::kStopped) return stopped();
   result.compiler_messages = built.output + built.errors;
+  const std::string source = read_text_file(work_dir + "/" + exercise.fichero).value_or(std::string());
+  result.diagnostics = explained_diagnostics(diagnostics_of(built, looked), exercise.diagnostics.get(), source,
+                                             exercise.fichero);
   switch (built.end) {
     case RunEnd::kStopped:
       return stopped();
@@ -501,7 +589,7 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
   if (built.end != RunEnd::kExited || built.exit_code != 0 || !platform::is_executable_file(program)) {
     // The compiler says it when it could not write; a disk that filled up meanwhile is
     // looked at too, for the linker may just say that it failed.
-    std::string failure = machine_failure_in(result.compiler_messages);
+    std::string failure = machine_failure_in(compiler_output_as_text(built.output + built.errors));
     if (failure.empty() && built.end == RunEnd::kExited) {
       constexpr unsigned long kRoomForAProgram = 1024 * 1024;
       if (!room_for(temp.path(), kRoomForAProgram)) failure = system_error_text(ENOSPC);
@@ -510,8 +598,16 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
     if (built.exit_code == 0 && built.end == RunEnd::kExited)
       return machine_problem("el compilador no dejó el programa compilado");
     result.stage = CheckStage::kCompileError;
+    // A failure that is neither JSON nor the linker's is shown as the compiler said it.
+    if (result.diagnostics.empty())
+      for (const std::string& line : split_lines(compiler_output_as_text(built.output + built.errors)))
+        if (!trim(line).empty() && line != "compilation terminated.")
+          result.diagnostics.push_back(ShownDiagnostic{Diagnostic{DiagnosticKind::kError, {}, line, {}, {}, 0, 0, 0},
+                                                       {}, {}, EntryKind::kError, {}, {}, line});
+    add_spanish_texts(result.diagnostics, *compiler, exercise.fichero, work_dir, temp.path());
     return result;
   }
+  add_spanish_texts(result.diagnostics, *compiler, exercise.fichero, work_dir, temp.path());
 
   for (std::size_t i = 0; i < exercise.cases.size(); ++i) {
     const Case& c = exercise.cases[i];

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "practica/diagnostics.hpp"
 #include "practica/exercise.hpp"
 #include "practica/runner.hpp"
 
@@ -77,14 +78,22 @@ enum class CheckStage {
 struct CheckResult {
   CheckStage stage = CheckStage::kRan;
   std::string compiler;           // the compiler's path
-  std::string compiler_messages;  // errors and warnings
+  std::string compiler_messages;  // what the compiler wrote: its JSON, the linker's lines
+  // The compiler's errors and warnings as the report shows them: errors first, then
+  // warnings, each in the compiler's order.
+  std::vector<ShownDiagnostic> diagnostics;
   bool sanitizers = false;
   bool leaks_checked = false;     // an exercise with leak detection, and a leak checker that works here
   std::string problem;            // kMachineProblem: what failed, in Spanish
   std::vector<CaseResult> cases;
 
   int passed() const;
-  bool all_passed() const { return stage == CheckStage::kRan && passed() == static_cast<int>(cases.size()); }
+  // A warning that the catalogue says means an almost certain fault: the program is not
+  // passed, whatever its output.
+  bool blocked() const;
+  bool all_passed() const {
+    return stage == CheckStage::kRan && passed() == static_cast<int>(cases.size()) && !blocked();
+  }
   // The first failing case, or nullopt.
   std::optional<std::size_t> first_failure() const;
   // The kind of finding of the whole check, or nullopt when it passed.
@@ -117,8 +126,9 @@ std::string system_error_text(int error_number);
 // compiler's own fault), in Spanish; empty when they say nothing of the kind.
 std::string machine_failure_in(const std::string& compiler_messages);
 
-// Compiles `source` (a file in `work_dir`, named as the exercise names it) and runs
-// every case. Writes only inside its own temporary folder.
+// Compiles `source` (a file in `work_dir`, named as the exercise names it), explains
+// the compiler's messages by the exercise's catalogue, and runs every case. Writes
+// only inside its own temporary folder.
 CheckResult check_program(const Exercise& exercise, const std::string& work_dir);
 
 }  // namespace practica

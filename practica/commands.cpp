@@ -101,6 +101,12 @@ std::optional<Context> open_exercise(const std::string& wanted, bool with_file, 
   auto exercise = load_exercise(ctx.dir, ctx.name, err);
   if (!exercise) return std::nullopt;
   ctx.exercise = std::move(*exercise);
+  const CatalogueLoad diagnostics = load_catalogue(*course);
+  if (!diagnostics.error.empty()) {
+    err << "practica: " << diagnostics.error << ".\n";
+    return std::nullopt;
+  }
+  ctx.exercise.diagnostics = diagnostics.catalogue;
   ctx.workspace = workspace_dir();
   ctx.learner_file = (fs::path(ctx.workspace) / ctx.exercise.fichero).string();
   if (with_file) {

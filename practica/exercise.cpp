@@ -11,13 +11,14 @@ namespace practica {
 
 namespace {
 
-constexpr std::array<std::pair<FindingKind, std::string_view>, 6> kFindingKeys{{
+constexpr std::array<std::pair<FindingKind, std::string_view>, 7> kFindingKeys{{
     {FindingKind::kSalida, "salida"},
     {FindingKind::kEstado, "estado"},
     {FindingKind::kTiempo, "tiempo"},
     {FindingKind::kMemoria, "memoria"},
     {FindingKind::kFuga, "fuga"},
     {FindingKind::kCompilacion, "compilacion"},
+    {FindingKind::kAviso, "aviso"},
 }};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -142,7 +143,7 @@ class Parser {
       } else {
         const auto kind = finding_from_key(value);
         if (!kind)
-          return fail(line, "«fallo» vale salida, estado, tiempo, memoria, fuga o compilacion, no «" + value + "»");
+          return fail(line, "«fallo» vale salida, estado, tiempo, memoria, fuga, compilacion o aviso, no «" + value + "»");
         exercise_.fallo = *kind;
         have_fallo = true;
         fallo_line_ = line;

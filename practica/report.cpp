@@ -438,39 +438,25 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
   }
 }
 
-// The compiler's messages up to its first `keep` errors and warnings (with their notes
-// and the lines they show); `left_out` gets how many more it gave.
-std::string first_diagnostics(const std::string& messages, std::size_t keep, std::size_t& left_out) {
-  static const std::string_view kKinds[] = {": error: ", ": error fatal: ", ": fatal error: ", ": aviso: ", ": warning: "};
-  std::string kept, pending;  // pending: "suma.c: En la función ‘main’:", which belongs to what follows
-  std::size_t seen = 0;
-  left_out = 0;
-  std::istringstream in(messages);
-  for (std::string line; std::getline(in, line);) {
-    const bool starts_new = !line.empty() && line.front() != ' ';
-    bool diagnostic = false;
-    for (std::string_view kind : kKinds)
-      if (starts_new && line.find(kind) != std::string::npos) diagnostic = true;
-    if (diagnostic && ++seen > keep) ++left_out;
-    if (seen > keep) continue;
-    if (starts_new && !diagnostic && line.find(": nota: ") == std::string::npos &&
-        line.find(": note: ") == std::string::npos) {
-      pending += line + '\n';
-      continue;
-    }
-    kept += pending + line + '\n';
-    pending.clear();
-  }
-  return kept + (seen <= keep ? pending : std::string());
-}
-
-void append_compiler_messages(std::ostringstream& out, const std::string& messages, const std::string& fichero) {
+// The compiler's diagnostics, explained: the first two, and the first that keeps the
+// program from passing when it is not among them; the rest counted.
+void append_compiler_messages(std::ostringstream& out, const std::vector<ShownDiagnostic>& diagnostics,
+                              const std::string& fichero, int columns) {
   constexpr std::size_t kDiagnosticsShown = 2;
-  std::size_t left_out = 0;
-  // The compiler shows the learner's lines as they are, escape characters and all.
-  out << safe_text(first_diagnostics(messages, kDiagnosticsShown, left_out));
+  std::vector<const ShownDiagnostic*> shown;
+  for (std::size_t i = 0; i < diagnostics.size() && i < kDiagnosticsShown; ++i) shown.push_back(&diagnostics[i]);
+  const bool blocking_shown = std::any_of(shown.begin(), shown.end(),
+                                          [](const ShownDiagnostic* d) { return d->kind == EntryKind::kBlocking; });
+  if (!blocking_shown)
+    for (const ShownDiagnostic& d : diagnostics)
+      if (d.kind == EntryKind::kBlocking) {
+        shown.push_back(&d);
+        break;
+      }
+  for (std::size_t i = 0; i < shown.size(); ++i) out << (i > 0 ? "\n" : "") << diagnostic_report(*shown[i], columns);
+  const std::size_t left_out = diagnostics.size() - shown.size();
   if (left_out > 0)
-    out << "(y " << left_out << (left_out == 1 ? " mensaje más" : " mensajes más")
+    out << "\n(y " << left_out << (left_out == 1 ? " mensaje más" : " mensajes más")
         << "; todos salen con «cc -Wall " << fichero << "» en «practica terminal»)\n";
 }
 
@@ -608,23 +594,36 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
   std::ostringstream out;
   if (result.stage == CheckStage::kCompileError) {
     out << "Su programa " << exercise.fichero << " no se puede compilar. Esto dice el compilador:\n\n";
-    append_compiler_messages(out, result.compiler_messages, exercise.fichero);
+    append_compiler_messages(out, result.diagnostics, exercise.fichero, columns);
     out << "\nCorrija el primer error (los demás suelen venir de él) y pruebe otra vez.\n";
   } else if (result.stage == CheckStage::kRan) {
-    if (!result.compiler_messages.empty()) {
-      out << "El compilador avisa de algo que conviene revisar:\n\n";
-      append_compiler_messages(out, result.compiler_messages, exercise.fichero);
-      out << '\n';
-    }
     const std::size_t total = result.cases.size();
     const int passed = result.passed();
-    if (result.all_passed()) {
-      out << (total == 1 ? "Pasó el caso" : "Pasó los " + std::to_string(total) + " casos") << ". Ejercicio " << name
-          << " superado.\n";
+    const bool cases_passed = passed == static_cast<int>(total);
+    if (result.blocked() && cases_passed) {
+      out << "Su programa escribe lo esperado en " << (total == 1 ? "el caso" : "los " + std::to_string(total) + " casos")
+          << ", pero no está bien:\nel compilador ha encontrado en él un fallo casi seguro, que con otros datos, "
+             "otro\ndía o en otro ordenador puede dar otro resultado. Esto dice el compilador:\n\n";
+      append_compiler_messages(out, result.diagnostics, exercise.fichero, columns);
+      out << "\nEjercicio " << name << " no superado: corrija lo que explica el compilador y pruebe\notra vez.\n";
     } else {
-      out << "Pasó " << passed << " de " << total << " " << cases_word(total) << ".\n\n";
-      const std::size_t first = *result.first_failure();
-      append_failure(out, exercise, first, result.cases[first], columns);
+      if (result.blocked())
+        out << "El compilador ha encontrado un fallo casi seguro en su programa, que puede ser\n"
+               "la causa de lo que sigue:\n\n";
+      else if (!result.diagnostics.empty())
+        out << "El compilador avisa de algo que conviene revisar:\n\n";
+      if (!result.diagnostics.empty()) {
+        append_compiler_messages(out, result.diagnostics, exercise.fichero, columns);
+        out << '\n';
+      }
+      if (cases_passed) {
+        out << (total == 1 ? "Pasó el caso" : "Pasó los " + std::to_string(total) + " casos") << ". Ejercicio " << name
+            << " superado.\n";
+      } else {
+        out << "Pasó " << passed << " de " << total << " " << cases_word(total) << ".\n\n";
+        const std::size_t first = *result.first_failure();
+        append_failure(out, exercise, first, result.cases[first], columns);
+      }
     }
   }
   if (result.stage == CheckStage::kRan && exercise.fugas && result.sanitizers && !result.leaks_checked)

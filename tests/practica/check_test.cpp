@@ -199,11 +199,16 @@ TEST(CheckProgram, TheSanitizerReportKeepsTheLearnersLines) {
   EXPECT_EQ(lines.find(c.dir.path()), std::string::npos) << lines;           // no folders
 }
 
+// Without a catalogue every diagnostic keeps gcc's own text, in Spanish where gcc has it.
 TEST(CheckProgram, CompileErrorsAndWarningsInSpanish) {
   const Checked broken(kPlainHeader, kSumCase, "int main(void) { return x; }\n");
   EXPECT_EQ(broken.result.stage, CheckStage::kCompileError);
-  EXPECT_NE(broken.result.compiler_messages.find("prueba.c:1"), std::string::npos) << broken.result.compiler_messages;
-  EXPECT_NE(broken.result.compiler_messages.find("no se declaró"), std::string::npos) << broken.result.compiler_messages;
+  ASSERT_FALSE(broken.result.diagnostics.empty()) << broken.result.compiler_messages;
+  const practica::ShownDiagnostic& error = broken.result.diagnostics.front();
+  EXPECT_EQ(error.diagnostic.line, 1);
+  EXPECT_EQ(error.diagnostic.column, 25);
+  EXPECT_EQ(error.diagnostic.message, "'x' undeclared (first use in this function)");
+  EXPECT_NE(error.compiler_text.find("no se declaró"), std::string::npos) << error.compiler_text;
   EXPECT_EQ(broken.result.finding(), practica::FindingKind::kCompilacion);
 
   const Checked warned(kPlainHeader, kSumCase,
@@ -211,16 +216,19 @@ TEST(CheckProgram, CompileErrorsAndWarningsInSpanish) {
                        "printf(\"%d\\n\", a + b); return 0; }\n");
   EXPECT_EQ(warned.result.stage, CheckStage::kRan);
   EXPECT_TRUE(warned.result.all_passed());
-  EXPECT_NE(warned.result.compiler_messages.find("sin_usar"), std::string::npos);
-  EXPECT_NE(warned.result.compiler_messages.find("aviso"), std::string::npos) << warned.result.compiler_messages;
+  ASSERT_EQ(warned.result.diagnostics.size(), 1u) << warned.result.compiler_messages;
+  EXPECT_EQ(warned.result.diagnostics[0].diagnostic.option, "-Wunused-variable");
+  EXPECT_NE(warned.result.diagnostics[0].compiler_text.find("sin_usar"), std::string::npos);
+  EXPECT_EQ(warned.result.diagnostics[0].source_line.rfind("int main(void) { int sin_usar;", 0), 0u);
 }
 
-// An escape character in a line the compiler shows reaches the terminal as \x1B, as
-// the program's own output does (it would change the window's title, or clear it).
+// An escape character in the learner's line reaches the terminal as \x1B, as the
+// program's own output does (it would change the window's title, or clear it).
 TEST(CheckProgram, TheCompilersExcerptOfALineIsSafeToShow) {
   const Checked c(kPlainHeader, kSumCase, "int main(void) { char *t = \"\x1b]0;hola\x07\x1b[2J\"; return x; }\n");
   ASSERT_EQ(c.result.stage, CheckStage::kCompileError);
-  ASSERT_NE(c.result.compiler_messages.find('\x1b'), std::string::npos);  // gcc shows the line as it is
+  ASSERT_FALSE(c.result.diagnostics.empty());
+  ASSERT_NE(c.result.diagnostics[0].source_line.find('\x1b'), std::string::npos);  // the line as it is
   const std::string report = practica::check_report("PRUEBA", exercise_of(kPlainHeader, kSumCase), c.result, 1);
   EXPECT_EQ(report.find('\x1b'), std::string::npos) << report;
   EXPECT_EQ(report.find('\x07'), std::string::npos) << report;

@@ -53,6 +53,8 @@ std::vector<std::string> phrases_of(FindingKind kind) {
       return {"tiene una fuga de memoria"};
     case FindingKind::kCompilacion:
       return {"no se puede compilar"};
+    case FindingKind::kAviso:
+      return {"pero no está bien:\nel compilador ha encontrado"};
   }
   return {};
 }

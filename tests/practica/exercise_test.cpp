@@ -156,7 +156,7 @@ TEST(ExerciseParser, StatementWidthCountsCharactersNotBytes) {
 }
 
 TEST(ExerciseParser, FindingKeysReadBack) {
-  for (const char* key : {"salida", "estado", "tiempo", "memoria", "fuga", "compilacion"}) {
+  for (const char* key : {"salida", "estado", "tiempo", "memoria", "fuga", "compilacion", "aviso"}) {
     const auto kind = practica::finding_from_key(key);
     ASSERT_TRUE(kind) << key;
     EXPECT_EQ(practica::finding_key(*kind), key);

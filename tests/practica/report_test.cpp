@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "practica/diagnostics.hpp"
 #include "practica/report.hpp"
 
 using practica::CaseResult;
@@ -155,39 +156,53 @@ TEST(Report, TheHintFromTheFirstFailureAndTheSolutionFromTheSecond) {
   EXPECT_FALSE(contains(good, "Use «"));
 }
 
+namespace report_test {
+
+// A diagnostic as check_program gives it: without an entry, with gcc's text.
+practica::ShownDiagnostic unexplained(practica::DiagnosticKind kind, int line, const std::string& text) {
+  practica::ShownDiagnostic d;
+  d.diagnostic.kind = kind;
+  d.diagnostic.file = "suma.c";
+  d.diagnostic.line = line;
+  d.diagnostic.column = d.diagnostic.byte_column = 5;
+  d.kind = kind == practica::DiagnosticKind::kError ? practica::EntryKind::kError : practica::EntryKind::kWarning;
+  d.source_line = "    x = " + std::to_string(line) + ";";
+  d.compiler_text = text;
+  return d;
+}
+
+}  // namespace report_test
+
 TEST(Report, ACompileErrorShowsTheCompilersMessages) {
+  using practica::DiagnosticKind;
+  using report_test::unexplained;
   CheckResult r;
   r.stage = CheckStage::kCompileError;
-  r.compiler_messages = "suma.c:3:5: error: se esperaba «;»\n";
+  r.diagnostics = {unexplained(DiagnosticKind::kError, 3, "se esperaba «;»")};
   const std::string text = practica::check_report("SUMA", exercise_with("7\n"), r, 1);
   EXPECT_TRUE(contains(text, "Su programa suma.c no se puede compilar.")) << text;
-  EXPECT_TRUE(contains(text, "suma.c:3:5: error: se esperaba «;»\n")) << text;
+  EXPECT_TRUE(contains(text, "suma.c:3:5: error: se esperaba «;»\n    3 |     x = 3;\n      |     ^\n")) << text;
+  EXPECT_TRUE(contains(text, "Corrija el primer error")) << text;
   EXPECT_TRUE(contains(text, "Use «practica pista SUMA»")) << text;
   EXPECT_FALSE(contains(text, "Pasó"));
 
-  // The first two errors or warnings, each with its notes and the lines it shows; the rest counted.
-  r.compiler_messages =
-      "suma.c: En la función ‘main’:\n"
-      "suma.c:3:5: error: ‘x’ no se declaró aquí\n"
-      "    3 |     x = 1;\n"
-      "      |     ^\n"
-      "suma.c:3:5: nota: cada identificador sin declarar se reporta sólo una vez\n"
-      "suma.c:4:5: aviso: declaración implícita de la función ‘Printf’\n"
-      "suma.c: En la función ‘otra’:\n"
-      "suma.c:9:1: error: se esperaba ‘;’\n"
-      "suma.c:9:2: error: se esperaba ‘}’\n";
+  // The first two, each with its line; the rest counted.
+  r.diagnostics = {unexplained(DiagnosticKind::kError, 3, "‘x’ no se declaró aquí"),
+                   unexplained(DiagnosticKind::kWarning, 4, "declaración implícita de la función ‘Printf’"),
+                   unexplained(DiagnosticKind::kWarning, 9, "otro"), unexplained(DiagnosticKind::kWarning, 10, "más")};
   const std::string many = practica::check_report("SUMA", exercise_with("7\n"), r, 1);
   EXPECT_TRUE(contains(many,
-                  "Esto dice el compilador:\n\n"
-                  "suma.c: En la función ‘main’:\n"
-                  "suma.c:3:5: error: ‘x’ no se declaró aquí\n"
-                  "    3 |     x = 1;\n"
-                  "      |     ^\n"
-                  "suma.c:3:5: nota: cada identificador sin declarar se reporta sólo una vez\n"
-                  "suma.c:4:5: aviso: declaración implícita de la función ‘Printf’\n"
-                  "(y 2 mensajes más;"))
+                       "Esto dice el compilador:\n\n"
+                       "suma.c:3:5: error: ‘x’ no se declaró aquí\n"
+                       "    3 |     x = 3;\n"
+                       "      |     ^\n"
+                       "\n"
+                       "suma.c:4:5: aviso: declaración implícita de la función ‘Printf’\n"
+                       "    4 |     x = 4;\n"
+                       "      |     ^\n"
+                       "\n(y 2 mensajes más;"))
       << many;
-  EXPECT_FALSE(contains(many, "‘otra’")) << many;
+  EXPECT_FALSE(contains(many, "otro")) << many;
 }
 
 TEST(Report, OutputIsMadeSafeToShow) {
