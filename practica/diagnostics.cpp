@@ -388,8 +388,16 @@ std::vector<Diagnostic> read_compiler_output(const std::string& errors) {
           diagnostic.message = message;
           take_place(d, diagnostic);
           if (const auto children = d.find("children"); children != d.end() && children->is_array())
-            for (const nlohmann::json& child : *children)
-              if (child.is_object()) diagnostic.notes.push_back(json_text(child, "message"));
+            for (const nlohmann::json& child : *children) {
+              if (!child.is_object()) continue;
+              // An unclosed quote comes as a warning that carries the error of the same
+              // text as its child: it is that error, and the program does not compile.
+              if (json_text(child, "kind") == "error" && json_text(child, "message") == message) {
+                diagnostic.kind = DiagnosticKind::kError;
+                continue;
+              }
+              diagnostic.notes.push_back(json_text(child, "message"));
+            }
           out.push_back(std::move(diagnostic));
         }
       },

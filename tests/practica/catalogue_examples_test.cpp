@@ -95,8 +95,8 @@ void check_examples(const std::string& course) {
 
 TEST(CatalogueExamples, EachExampleOfTheCourseIsExplainedByItsOwnEntry) {
   using namespace catalogue_examples_test;
-  if (!std::filesystem::exists(practica::catalogue_path(kCourseFolder)))
-    GTEST_SKIP() << "the course has no " << practica::catalogue_path(kCourseFolder) << " yet";
+  ASSERT_TRUE(std::filesystem::exists(practica::catalogue_path(kCourseFolder)))
+      << "the course has no " << practica::catalogue_path(kCourseFolder);
   check_examples(kCourseFolder);
 }
 
