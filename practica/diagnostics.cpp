@@ -435,7 +435,11 @@ std::vector<std::string> quoted_pieces(std::string_view message) {
     if (message[at] != '\'' && message[at] != '`') continue;
     const std::size_t close = message.find('\'', at + 1);
     if (close == std::string_view::npos) break;
-    pieces.emplace_back(message.substr(at + 1, close - at - 1));
+    // gcc writes some types with a doubled blank ('int(int,  int)'): one is enough.
+    std::string piece(message.substr(at + 1, close - at - 1));
+    for (std::size_t blanks = piece.find("  "); blanks != std::string::npos; blanks = piece.find("  ", blanks))
+      piece.erase(blanks, 1);
+    pieces.push_back(std::move(piece));
     at = close;
   }
   return pieces;
@@ -510,6 +514,23 @@ std::vector<ShownDiagnostic> explained_diagnostics(const std::vector<Diagnostic>
       shown.kind = d.kind == DiagnosticKind::kError ? EntryKind::kError : EntryKind::kWarning;
       shown.compiler_text = d.message;
     }
+    // gcc may say one thing twice: at one place (an implicit declaration, then the same
+    // function's "incompatible implicit declaration"), or once for each argument of a
+    // call. One explanation is enough, and an explained message beats one that is not.
+    const auto same_place = [&](const ShownDiagnostic& s) {
+      return d.line > 0 && s.diagnostic.kind == d.kind && s.diagnostic.file == d.file &&
+             s.diagnostic.line == d.line && s.diagnostic.column == d.column;
+    };
+    const auto same_entry_on_line = [&](const ShownDiagnostic& s) {
+      return !shown.entry.empty() && s.entry == shown.entry && s.diagnostic.file == d.file && s.diagnostic.line == d.line;
+    };
+    if (const auto echo = std::find_if(out.begin(), out.end(), same_place); echo != out.end()) {
+      const bool stronger = !shown.entry.empty() &&
+                            (echo->entry.empty() || (shown.kind == EntryKind::kBlocking && echo->kind != EntryKind::kBlocking));
+      if (stronger) *echo = std::move(shown);
+      continue;
+    }
+    if (std::any_of(out.begin(), out.end(), same_entry_on_line)) continue;
     out.push_back(std::move(shown));
   }
   std::stable_partition(out.begin(), out.end(),

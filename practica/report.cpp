@@ -602,8 +602,8 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
     const bool cases_passed = passed == static_cast<int>(total);
     if (result.blocked() && cases_passed) {
       out << "Su programa escribe lo esperado en " << (total == 1 ? "el caso" : "los " + std::to_string(total) + " casos")
-          << ", pero no está bien:\nel compilador ha encontrado en él un fallo casi seguro, que con otros datos, "
-             "otro\ndía o en otro ordenador puede dar otro resultado. Esto dice el compilador:\n\n";
+          << ", pero no está bien:\nel compilador ha encontrado en él un fallo casi seguro, que con otros\n"
+             "datos, otro día o en otro ordenador puede dar otro resultado:\n\n";
       append_compiler_messages(out, result.diagnostics, exercise.fichero, columns);
       out << "\nEjercicio " << name << " no superado: corrija lo que explica el compilador y pruebe\notra vez.\n";
     } else {

@@ -335,6 +335,42 @@ TEST(DiagnosticMatching, ErrorsFirstThenWarningsInTheCompilersOrder) {
   EXPECT_TRUE(shown[2].compiler_text.empty());
 }
 
+TEST(DiagnosticMatching, WhatGccSaysTwiceIsExplainedOnce) {
+  const auto catalogue = catalogue_of(
+      entry_text("implicita", "opcion: -Wimplicit-function-declaration\ntipo: bloquea\n") +
+      entry_text("sin-puntero", "opcion: -Wint-conversion\ntipo: bloquea\n") +
+      entry_text("sin-usar", "opcion: -Wunused-variable\ntipo: aviso\n"));
+  const auto W = DiagnosticKind::kWarning;
+  auto at = [](Diagnostic d, int line, int column) {
+    d.line = line;
+    d.column = d.byte_column = column;
+    return d;
+  };
+  const Diagnostic implicit = diagnostic(W, "-Wimplicit-function-declaration", "implicit declaration of function 'printf'");
+  const Diagnostic builtin = diagnostic(W, "-Wbuiltin-declaration-mismatch", "incompatible implicit declaration");
+  const Diagnostic pointer = diagnostic(W, "-Wint-conversion", "passing argument 1 makes pointer from integer");
+  const Diagnostic unused = diagnostic(W, "-Wunused-variable", "unused variable 'x'");
+  struct Row {
+    const char* what;
+    std::vector<Diagnostic> given;
+    std::vector<std::string> shown;  // the entries shown, "" for an unexplained one
+  };
+  const Row rows[] = {
+      {"an unexplained echo at the same place goes", {at(implicit, 3, 5), at(builtin, 3, 5)}, {"implicita"}},
+      {"the explained one is kept where it comes second", {at(builtin, 3, 5), at(implicit, 3, 5)}, {"implicita"}},
+      {"a blocking one beats a plain warning at one place", {at(unused, 3, 5), at(pointer, 3, 5)}, {"sin-puntero"}},
+      {"the same entry twice on a line: once", {at(pointer, 4, 9), at(pointer, 4, 12)}, {"sin-puntero"}},
+      {"on two lines: twice", {at(pointer, 4, 9), at(pointer, 5, 9)}, {"sin-puntero", "sin-puntero"}},
+      {"other places stay", {at(builtin, 3, 5), at(builtin, 3, 9)}, {"", ""}},
+  };
+  for (const Row& row : rows) {
+    const std::vector<ShownDiagnostic> shown = practica::explained_diagnostics(row.given, &catalogue, "", "suma.c");
+    std::vector<std::string> entries;
+    for (const ShownDiagnostic& s : shown) entries.push_back(s.entry);
+    EXPECT_EQ(entries, row.shown) << row.what;
+  }
+}
+
 TEST(DiagnosticReport, TheLineWithACaretUnderTheColumnThenTheExplanation) {
   ShownDiagnostic shown;
   shown.diagnostic = diagnostic(DiagnosticKind::kWarning, "-Wformat=", "x");
