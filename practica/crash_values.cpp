@@ -314,8 +314,8 @@ std::string text_of(const Json& v) {
 std::string array_kind(const Json& dims, const std::string& base) {
   std::string out;
   for (std::size_t i = 0; i < dims.size(); ++i) {
-    const long n = dims[i].get<long>();
-    out += (i == 0 ? "tabla de " : n == 1 ? " tabla de " : " tablas de ") + std::to_string(n);
+    out += i == 0 ? "tabla de " : dims[i - 1].get<long>() == 1 ? " tabla de " : " tablas de ";
+    out += std::to_string(dims[i].get<long>());
   }
   return out + " " + base;
 }
@@ -418,18 +418,18 @@ CrashValues find_crash_values(const RunRequest& run, const std::string& source_p
 }
 
 std::string crash_values_report(const CrashValues& v, const std::string& source_name) {
+  // Each a sentence in parentheses, cut by hand to fit 80 columns.
   constexpr std::string_view kNoValues = "  (No se pueden mostrar los valores de las variables: ";
   std::ostringstream out;
   switch (v.state) {
     case CrashValuesState::kNoDebugger:
-      out << kNoValues << "falta gdb; instálelo con «sudo apt-get install gdb».)\n";
+      out << kNoValues << "falta gdb; instálelo con\n   «sudo apt-get install gdb».)\n";
       return out.str();
     case CrashValuesState::kTraceRefused:
-      out << kNoValues << "el sistema no deja que gdb siga a su programa, como pasa bajo un depurador, con strace o en "
-                          "algunos contenedores.)\n";
+      out << kNoValues << "el sistema no permite\n   que gdb siga a su programa, como pasa bajo un depurador o en contenedores.)\n";
       return out.str();
     case CrashValuesState::kNotRepeated:
-      out << "  (Bajo gdb su programa no se detuvo igual: no se muestran los valores de sus variables.)\n";
+      out << "  (Bajo gdb su programa no se detuvo igual, así que no se muestran los valores\n   de sus variables.)\n";
       return out.str();
     case CrashValuesState::kUnavailable:
       return {};
