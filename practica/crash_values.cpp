@@ -331,7 +331,10 @@ std::string line_of_file(const std::string& path, int line) {
   std::ifstream in(path, std::ios::binary);
   std::string text;
   for (int n = 1; std::getline(in, text); ++n)
-    if (n == line) return text;
+    if (n == line) {
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      return text;
+    }
   return {};
 }
 

@@ -77,7 +77,8 @@ def practica_run(verb="run"):
     words += ["<", _practica_quoted(_practica["input"]), ">", _practica_quoted(_practica["output"]), "2>&1"]
     global _practica_stop
     _practica_stop = {}
-    gdb.execute(" ".join(words), to_string=True)
+    # gdb's messages go to its output, where the runner looks for a refusal to trace.
+    gdb.execute(" ".join(words))
     return _practica_stop
 
 

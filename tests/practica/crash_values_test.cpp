@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/environment.hpp"
+#include "practica/check.hpp"
+#include "practica/runner.hpp"
 #include "practica_run.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -207,6 +210,25 @@ TEST(CrashValues, WithoutGdbOrPtraceOneLineSaysSo) {
     EXPECT_TRUE(has(r.out, "El comprobador de memoria detuvo su programa por\n  un uso de un puntero nulo.")) << r.out;
     EXPECT_TRUE(has(r.out, "Lo esencial de su informe")) << r.out;
   }
+}
+
+TEST(CrashValues, UnderATracerGdbCannotTraceAndTheReportSaysSo) {
+  const auto strace = practica::find_along_path("strace");
+  if (!strace) GTEST_SKIP() << "no strace here";
+  CrashCourse course;
+  course.dir.write("trabajo/media.c", kNullPointer);
+  practica::RunRequest r;
+  r.program = *strace;
+  r.arguments = {"-f", "-o", "/dev/null", testing_support::bin_path("practica"), "probar", "MEDIA"};
+  r.environment = platform::environment_with({"TIZAMAR_CURSO=" + course.dir / "curso",
+                                              "TIZAMAR_WORKSPACE=" + course.dir / "trabajo", "TMPDIR=" + course.dir / "tmp"});
+  r.time_limit_ms = 120000;
+  r.output_limit_bytes = 1024 * 1024;
+  const practica::RunOutcome outcome = practica::run_limited(r);
+  if (outcome.output.empty() && outcome.errors.find("strace:") != std::string::npos)
+    GTEST_SKIP() << "strace cannot trace here: " << outcome.errors;
+  EXPECT_TRUE(has(outcome.output, "el sistema no permite\n   que gdb siga a su programa")) << outcome.output;
+  EXPECT_TRUE(has(outcome.output, "Lo esencial de su informe")) << outcome.output;
 }
 
 TEST(CrashValues, OnlyTheFailureShownIsRunAgainAndNothingIsLeftBehind) {
