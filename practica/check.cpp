@@ -101,8 +101,9 @@ std::string learner_frame(std::string_view line, const std::string& source_name)
 // A case's environment: practica's, with the settings of the run, and without the
 // course's own (TIZAMAR_WORKSPACE names the learner's files, which a program under test
 // has no business with).
-// Under gdb the sanitizers abort at their report, so that gdb stops there, and the leak
-// checker, which cannot work under ptrace, is off.
+// Under gdb the sanitizers abort at their report, so that gdb stops there; the leak
+// checker, which cannot work under ptrace, is off; and local variables stay on the
+// stack, where the crash script finds them.
 enum class RunUnder { kItself, kDebugger };
 
 std::vector<std::string> run_environment(const std::string& run_dir, bool leaks, RunUnder under = RunUnder::kItself) {
@@ -116,7 +117,7 @@ std::vector<std::string> run_environment(const std::string& run_dir, bool leaks,
            // are told by their report, never by the status. The memory limit is the
            // checker's own: its shadow memory takes more address space than any limit.
            std::string("ASAN_OPTIONS=detect_leaks=") + (leaks && !debugged ? "1" : "0") +
-               ":exitcode=0:abort_on_error=" + (debugged ? "1" : "0") +
+               ":exitcode=0:abort_on_error=" + (debugged ? "1:detect_stack_use_after_return=0" : "0") +
                ":disable_coredump=1:color=never:hard_rss_limit_mb=" + std::to_string(kMemoryLimitMb),
            std::string("UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:color=never") +
                (debugged ? ":abort_on_error=1" : ""),

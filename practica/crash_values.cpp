@@ -159,12 +159,14 @@ def _asan_slots(frame):
     if block is None:
         return {}
     try:
+        # The frame's start is just above what the function keeps below it (its other
+        # variables, the compiler's temporaries): near the stack pointer.
         low = int(frame.read_register("sp"))
         high = int(frame.read_register("fp"))
         size = gdb.lookup_type("void").pointer().sizeof
-        if not (low < high and high - low <= (4 << 20)):
+        if high <= low:
             return {}
-        data = bytes(gdb.selected_inferior().read_memory(low, high - low))
+        data = bytes(gdb.selected_inferior().read_memory(low, min(high - low, 64 << 10)))
         for at in range(0, len(data) - 3 * size + 1, size):
             if _word(data, at, size) != _ASAN_FRAME_MAGIC or _word(data, at + 2 * size, size) != block.start:
                 continue
