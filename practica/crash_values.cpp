@@ -214,6 +214,11 @@ def _values(frame, line):
 
 def _findings():
     stop = practica_run()
+    # A signal the program handles itself (an alarm, a user's signal) is passed on to it.
+    turns = 0
+    while "signal" in stop and stop["signal"] not in practica_settings["signals"] and turns < 100:
+        stop = practica_resume("continue")
+        turns += 1
     findings = {"stop": stop, "frames": [], "values": [], "cut": False}
     if "signal" not in stop:
         return findings
@@ -394,7 +399,13 @@ CrashValues find_crash_values(const RunRequest& run, const std::string& source_p
                               const CrashSeen& seen, const std::string& temp_dir) {
   GdbRequest g;
   g.script = std::string(kCrashScript);
-  g.settings_json = Json{{"source", source_name}}.dump();
+  // The signals it may stop by: the one that ended the first run, or those a sanitizer's
+  // abort or a fault it did not catch itself give.
+  Json signals = Json::array();
+  for (const int sig : seen.signal != 0 ? std::vector<int>{seen.signal}
+                                        : std::vector<int>{SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+    if (const char* abbreviation = sigabbrev_np(sig)) signals.push_back(std::string("SIG") + abbreviation);
+  g.settings_json = Json{{"source", source_name}, {"signals", signals}}.dump();
   g.program = run.program;
   g.arguments = run.arguments;
   g.work_dir = run.work_dir;

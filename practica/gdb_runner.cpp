@@ -75,10 +75,14 @@ def practica_run(verb="run"):
         gdb.execute("set environment " + name + "=" + value)
     words = [verb] + [_practica_quoted(a) for a in _practica["arguments"]]
     words += ["<", _practica_quoted(_practica["input"]), ">", _practica_quoted(_practica["output"]), "2>&1"]
+    return practica_resume(" ".join(words))
+
+
+def practica_resume(command="continue"):
     global _practica_stop
     _practica_stop = {}
     # gdb's messages go to its output, where the runner looks for a refusal to trace.
-    gdb.execute(" ".join(words))
+    gdb.execute(command)
     return _practica_stop
 
 

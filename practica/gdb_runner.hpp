@@ -18,6 +18,9 @@ std::optional<std::string> find_debugger();
 //                       returns how it stopped: {"signal": "SIGSEGV"}, {"exited": 0},
 //                       or {"stopped": True} for a breakpoint or a step; raises
 //                       gdb.error when it cannot be started
+//   practica_resume(command="continue")
+//                       runs a gdb command that lets the program go on ("continue",
+//                       "next", "step") and returns how it stopped, as practica_run
 //   practica_write(findings)
 //                       writes the findings (anything json.dumps takes) for the caller
 // The program is loaded already; pagination and confirmations are off.

@@ -153,6 +153,23 @@ int main(void) {
 }
 )",
        {"  Se detuvo en la línea 10 de media.c:\n", "n = 3", "t (tabla de 3 int) = {4, 7, 1}"}},
+      {"a signal the program handles itself is passed on to it",
+       R"(#include <signal.h>
+#include <stdio.h>
+
+static volatile sig_atomic_t avisos = 0;
+static void aviso(int s) { signal(s, aviso); avisos++; }
+
+int main(void) {
+  signal(SIGUSR1, aviso);
+  raise(SIGUSR1);
+  raise(SIGUSR1);
+  int *p = NULL;
+  int n = avisos;
+  return *p + n;
+}
+)",
+       {"  Se detuvo en la línea 13 de media.c:\n", "Con estos valores: p = NULL, n = 2\n"}},
       {"an assert, which ends it by a signal",
        R"(#include <assert.h>
 #include <stdio.h>
