@@ -237,8 +237,10 @@ TEST(CrashValues, UnderATracerGdbCannotTraceAndTheReportSaysSo) {
   practica::RunRequest r;
   r.program = *strace;
   r.arguments = {"-f", "-o", "/dev/null", testing_support::bin_path("practica"), "probar", "MEDIA"};
+  // (A practica built with the leak checker would fail at its end under the tracer.)
   r.environment = platform::environment_with({"TIZAMAR_CURSO=" + course.dir / "curso",
-                                              "TIZAMAR_WORKSPACE=" + course.dir / "trabajo", "TMPDIR=" + course.dir / "tmp"});
+                                              "TIZAMAR_WORKSPACE=" + course.dir / "trabajo",
+                                              "TMPDIR=" + course.dir / "tmp", "ASAN_OPTIONS=detect_leaks=0"});
   r.time_limit_ms = 120000;
   r.output_limit_bytes = 1024 * 1024;
   const practica::RunOutcome outcome = practica::run_limited(r);
