@@ -20,6 +20,7 @@
 #include "platform/system/process.hpp"
 #include "practica/compare.hpp"
 #include "practica/course.hpp"
+#include "practica/stopping.hpp"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +101,13 @@ std::string learner_frame(std::string_view line, const std::string& source_name)
 // A case's environment: practica's, with the settings of the run, and without the
 // course's own (TIZAMAR_WORKSPACE names the learner's files, which a program under test
 // has no business with).
-std::vector<std::string> run_environment(const std::string& run_dir, bool leaks) {
+// Under gdb the sanitizers abort at their report, so that gdb stops there; the leak
+// checker, which cannot work under ptrace, is off; and local variables stay on the
+// stack, where the crash script finds them.
+enum class RunUnder { kItself, kDebugger };
+
+std::vector<std::string> run_environment(const std::string& run_dir, bool leaks, RunUnder under = RunUnder::kItself) {
+  const bool debugged = under == RunUnder::kDebugger;
   std::vector<std::string> env;
   for (std::string& entry : platform::environment_with({
            "LC_ALL=C.UTF-8",
@@ -109,10 +116,11 @@ std::vector<std::string> run_environment(const std::string& run_dir, bool leaks)
            // exitcode=0 lets a leak leave the program's own exit status as it was; errors
            // are told by their report, never by the status. The memory limit is the
            // checker's own: its shadow memory takes more address space than any limit.
-           std::string("ASAN_OPTIONS=detect_leaks=") + (leaks ? "1" : "0") +
-               ":exitcode=0:abort_on_error=0:disable_coredump=1:color=never:hard_rss_limit_mb=" +
-               std::to_string(kMemoryLimitMb),
-           "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:color=never",
+           std::string("ASAN_OPTIONS=detect_leaks=") + (leaks && !debugged ? "1" : "0") +
+               ":exitcode=0:abort_on_error=" + (debugged ? "1:detect_stack_use_after_return=0" : "0") +
+               ":disable_coredump=1:color=never:hard_rss_limit_mb=" + std::to_string(kMemoryLimitMb),
+           std::string("UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:color=never") +
+               (debugged ? ":abort_on_error=1" : ""),
        }))
     if (!starts_with(entry, "TIZAMAR_")) env.push_back(std::move(entry));
   return env;
@@ -609,9 +617,10 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
   }
   add_spanish_texts(result.diagnostics, *compiler, exercise.fichero, work_dir, temp.path());
 
-  for (std::size_t i = 0; i < exercise.cases.size(); ++i) {
+  // A case's run in a folder of its own, named `folder`, with its files and its input.
+  const auto prepare_run = [&](std::size_t i, const std::string& folder, RunUnder under, RunRequest& r) {
     const Case& c = exercise.cases[i];
-    const std::string run_dir = temp.path() + "/caso-" + std::to_string(i + 1);
+    const std::string run_dir = temp.path() + "/" + folder;
     const std::string input = temp.path() + "/entrada-" + std::to_string(i + 1);
     std::error_code ec;
     fs::create_directory(run_dir, ec);
@@ -619,27 +628,47 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
     if (error == 0) error = write_file(input, c.input);
     for (const NamedText& f : c.files)
       if (error == 0) error = write_file(run_dir + "/" + f.name, f.text);
-    if (error != 0)
-      return machine_problem("no se pueden preparar los datos del caso " + std::to_string(i + 1) + " en " +
-                             temp.parent() + ": " + system_error_text(error));
-    RunRequest r;
     r.program = program;
     r.argv0 = "./" + exercise.fichero.substr(0, exercise.fichero.size() - 2);
     r.arguments = c.arguments;
     r.work_dir = run_dir;
     r.input_path = input;
-    r.environment = run_environment(run_dir, result.leaks_checked);
+    r.environment = run_environment(run_dir, result.leaks_checked, under);
     r.time_limit_ms = kCaseTimeLimitMs;
     r.output_limit_bytes = kOutputLimitBytes;
     r.file_size_limit_bytes = kFileSizeLimitBytes;
     // The address checker keeps its own limit (see run_environment).
     if (!result.sanitizers) r.address_space_limit_bytes = kMemoryLimitMb * 1024L * 1024;
     r.process_limit = kProcessLimit;
+    return error;
+  };
+  for (std::size_t i = 0; i < exercise.cases.size(); ++i) {
+    const Case& c = exercise.cases[i];
+    RunRequest r;
+    if (const int error = prepare_run(i, "caso-" + std::to_string(i + 1), RunUnder::kItself, r); error != 0)
+      return machine_problem("no se pueden preparar los datos del caso " + std::to_string(i + 1) + " en " +
+                             temp.parent() + ": " + system_error_text(error));
+    const std::string& run_dir = r.work_dir;
     const RunOutcome outcome = run_limited(r);
     if (outcome.end == RunEnd::kStopped) return stopped();
     if (outcome.end == RunEnd::kNotStarted)
       return machine_problem("no se puede ejecutar el programa compilado: " + system_error_text(outcome.start_errno));
     result.cases.push_back(judge_case(c, outcome, run_dir, exercise.fichero, result.leaks_checked));
+  }
+
+  // The failure the report shows, when it is a crash: the same case again under gdb, for
+  // where it stopped and with what values.
+  if (const auto first = result.first_failure();
+      first && (result.cases[*first].verdict == Verdict::kCrashed || result.cases[*first].verdict == Verdict::kSanitizer)) {
+    CaseResult& crashed = result.cases[*first];
+    RunRequest r;
+    if (prepare_run(*first, "gdb-caso-" + std::to_string(*first + 1), RunUnder::kDebugger, r) == 0) {
+      CrashSeen seen;
+      if (crashed.verdict == Verdict::kCrashed) seen.signal = crashed.outcome.signal;
+      else seen.line = first_line_named(crashed.report_lines, exercise.fichero);
+      crashed.crash_values = find_crash_values(r, work_dir + "/" + exercise.fichero, exercise.fichero, seen, temp.path());
+      if (stop_signal() != 0) return stopped();
+    }
   }
   return result;
 }

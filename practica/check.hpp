@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "practica/crash_values.hpp"
 #include "practica/diagnostics.hpp"
 #include "practica/exercise.hpp"
 #include "practica/runner.hpp"
@@ -50,6 +51,7 @@ struct CaseResult {
   std::optional<std::string> file_found;  // kWrongFile: what the file holds, nullopt when missing
   std::vector<std::string> report_lines;  // kSanitizer, kLeak: the essential lines of the report
   std::string report_kind;                // kSanitizer: the checker's name for the error
+  std::optional<CrashValues> crash_values;  // kCrashed, kSanitizer of the first failing case: from gdb
 };
 
 // What the sanitizers left in a program's standard error. `source_name` is the

@@ -407,10 +407,12 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
       break;
     case Verdict::kCrashed:
       out << "  Su programa terminó de golpe por una señal: " << signal_name(r.outcome.signal) << ".\n";
+      if (r.crash_values) out << crash_values_report(*r.crash_values, exercise.fichero);
       append_errors(out, r.outcome.errors);
       break;
     case Verdict::kSanitizer:
       out << "  El comprobador de memoria detuvo su programa por\n  " << memory_error_meaning(r.report_kind) << ".\n";
+      if (r.crash_values) out << crash_values_report(*r.crash_values, exercise.fichero);
       append_report(out, r.report_lines, exercise.fichero);
       break;
     case Verdict::kLeak:
