@@ -541,7 +541,7 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ec);
 }
 
-CheckResult check_program(const Exercise& exercise, const std::string& work_dir) {
+CheckResult check_program(const Exercise& exercise, const std::string& work_dir, const DiagnosticCatalogue* catalogue) {
   CheckResult result;
   const auto machine_problem = [&result](std::string problem) {
     result.stage = CheckStage::kMachineProblem;
@@ -579,7 +579,7 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir)
   if (looked.end == RunEnd::kStopped) return stopped();
   result.compiler_messages = built.output + built.errors;
   const std::string source = read_text_file(work_dir + "/" + exercise.fichero).value_or(std::string());
-  result.diagnostics = explained_diagnostics(diagnostics_of(built, looked), exercise.diagnostics.get(), source,
+  result.diagnostics = explained_diagnostics(diagnostics_of(built, looked), catalogue, source,
                                              exercise.fichero);
   switch (built.end) {
     case RunEnd::kStopped:

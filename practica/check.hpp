@@ -129,8 +129,9 @@ std::string system_error_text(int error_number);
 std::string machine_failure_in(const std::string& compiler_messages);
 
 // Compiles `source` (a file in `work_dir`, named as the exercise names it), explains
-// the compiler's messages by the exercise's catalogue, and runs every case. Writes
-// only inside its own temporary folder.
-CheckResult check_program(const Exercise& exercise, const std::string& work_dir);
+// the compiler's messages by the course's `catalogue` (which also says which warnings
+// block; null: none), and runs every case. Writes only inside its own temporary folder.
+CheckResult check_program(const Exercise& exercise, const std::string& work_dir,
+                          const DiagnosticCatalogue* catalogue = nullptr);
 
 }  // namespace practica

@@ -46,6 +46,17 @@ struct Context {
   std::string learner_file;
 };
 
+// The course's explanations of the compiler's messages, for the commands that check; a
+// course without them has none (null). A badly written file is named, and nullopt.
+std::optional<std::shared_ptr<const DiagnosticCatalogue>> catalogue_or_complain(const Context& ctx, std::ostream& err) {
+  CatalogueLoad load = load_catalogue(ctx.course);
+  if (!load.error.empty()) {
+    err << "practica: " << load.error << ".\n";
+    return std::nullopt;
+  }
+  return std::move(load.catalogue);
+}
+
 std::optional<std::string> course_or_complain(std::ostream& err) {
   if (auto course = find_course()) return course;
   const std::vector<std::string> places = course_candidates();
@@ -101,12 +112,6 @@ std::optional<Context> open_exercise(const std::string& wanted, bool with_file, 
   auto exercise = load_exercise(ctx.dir, ctx.name, err);
   if (!exercise) return std::nullopt;
   ctx.exercise = std::move(*exercise);
-  const CatalogueLoad diagnostics = load_catalogue(*course);
-  if (!diagnostics.error.empty()) {
-    err << "practica: " << diagnostics.error << ".\n";
-    return std::nullopt;
-  }
-  ctx.exercise.diagnostics = diagnostics.catalogue;
   ctx.workspace = workspace_dir();
   ctx.learner_file = (fs::path(ctx.workspace) / ctx.exercise.fichero).string();
   if (with_file) {
@@ -350,13 +355,15 @@ int record_and_report(const Context& ctx, const CheckResult& result, Paging pagi
 int command_probar(const std::string& name, std::ostream& out, std::ostream& err) {
   const auto ctx = open_exercise(name, true, err);
   if (!ctx) return 2;
+  const auto catalogue = catalogue_or_complain(*ctx, err);
+  if (!catalogue) return 2;
   out << "Probando " << ctx->learner_file << " …\n\n" << std::flush;
   CheckResult result;
   {
     // Ctrl-C, a kill or the terminal closed now end the program under test and the
     // compiler too, and leave no temporary folder: then practica ends by the signal.
     StopSignals stop;
-    result = check_program(ctx->exercise, ctx->workspace);
+    result = check_program(ctx->exercise, ctx->workspace, catalogue->get());
     stop.end_if_stopped();
   }
   return record_and_report(*ctx, result, Paging::kPaged, out, err);
@@ -456,6 +463,8 @@ AfterWait wait_for_save(FileWatcher& watcher, std::string& checked, int& input, 
 int command_vigilar(const std::string& name, std::ostream& out, std::ostream& err) {
   const auto ctx = open_exercise(name, true, err);
   if (!ctx) return 2;
+  const auto catalogue = catalogue_or_complain(*ctx, err);
+  if (!catalogue) return 2;
   // Ctrl+C, a kill or the terminal closed end a check as they end probar's, and the
   // wait as well: practica then ends by the signal, with the terminal as it was.
   StopSignals stop;
@@ -470,7 +479,7 @@ int command_vigilar(const std::string& name, std::ostream& out, std::ostream& er
         << ": se prueba cada vez que lo guarde.\nPara terminar, pulse q (o Ctrl+C).\n\nProbando " << ctx->learner_file
         << " …\n\n"
         << std::flush;
-    const CheckResult result = check_program(ctx->exercise, ctx->workspace);
+    const CheckResult result = check_program(ctx->exercise, ctx->workspace, catalogue->get());
     if (stop_signal() != 0) break;
     const int status = record_and_report(*ctx, result, Paging::kWhole, out, err);
     if (result.stage == CheckStage::kNoCompiler) return status;

@@ -1,7 +1,6 @@
 // An exercise as its EJERCICIO file describes it, and the parser that reads that file.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +11,6 @@ namespace practica {
 // The kind of finding a case, or a whole check, gives; also what fallo.c must give.
 // kAviso: every case right, but the compiler warned of an almost certain fault.
 enum class FindingKind { kSalida, kEstado, kTiempo, kMemoria, kFuga, kCompilacion, kAviso };
-
-struct DiagnosticCatalogue;  // diagnostics.hpp
 
 // The key word of a finding kind as EJERCICIO's `fallo:` writes it, and back.
 std::string_view finding_key(FindingKind kind);
@@ -44,9 +41,6 @@ struct Exercise {
   std::string enunciado;
   std::vector<std::string> pistas;  // one or more, in order: from the idea to nearly the code
   std::vector<Case> cases;
-  // The course's explanations of the compiler's messages, given by whoever loads the
-  // exercise from its course (EJERCICIO does not say them); null: none.
-  std::shared_ptr<const DiagnosticCatalogue> diagnostics;
 };
 
 struct ParseError {

@@ -36,10 +36,9 @@ ExampleOutcome check_example(const practica::CatalogueEntry& entry,
   auto parsed = practica::parse_exercise(
       "titulo: Ejemplo\nfichero: ejemplo.c\nfallo: salida\n--- enunciado\nE\n--- pista\nP\n--- caso C\n--- estado\n0\n");
   practica::Exercise exercise = *parsed.exercise;
-  exercise.diagnostics = catalogue;
   ScratchDir dir;
   dir.write("ejemplo.c", entry.example);
-  const practica::CheckResult result = practica::check_program(exercise, dir.path());
+  const practica::CheckResult result = practica::check_program(exercise, dir.path(), catalogue.get());
   ExampleOutcome out;
   out.stage = result.stage;
   out.passed = result.all_passed();
