@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <regex>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -111,6 +112,31 @@ std::string spanish_report_line(const std::string& line) {
         said = std::string(spanish) + std::string(what.substr(english.size(), cannot - english.size())) +
                " no cabe en el tipo " + std::string(what.substr(cannot + 31));
     if (what == "division by zero") said = "división por cero";
+    // The other checks' texts a beginner's program meets, with the values they name.
+    static const std::pair<std::regex, std::string_view> kChecks[] = {
+        {std::regex("^index (-?[0-9]+) out of bounds for type '(.*)'$"),
+         "el índice $1 está fuera de la tabla (de tipo $2)"},
+        {std::regex("^member access within null pointer of type '(.*)'$"),
+         "acceso a un campo a través de un puntero nulo (NULL) de tipo $1"},
+        {std::regex("^load of null pointer of type '(.*)'$"), "lectura a través de un puntero nulo (NULL) de tipo $1"},
+        {std::regex("^store to null pointer of type '(.*)'$"), "escritura a través de un puntero nulo (NULL) de tipo $1"},
+        {std::regex("^(load of|store to|member access within) misaligned address (0x[0-9a-f]+) for type '(.*)', "
+                    "which requires ([0-9]+) byte alignment$"),
+         "acceso a la dirección $2, mal alineada para el tipo $3 (¿un número usado como dirección?)"},
+        {std::regex("^shift exponent (-?[0-9]+) is too large for ([0-9]+)-bit type '(.*)'$"),
+         "desplazamiento de $1 bits, demasiados para el tipo $3, de $2 bits"},
+        {std::regex("^shift exponent (-?[0-9]+) is negative$"), "desplazamiento de $1 bits, un número negativo"},
+        {std::regex("^left shift of (-?[0-9]+) by ([0-9]+) places cannot be represented in type '(.*)'$"),
+         "desplazar $1 $2 bits a la izquierda no cabe en el tipo $3"},
+        {std::regex("^execution reached the end of a value-returning function without returning a value$"),
+         "la función llegó a su final sin return, y debía devolver un valor"},
+        {std::regex("^variable length array bound evaluates to non-positive value (-?[0-9]+)$"),
+         "una tabla de tamaño variable de tamaño $1 (ha de ser mayor que 0)"},
+        {std::regex("^(-?[0-9.e+]+) is outside the range of representable values of type '(.*)'$"),
+         "$1 no cabe en el tipo $2"},
+    };
+    for (const auto& [english, spanish] : kChecks)
+      if (std::regex_match(said, english)) said = std::regex_replace(said, english, std::string(spanish));
     return without_column(line.substr(0, runtime)) + ": error en ejecución: " + said;
   }
   for (const auto& [english, spanish] : {std::pair<std::string_view, std::string_view>{"READ of size ", "lectura de "},

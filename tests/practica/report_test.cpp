@@ -243,6 +243,15 @@ TEST(Report, TheSanitizersLinesInSpanish) {
        "s.c:4: error en ejecución: desbordamiento: 2147483647 + 1 no cabe en el tipo 'int'"},
       {"m.c:6:11: runtime error: division by zero", "m.c:6: error en ejecución: división por cero"},
       {"m.c:6:11: runtime error: load of misaligned address 0x1", "m.c:6: error en ejecución: load of misaligned address 0x1"},
+      {"i.c:9:19: runtime error: index 26 out of bounds for type 'int [26]'",
+       "i.c:9: error en ejecución: el índice 26 está fuera de la tabla (de tipo int [26])"},
+      {"p.c:14:10: runtime error: member access within null pointer of type 'struct punto'",
+       "p.c:14: error en ejecución: acceso a un campo a través de un puntero nulo (NULL) de tipo struct punto"},
+      {"x.c:5:13: runtime error: load of misaligned address 0x000000000003 for type 'int', which requires 4 byte alignment",
+       "x.c:5: error en ejecución: acceso a la dirección 0x000000000003, mal alineada para el tipo int (¿un número usado "
+       "como dirección?)"},
+      {"f.c:3:1: runtime error: execution reached the end of a value-returning function without returning a value",
+       "f.c:3: error en ejecución: la función llegó a su final sin return, y debía devolver un valor"},
       {"AddressSanitizer: heap-buffer-overflow", "AddressSanitizer: heap-buffer-overflow"},  // named above in Spanish
   };
   for (const Row& row : rows) EXPECT_EQ(practica::spanish_report_line(row.english), row.spanish) << row.english;
