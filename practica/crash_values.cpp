@@ -279,7 +279,10 @@ std::string from_hex(const std::string& hex) {
 }
 
 std::string string_text(const Json& v) {
-  return "\"" + from_hex(v.value("string", "")) + (v.value("complete", false) ? "\"" : "\"…");
+  // Appended piece by piece: g++ 12 at -O3 warns falsely (restrict) on a chain of +.
+  std::string text = "\"";
+  text.append(from_hex(v.value("string", ""))).append(v.value("complete", false) ? "\"" : "\"…");
+  return text;
 }
 
 std::string array_text(const Json& v) {

@@ -64,8 +64,8 @@ FileWatcher::FileWatcher(const std::string& file, WatchMode wanted)
     : file_(file), name_(std::filesystem::path(file).filename().string()), mode_(wanted) {
   if (mode_ == WatchMode::kNotify) {
     inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    std::string dir = std::filesystem::path(file).parent_path().string();
-    if (dir.empty()) dir = ".";
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    const std::string dir = parent.empty() ? std::string(".") : parent.string();
     if (on_shared_file_system(dir) || inotify_ < 0 ||
         inotify_add_watch(inotify_, dir.c_str(), kFolderEvents | kOngoing | IN_ONLYDIR) < 0)
       start_polling();
