@@ -31,13 +31,18 @@ for lesson in "$source_dir"/curso/TIZAMAR.LEC "$source_dir"/curso/fuentes/*.c; d
   [ -f "$lesson" ] && seed text "$(basename "$lesson")" <"$lesson"
 done
 printf 'Canción ñandú ═══ ╔╗ € ☺\x01\x7f' | seed text utf8
+# The diagnostics' seeds: a learner's file, a NUL, then what gcc wrote (the tests' captures).
+for output in "$source_dir"/tests/practica/gcc/*.stderr; do
+  { printf '#include <stdio.h>\nint main(void) {\n\tint n;\n\tscanf("%%d", n);\n\tprintf("\xc3\xb1\\n")\n\treturn 0;\n}\n\x00'
+    cat "$output"; } | seed diagnostics "$(basename "$output")"
+done
 printf '\x00  -12 abc\n+7\n99999999999999999999\n\t\n 3x\n' | seed readers numbers
 printf '\x01una línea\r\n\x00nul\n%0200d\n' 5 | seed readers lines
 printf '\x02corta\n%0300d\nñ\xc3\n' 7 | seed readers text
 
 status=0
 pids=()
-for target in lesson key_decoder text readers exercise; do
+for target in lesson key_decoder text readers exercise diagnostics; do
   corpus="$work/corpus/$target"
   mkdir -p "$corpus" "$work/findings/$target"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
