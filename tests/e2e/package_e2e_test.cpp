@@ -65,7 +65,7 @@ TEST_F(InstalledPackage, HoldsTheProgramsTheCourseAndTheDocumentsAndSaysWhatItNe
   for (const char* library : {"libc6", "libstdc++6", "libtinfo6"})
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
   const std::string recommends = field("Recommends");
-  for (const char* package_name : {"libpulse0", "gcc"})
+  for (const char* package_name : {"libpulse0", "gcc", "gdb", "nano"})
     EXPECT_NE(recommends.find(package_name), std::string::npos) << recommends;
 }
 
