@@ -227,6 +227,10 @@ std::string spanish_report_line(const std::string& line) {
     if (bytes >= 0 && blocks >= 0)
       return "En total, " + counted(bytes, "byte", "bytes") + " sin liberar en " + counted(blocks, "bloque.", "bloques.");
   }
+  // "SUMMARY: AddressSanitizer: stack-buffer-overflow longitud.c:7 in longitud"
+  static const std::regex kSummary("^SUMMARY: [A-Za-z]+Sanitizer: ([^ ]+) ([^ :]+:[0-9]+)(:[0-9]+)? in (.+)$");
+  if (std::smatch m; std::regex_match(line, m, kSummary))
+    return "En resumen: " + m[1].str() + " en " + m[2].str() + ", en la función " + m[4].str() + ".";
   static const std::pair<std::string_view, std::string_view> kWhere[] = {
       {"previously allocated by thread", "pedido antes con malloc aquí:"},
       {"allocated by thread", "pedido con malloc aquí:"},
