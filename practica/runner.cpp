@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -250,6 +251,34 @@ int end_descendants(pid_t self) {
   }
 }
 
+// close_range(2) where the system has it, else one descriptor at a time (both are safe
+// between fork and exec).
+void close_range_of(unsigned first, unsigned last) {
+#ifdef SYS_close_range
+  if (syscall(SYS_close_range, first, last, 0U) == 0) return;
+#endif
+  rlimit open_files{};
+  const unsigned end = getrlimit(RLIMIT_NOFILE, &open_files) == 0 && open_files.rlim_cur != RLIM_INFINITY
+                           ? static_cast<unsigned>(std::min<rlim_t>(open_files.rlim_cur, 65536))
+                           : 65536U;
+  for (unsigned fd = first; fd <= last && fd < end; ++fd) close(static_cast<int>(fd));
+}
+
+// Closes every descriptor from 3 up but those in `keep`. A supervisor never execs, so
+// O_CLOEXEC does not close what it inherited from another thread's run: without this,
+// two runs at once (the two compiles) would each hold the other's control pipe open,
+// and neither would hear practica go away until the other ended.
+void close_all_but(std::array<int, 4> keep) {
+  std::sort(keep.begin(), keep.end());
+  unsigned from = 3;
+  for (const int fd : keep) {
+    if (fd < static_cast<int>(from)) continue;
+    if (static_cast<unsigned>(fd) > from) close_range_of(from, static_cast<unsigned>(fd) - 1);
+    from = static_cast<unsigned>(fd) + 1;
+  }
+  close_range_of(from, ~0U);
+}
+
 // The supervisor: the subreaper of the program and of all it starts, in a session of
 // their own. It keeps the time limit itself, so that a practica stopped with Ctrl-Z
 // leaves no endless loop running, and takes practica's going away (the control pipe
@@ -257,6 +286,7 @@ int end_descendants(pid_t self) {
 [[noreturn]] void supervise(const ChildSetup& s, int control_fd, int report_fd) {
   platform::reset_signals_in_child();
   setsid();
+  close_all_but({control_fd, report_fd, s.out_fd, s.err_fd});
   prctl(PR_SET_CHILD_SUBREAPER, 1);
   SupervisorReport report;
   sigset_t chld;

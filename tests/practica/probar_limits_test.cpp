@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +110,31 @@ TEST_F(ProbarTest, AStoppingSignalEndsTheProgramOrTheCompilerAndLeavesNothing) {
       EXPECT_FALSE(std::filesystem::exists(progress)) << what;
     }
   }
+}
+
+// practica killed outright while its two compiles run side by side (the build and the
+// optimised look): both supervisors hear it go away, and both compilers end.
+TEST_F(ProbarTest, AKilledPracticaEndsBothCompilesThatRunAtOnce) {
+  const std::string pids = dir / "pids";
+  // The probe of the sanitizers compiles for real; the learner's file never ends compiling.
+  dir.script("compiladores-lentos/cc", "case \"$*\" in *sonda.c*) exec /usr/bin/cc \"$@\";; esac\n"
+                                       "echo $$ >> '" + pids + "'\nexec sleep 600");
+  learner_writes("int main(void) { return 0; }\n");
+  const pid_t practica = start_practica({"probar", "SUMA"}, {"TIZAMAR_CURSO=" + fixture_course(),
+                                                             "TIZAMAR_WORKSPACE=" + workspace, "TMPDIR=" + tmp,
+                                                             "PATH=" + dir / "compiladores-lentos" + ":/usr/bin:/bin"});
+  std::vector<int> compilers;
+  const bool both = e2e::poll_until([&] {
+    compilers.clear();
+    std::istringstream in(ScratchDir::read_file(pids));
+    for (int pid = 0; in >> pid;) compilers.push_back(pid);
+    return compilers.size() == 2;
+  }, 2 * e2e::kPatienceMs);
+  kill(practica, SIGKILL);
+  waitpid(practica, nullptr, 0);
+  ASSERT_TRUE(both) << "the two compiles did not start together";
+  EXPECT_TRUE(e2e::poll_until([&] { return !process_exists(compilers[0]) && !process_exists(compilers[1]); }))
+      << "a compiler outlived practica";
 }
 
 // Six checks of one exercise at once each count their failure.
