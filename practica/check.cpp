@@ -378,9 +378,9 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
                starts_with(line, "Hint: ")) {
       keep(line);
     } else if (starts_with(line, "SUMMARY: ")) {
-      // Worth its line when it names the learner's file or sums up the leaks.
-      if (line.find(source_name + ":") != std::string_view::npos || line.find(" leaked in ") != std::string_view::npos)
-        keep(line);
+      // Worth its line when it sums up the leaks; an error's repeats what the report
+      // has said already, in the checker's words.
+      if (line.find(" leaked in ") != std::string_view::npos) keep(line);
     }
   }
   return report;

@@ -420,14 +420,15 @@ int command_editor(std::ostream& out, std::ostream& err) {
 
 // The line after a pass while watching: the next exercise of the course, or its end.
 std::string next_exercise_line(const Context& ctx) {
-  const std::string passed = "✓ Ejercicio " + ctx.name + " superado";
+  // The report has just said "superado": the mark, and where to go on.
+  const std::string passed = "✓";
   const std::vector<std::string> names = read_index(ctx.course);
   const auto at = std::find_if(names.begin(), names.end(),
                                [&](const std::string& n) { return ascii::equal_ignoring_case(n, ctx.name); });
-  if (at == names.end()) return passed + ".";
-  if (at + 1 == names.end()) return passed + ": es el último del curso.";
+  if (at == names.end()) return passed;
+  if (at + 1 == names.end()) return passed + " Es el último ejercicio del curso.";
   const std::string next = find_exercise(ctx.course, *(at + 1)).value_or(*(at + 1));
-  return passed + ". El siguiente es " + next + ": «practica ver " + next + "».";
+  return passed + " El siguiente ejercicio es " + next + ": «practica ver " + next + "».";
 }
 
 enum class AfterWait { kCheck, kLeave, kStopped, kFailed };

@@ -388,7 +388,10 @@ CrashValues read_crash_findings(const std::string& findings_json, const std::str
       return with_state(CrashValuesState::kNotRepeated, "stopped at line " + std::to_string(v.line));
     v.state = CrashValuesState::kShown;
     v.source_line = line_of_file(source_path, v.line);
-    for (const Json& entry : f.at("values")) v.values.push_back(named_value(entry));
+    // A variable gdb cannot read where it stopped (a function's parameters on the line
+    // that opens it, in a stack overflow) says nothing to the learner: it is left out.
+    for (const Json& entry : f.at("values"))
+      if (entry.value("value", Json::object()).value("kind", "") != "unreadable") v.values.push_back(named_value(entry));
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
       v.calls.push_back({it->value("function", "?"), it->value("line", 0)});
     v.older_calls_left_out = f.value("cut", false);

@@ -227,10 +227,6 @@ std::string spanish_report_line(const std::string& line) {
     if (bytes >= 0 && blocks >= 0)
       return "En total, " + counted(bytes, "byte", "bytes") + " sin liberar en " + counted(blocks, "bloque.", "bloques.");
   }
-  // "SUMMARY: AddressSanitizer: stack-buffer-overflow longitud.c:7 in longitud"
-  static const std::regex kSummary("^SUMMARY: [A-Za-z]+Sanitizer: ([^ ]+) ([^ :]+:[0-9]+)(:[0-9]+)? in (.+)$");
-  if (std::smatch m; std::regex_match(line, m, kSummary))
-    return "En resumen: " + m[1].str() + " en " + m[2].str() + ", en la función " + m[4].str() + ".";
   static const std::pair<std::string_view, std::string_view> kWhere[] = {
       {"previously allocated by thread", "pedido antes con malloc aquí:"},
       {"allocated by thread", "pedido con malloc aquí:"},
@@ -473,7 +469,7 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
 // The compiler's diagnostics, explained: the first two, and the first that keeps the
 // program from passing when it is not among them; the rest counted.
 void append_compiler_messages(std::ostringstream& out, const std::vector<ShownDiagnostic>& diagnostics,
-                              const std::string& fichero, int columns) {
+                              int columns) {
   constexpr std::size_t kDiagnosticsShown = 2;
   std::vector<const ShownDiagnostic*> shown;
   for (std::size_t i = 0; i < diagnostics.size() && i < kDiagnosticsShown; ++i) shown.push_back(&diagnostics[i]);
@@ -489,7 +485,7 @@ void append_compiler_messages(std::ostringstream& out, const std::vector<ShownDi
   const std::size_t left_out = diagnostics.size() - shown.size();
   if (left_out > 0)
     out << "\n(y " << left_out << (left_out == 1 ? " mensaje más" : " mensajes más")
-        << "; todos salen con «cc -Wall " << fichero << "» en «practica terminal»)\n";
+        << "; los siguientes saldrán cuando corrija estos)\n";
 }
 
 }  // namespace
@@ -626,7 +622,7 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
   std::ostringstream out;
   if (result.stage == CheckStage::kCompileError) {
     out << "Su programa " << exercise.fichero << " no se puede compilar. Esto dice el compilador:\n\n";
-    append_compiler_messages(out, result.diagnostics, exercise.fichero, columns);
+    append_compiler_messages(out, result.diagnostics, columns);
     out << "\nCorrija el primer error (los demás suelen venir de él) y pruebe otra vez.\n";
   } else if (result.stage == CheckStage::kRan) {
     const std::size_t total = result.cases.size();
@@ -636,7 +632,7 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
       out << "Su programa escribe lo esperado en " << (total == 1 ? "el caso" : "los " + std::to_string(total) + " casos")
           << ", pero no está bien:\nel compilador ha encontrado en él un fallo casi seguro, que con otros\n"
              "datos, otro día o en otro ordenador puede dar otro resultado:\n\n";
-      append_compiler_messages(out, result.diagnostics, exercise.fichero, columns);
+      append_compiler_messages(out, result.diagnostics, columns);
       out << "\nEjercicio " << name << " no superado: corrija lo que explica el compilador y pruebe\notra vez.\n";
     } else {
       if (result.blocked())
@@ -645,7 +641,7 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
       else if (!result.diagnostics.empty())
         out << "El compilador avisa de algo que conviene revisar:\n\n";
       if (!result.diagnostics.empty()) {
-        append_compiler_messages(out, result.diagnostics, exercise.fichero, columns);
+        append_compiler_messages(out, result.diagnostics, columns);
         out << '\n';
       }
       if (cases_passed) {

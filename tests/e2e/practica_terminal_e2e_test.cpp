@@ -82,7 +82,7 @@ TEST_P(VigilarWayOut, TheScreenIsClearedOnASaveAndTheTerminalGivenBack) {
   EXPECT_TRUE(e2e::has_terminal_mode(modes, "isig")) << modes;  // Ctrl+C still interrupts
 
   t.dir.write("tizamar/suma.c", fixture("SUMA", "solucion.c"));
-  ASSERT_TRUE(t.session->wait_for_text("✓ Ejercicio SUMA superado")) << t.screen();
+  ASSERT_TRUE(t.session->wait_for_text("✓ El siguiente ejercicio es COPIA")) << t.screen();
   EXPECT_EQ(t.session->row_text(1), "Vigilando suma.c: se prueba cada vez que lo guarde.") << t.screen();
   EXPECT_FALSE(t.session->wait_for_text("Pasó 0 de", 0)) << t.screen();  // the first report is gone
 

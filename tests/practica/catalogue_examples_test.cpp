@@ -25,6 +25,7 @@ const std::string kCourseFolder = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
 struct ExampleOutcome {
   practica::CheckStage stage = practica::CheckStage::kRan;
   bool passed = false;
+  bool blocked = false;           // a warning kept it from passing
   std::string first_entry;        // the entry that explains the first message shown; empty: none
   std::string first_explanation;  // filled in
   std::string report;
@@ -42,6 +43,7 @@ ExampleOutcome check_example(const practica::CatalogueEntry& entry,
   ExampleOutcome out;
   out.stage = result.stage;
   out.passed = result.all_passed();
+  out.blocked = result.blocked();
   out.compiler_messages = result.compiler_messages;
   if (!result.diagnostics.empty()) {
     out.first_entry = result.diagnostics.front().entry;
@@ -83,6 +85,10 @@ void check_examples(const std::string& course) {
       if (!line.empty()) {
         EXPECT_NE(got.report.find("  " + line + "\n"), std::string::npos) << line << "\n" << got.report;
       }
+    }
+    // A blocking warning blocks by itself, and a plain one does not (its example holds no other).
+    if (entry.kind != practica::EntryKind::kError) {
+      EXPECT_EQ(got.blocked, entry.kind == practica::EntryKind::kBlocking) << got.report;
     }
     if (entry.kind == practica::EntryKind::kBlocking) {
       EXPECT_FALSE(got.passed) << got.report;

@@ -342,13 +342,19 @@ TEST_F(FindingsTest, ValuesAreWordedForABeginner) {
       {R"({"kind": "struct", "more": 1, "fields": [{"name": "x", "value": {"kind": "number", "text": "1"}},
           {"name": "p", "value": {"kind": "null"}}]})",
        "x = {x = 1, p = NULL, …}"},
-      {R"({"kind": "unreadable"})", "x = (no se puede leer)"},
+      {R"({"kind": "struct", "more": 0, "fields": [{"name": "n", "value": {"kind": "unreadable"}}]})",
+       "x = {n = (no se puede leer)}"},
   };
   for (const Row& row : rows) {
     const std::string text = report(findings(std::string(R"([{"name": "x", "value": )") + row.value + "}]"));
     EXPECT_TRUE(has(text, "  Con estos valores: " + std::string(row.shown) + "\n")) << text;
   }
   EXPECT_EQ(report(findings("[]")), "  Se detuvo en la línea 2 de media.c:\n      2 |   return 1 / 0;\n");
+  // A variable gdb could not read there is left out, and with it a line of no values.
+  const std::string unreadable = R"({"name": "n", "value": {"kind": "unreadable"}})";
+  EXPECT_TRUE(has(report(findings("[" + unreadable + R"(, {"name": "y", "value": {"kind": "number", "text": "1"}}])")),
+                  "  Con estos valores: y = 1\n"));
+  EXPECT_EQ(report(findings("[" + unreadable + "]")), report(findings("[]")));
 }
 
 TEST_F(FindingsTest, ManyValuesGoOneALineAndLongChainsAreFolded) {

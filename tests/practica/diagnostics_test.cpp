@@ -532,7 +532,7 @@ TEST(BlockingWarnings, RightOutputWithAnAlmostCertainFaultDoesNotPass) {
        {"no se puede compilar. Esto dice el compilador:\n\nsuma.c:5:21: error\n",
         "    5 |     printf(\"hola\\n\")\n      |                     ^\n",
         "  Falta un punto y coma (;) al final de la instrucción anterior a return.\n",
-        "  Se explica en la lección 1, «Primeros pasos».\n", "Corrija el primer error"},
+        "  Se explica en la lección 1, «Primer programa».\n", "Corrija el primer error"},
        "SUMA no 1"},
   };
   for (const Row& row : rows) {

@@ -236,10 +236,6 @@ TEST(Report, TheSanitizersLinesInSpanish) {
       {"Indirect leak of 32 byte(s) in 2 object(s) allocated from:",
        "fuga indirecta de 32 bytes en 2 bloques, pedidos con malloc aquí:"},
       {"SUMMARY: AddressSanitizer: 48 byte(s) leaked in 3 allocation(s).", "En total, 48 bytes sin liberar en 3 bloques."},
-      {"SUMMARY: AddressSanitizer: stack-buffer-overflow longitud.c:7 in longitud",
-       "En resumen: stack-buffer-overflow en longitud.c:7, en la función longitud."},
-      {"SUMMARY: UndefinedBehaviorSanitizer: undefined-behavior m.c:6:11 in media",
-       "En resumen: undefined-behavior en m.c:6, en la función media."},
       {"d.c:11:13: runtime error: negation of -2147483648 cannot be represented in type 'int'; cast to an unsigned "
        "type to negate this value to itself",
        "d.c:11: error en ejecución: el opuesto de -2147483648 no cabe en el tipo 'int'"},

@@ -157,7 +157,7 @@ TEST_F(VigilarTest, TwoSavesInARowGiveTwoReportsAndQLeaves) {
       << w.output();
 
   save("suma.c", fixture("SUMA", "solucion.c"));
-  ASSERT_TRUE(w.wait_for("✓ Ejercicio SUMA superado. El siguiente es COPIA: «practica ver COPIA».\n", 1)) << w.output();
+  ASSERT_TRUE(w.wait_for("✓ El siguiente ejercicio es COPIA: «practica ver COPIA».\n", 1)) << w.output();
   save("suma.c", fixture("SUMA", "fallo.c"));
   ASSERT_TRUE(w.wait_for(kFailed, 2)) << w.output();
 
@@ -178,7 +178,7 @@ TEST_F(VigilarTest, AnEditorsRenameIsOneCheckAndItsOwnFilesNone) {
   ASSERT_TRUE(w.started());
   ASSERT_TRUE(w.wait_for("Use «practica pista LISTA»", 1)) << w.output();
   save_as_vim("lista.c", fixture("LISTA", "solucion.c"));
-  ASSERT_TRUE(w.wait_for("✓ Ejercicio LISTA superado: es el último del curso.\n", 1)) << w.output();
+  ASSERT_TRUE(w.wait_for("✓ Es el último ejercicio del curso.\n", 1)) << w.output();
   save_as_vim("lista.c", fixture("LISTA", "solucion.c"));  // the same bytes: nothing to check
   EXPECT_FALSE(w.wait_for(kReport, 3, kNoCheckMs)) << w.output();
   w.type("Q");
@@ -194,7 +194,7 @@ TEST_F(VigilarTest, TheEndOfInputIsNoQAndASignalEndsTheWatch) {
   w.close_input();
   ASSERT_TRUE(w.wait_for(kFailed, 1)) << w.output();
   save("suma.c", fixture("SUMA", "solucion.c"));
-  ASSERT_TRUE(w.wait_for("✓ Ejercicio SUMA superado", 1)) << w.output();
+  ASSERT_TRUE(w.wait_for("✓ El siguiente ejercicio es COPIA", 1)) << w.output();
   kill(w.pid(), SIGTERM);
   EXPECT_EQ(w.wait_exit(), 128 + SIGTERM) << w.output();
   expect_nothing_left(w);
