@@ -18,6 +18,7 @@
 
 #include "platform/system/environment.hpp"
 #include "platform/system/process.hpp"
+#include "platform/terminal/keys_one_by_one.hpp"
 #include "platform/text/ascii.hpp"
 #include "practica/check.hpp"
 #include "practica/course.hpp"
@@ -469,7 +470,7 @@ int command_vigilar(const std::string& name, std::ostream& out, std::ostream& er
   // Ctrl+C, a kill or the terminal closed end a check as they end probar's, and the
   // wait as well: practica then ends by the signal, with the terminal as it was.
   StopSignals stop;
-  KeysOneByOne keys;
+  platform::KeysOneByOne keys;
   FileWatcher watcher(ctx->learner_file, WatchMode::kNotify);
   const std::string clear = clear_screen_text();
   std::string checked = read_text_file(ctx->learner_file).value_or("");

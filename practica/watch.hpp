@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <sys/stat.h>
-#include <termios.h>
 #include <vector>
 
 namespace practica {
@@ -78,23 +77,6 @@ class FileWatcher {
   std::int64_t next_look_ms_ = 0;
   std::int64_t settle_first_ms_ = -1;  // the first and last event of a save not yet read
   std::int64_t settle_last_ms_ = -1;
-};
-
-// While one lives, standard input, when it is a terminal, gives each key as it is
-// typed, without echo (Ctrl+C still interrupts); its modes come back on destruction or
-// restore(), whichever comes first, and for a stop (Ctrl+Z) until `fg`. Only one lives
-// at a time.
-class KeysOneByOne {
- public:
-  KeysOneByOne();
-  ~KeysOneByOne();
-  KeysOneByOne(const KeysOneByOne&) = delete;
-  KeysOneByOne& operator=(const KeysOneByOne&) = delete;
-  void restore();
-
- private:
-  bool changed_ = false;
-  termios saved_{};
 };
 
 // What clears a terminal on standard output: its terminfo entry's, else ECMA-48's
