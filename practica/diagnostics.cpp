@@ -2,7 +2,9 @@
 #include "practica/diagnostics.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
@@ -237,21 +239,30 @@ DiagnosticKind kind_of(const std::string& json_kind) {
   return json_kind == "warning" || json_kind == "pedwarn" ? DiagnosticKind::kWarning : DiagnosticKind::kError;
 }
 
-// The place of a JSON diagnostic: its first location's caret.
-void take_place(const nlohmann::json& d, Diagnostic& out) {
-  const auto locations = d.find("locations");
-  if (locations == d.end() || !locations->is_array() || locations->empty()) return;
-  const auto caret = locations->front().find("caret");
-  if (caret == locations->front().end() || !caret->is_object()) return;
-  out.file = caret->value("file", std::string());
-  out.line = caret->value("line", 0);
-  out.column = caret->value("column", 0);
-  out.byte_column = caret->value("byte-column", out.column);
-}
-
 std::string json_text(const nlohmann::json& d, const char* key) {
   const auto it = d.find(key);
   return it != d.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A line or column: a whole number that an int holds, else `otherwise` (what the file
+// says is read as gcc writes it, and nothing else).
+int json_count(const nlohmann::json& d, const char* key, int otherwise) {
+  const auto it = d.find(key);
+  if (it == d.end() || !it->is_number_integer()) return otherwise;
+  const auto n = it->get<std::int64_t>();
+  return n >= 0 && n <= std::numeric_limits<int>::max() ? static_cast<int>(n) : otherwise;
+}
+
+// The place of a JSON diagnostic: its first location's caret.
+void take_place(const nlohmann::json& d, Diagnostic& out) {
+  const auto locations = d.find("locations");
+  if (locations == d.end() || !locations->is_array() || locations->empty() || !locations->front().is_object()) return;
+  const auto caret = locations->front().find("caret");
+  if (caret == locations->front().end() || !caret->is_object()) return;
+  out.file = json_text(*caret, "file");
+  out.line = json_count(*caret, "line", 0);
+  out.column = json_count(*caret, "column", 0);
+  out.byte_column = json_count(*caret, "byte-column", out.column);
 }
 
 // What a linker line says, as a diagnostic, or nullopt for lines that only frame

@@ -220,6 +220,15 @@ TEST(CompilerOutput, ReadsTheJsonAndTheLinkersLines) {
   }
   // What is not JSON after all stays a plain line.
   EXPECT_TRUE(practica::read_compiler_output("[1, 2\ncompilation terminated.\n").empty());
+  // A place that is not gcc's (a line past any int, a number for a file) is no place.
+  const std::vector<Diagnostic> odd = practica::read_compiler_output(
+      R"([{"kind": "error", "message": "m", "locations": [{"caret": {"line": 42222222222222222222222, "file": 7,)"
+      R"( "column": -3, "byte-column": 1.5}}]}])");
+  ASSERT_EQ(odd.size(), 1u);
+  EXPECT_EQ(odd[0].line, 0);
+  EXPECT_EQ(odd[0].column, 0);
+  EXPECT_EQ(odd[0].byte_column, 0);
+  EXPECT_EQ(odd[0].file, "");
 }
 
 // The machine's failures are found in the JSON's messages and in the linker's lines;
