@@ -26,6 +26,8 @@
 #include "practica/exercise.hpp"
 #include "practica/progress.hpp"
 #include "practica/report.hpp"
+#include "practica/step_recorder.hpp"
+#include "practica/step_text.hpp"
 #include "practica/stopping.hpp"
 #include "practica/watch.hpp"
 
@@ -546,6 +548,122 @@ int command_terminal(std::ostream& out, std::ostream& err) {
   return child_status(r);
 }
 
+
+// `practica paso`: the run of an exercise's program on a case's input, or of any C
+// file, recorded line by line, then shown step by step as text.
+int command_paso(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  const auto bad = [&err](const std::string& why) {
+    err << "practica: " << why << ".\nUso: practica paso <nombre> [--caso N] [--texto]\n"
+        << "     practica paso <fichero.c> [--entrada <fichero>] [--texto]\n";
+    return kUsageStatus;
+  };
+  std::string target, case_word, input_file;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w == "--texto") continue;  // the only form there is yet
+    if (w == "--caso" || w == "--entrada") {
+      if (i + 1 == words.size()) return bad("falta lo que sigue a " + w);
+      (w == "--caso" ? case_word : input_file) = words[++i];
+    } else if (w.rfind("--", 0) == 0) {
+      return bad("no conozco la opción " + w);
+    } else if (target.empty()) {
+      target = w;
+    } else {
+      return bad("sobra " + w);
+    }
+  }
+  if (target.empty()) return bad("falta el ejercicio o el fichero que seguir");
+  const bool is_file = target.size() > 2 && target.compare(target.size() - 2, 2, ".c") == 0;
+  if (is_file && !case_word.empty()) return bad("--caso es para un ejercicio; para un fichero use --entrada");
+  if (!is_file && !input_file.empty()) return bad("--entrada es para un fichero .c; para un ejercicio use --caso");
+
+  std::string source, input, shown_name;
+  Exercise exercise;
+  std::shared_ptr<const DiagnosticCatalogue> catalogue;
+  std::error_code ec;
+  if (!is_file) {
+    const auto ctx = open_exercise(target, true, err);
+    if (!ctx) return 2;
+    auto loaded = catalogue_or_complain(*ctx, err);
+    if (!loaded) return 2;
+    catalogue = std::move(*loaded);
+    std::size_t number = 1;
+    if (!case_word.empty()) {
+      const bool digits = case_word.find_first_not_of("0123456789") == std::string::npos && case_word.size() < 6;
+      number = digits ? std::stoul(case_word) : 0;
+      if (number < 1 || number > ctx->exercise.cases.size())
+        return bad(ctx->name + " tiene " + std::to_string(ctx->exercise.cases.size()) +
+                   (ctx->exercise.cases.size() == 1 ? " caso" : " casos") + "; no hay un caso " + case_word);
+    }
+    if (ctx->exercise.cases.empty()) return bad(ctx->name + " no tiene casos");
+    input = ctx->exercise.cases[number - 1].input;
+    source = ctx->learner_file;
+    shown_name = ctx->name;
+    exercise = ctx->exercise;
+  } else {
+    const auto course = find_course();
+    std::vector<std::string> places;
+    if (fs::path(target).is_absolute()) places.push_back(target);
+    else {
+      places.push_back((fs::path(workspace_dir()) / target).string());
+      if (course) places.push_back((fs::path(*course) / "fuentes" / target).string());
+    }
+    for (const std::string& place : places)
+      if (source.empty() && fs::is_regular_file(place, ec)) source = place;
+    if (source.empty()) {
+      err << "practica: no encuentro " << target << ". Lo he buscado en:\n";
+      for (const std::string& place : places) err << "  " << place << '\n';
+      return 2;
+    }
+    if (!input_file.empty()) {
+      const auto text = read_text_file(input_file);
+      if (!text) {
+        err << "practica: no se puede leer el fichero de entrada " << input_file << ".\n";
+        return 2;
+      }
+      input = *text;
+    }
+    if (course) {
+      CatalogueLoad load = load_catalogue(*course);
+      catalogue = std::move(load.catalogue);
+    }
+    exercise.fichero = fs::path(source).filename().string();
+    shown_name = exercise.fichero;
+  }
+
+  RecordResult recorded;
+  {
+    StopSignals stop;
+    recorded = record_program(source, input, catalogue.get());
+    stop.end_if_stopped();
+  }
+  switch (recorded.state) {
+    case RecordState::kRecorded:
+      out << recording_text(recorded.recording);
+      return 0;
+    case RecordState::kCompileError:
+      out << check_report(shown_name, exercise, recorded.compiled, 0, terminal_columns());
+      return 1;
+    case RecordState::kNoCompiler:
+      err << "practica: no encuentro el compilador de C (cc). Instale el paquete gcc (en Debian o Ubuntu: sudo "
+             "apt-get install gcc).\n";
+      return 2;
+    case RecordState::kNoDebugger:
+      err << "practica: no encuentro el depurador gdb, que sigue el programa paso a paso. Instale el paquete gdb (en "
+             "Debian o Ubuntu: sudo apt-get install gdb).\n";
+      return 2;
+    case RecordState::kTraceRefused:
+      err << "practica: el sistema no deja que gdb siga el programa (ptrace no está permitido aquí).\n";
+      return 2;
+    case RecordState::kMachineProblem:
+      err << "practica: un problema del ordenador, no de su programa, impide seguirlo:\n  " << recorded.problem
+          << ".\n";
+      return 2;
+    case RecordState::kStopped:
+      return 2;
+  }
+  return 2;
+}
 }  // namespace
 
 std::string usage_listing() {
@@ -562,6 +680,7 @@ std::string usage_listing() {
   out += "  practica vigilar <nombre>      lo prueba cada vez que lo guarde\n";
   out += "  practica pista <nombre>        una pista más cada vez\n";
   out += "  practica solucion <nombre>     una solución\n";
+  out += "  practica paso <nombre>         sigue su programa línea a línea\n";
   out += "  practica terminal              una línea de órdenes en su carpeta de trabajo\n";
   return out;
 }
@@ -581,6 +700,7 @@ int run_command(const std::vector<std::string>& words, std::ostream& out, std::o
     if (words.size() == 1 && command == "lista") return command_lista(out, err);
     if (words.size() == 1 && command == "terminal") return command_terminal(out, err);
     if (words.size() == 1 && command == "editor") return command_editor(out, err);
+    if (words.size() >= 2 && command == "paso") return command_paso(words, out, err);
     if (words.size() == 2)
       for (const auto& [word, run] : kNamed)
         if (command == word) return run(words[1], out, err);
