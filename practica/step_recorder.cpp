@@ -35,6 +35,8 @@ constexpr long kRecordedFileLimitBytes = 1024 * 1024;
 // per variable; it writes everything in the end.
 constexpr std::string_view kRecordingScript = R"PY(
 import os as _os
+import signal as _signal
+import threading as _threading
 import time as _time
 
 _S = practica_settings
@@ -358,6 +360,30 @@ def _record():
         gdb.execute("call (int)setvbuf(*(void**)&stdout, (char*)0, 2, 0)", to_string=True)
     except gdb.error:
         pass
+    # From here on gdb's messages at each stop would only fill its output: they go nowhere.
+    for setting in ("print finish off", "logging file /dev/null", "logging redirect on", "logging enabled on"):
+        try:
+            gdb.execute("set " + setting, to_string=True)
+        except gdb.error:
+            pass
+    # A line that loops on itself never ends a `step`: at the time limit the program is
+    # interrupted, which ends it.
+    pid = gdb.selected_inferior().pid
+    watchdog = _threading.Timer(max(0.0, _MAX_SECONDS - (_time.monotonic() - started)),
+                                lambda: _os.kill(pid, _signal.SIGINT))
+    watchdog.daemon = True
+    watchdog.start()
+    try:
+        return _record_steps(found, steps, started)
+    finally:
+        watchdog.cancel()
+
+
+def _out_of_time(started):
+    return _time.monotonic() - started > _MAX_SECONDS
+
+
+def _record_steps(found, steps, started):
     for name in _HEAP_FUNCTIONS:
         _HeapBreak(name)
     fork_catch = []
@@ -380,15 +406,21 @@ def _record():
         if len(steps) >= _MAX_STEPS:
             found["end"] = {"how": "steps"}
             return found
-        if _time.monotonic() - started > _MAX_SECONDS:
-            found["end"] = {"how": "time"}
-            return found
         command = "step"
         while True:
+            if _out_of_time(started):
+                found["end"] = {"how": "time"}
+                return found
+            if not eof_seen and _eof_seen():
+                eof_seen = True
+                found["input_ended"] = {"step": len(steps), "line": steps[-1]["l"]}
             _last_event[0] = None
             stop = _quiet_resume(command)
             if "exited" in stop:
                 found["end"] = {"how": "exited", "status": stop["exited"] or 0}
+                return found
+            if "signal" in stop and stop["signal"] == "SIGINT" and _out_of_time(started):
+                found["end"] = {"how": "time"}
                 return found
             if "signal" in stop:
                 f = gdb.newest_frame()
