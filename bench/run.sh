@@ -7,7 +7,7 @@ dir=${1:?usage: bench/run.sh BUILD/bench}
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 failed=()
-for name in listing_bytes terminal_output load_lesson probar_times; do
+for name in listing_bytes terminal_output load_lesson probar_times paso_times; do
   bench="$dir/$name"
   if [ ! -x "$bench" ]; then
     echo "$name: not built" >&2
