@@ -577,7 +577,8 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
   if (is_file && !case_word.empty()) return bad("--caso es para un ejercicio; para un fichero use --entrada");
   if (!is_file && !input_file.empty()) return bad("--entrada es para un fichero .c; para un ejercicio use --caso");
 
-  std::string source, input, shown_name;
+  std::string source, shown_name;
+  Case run_case;
   Exercise exercise;
   std::shared_ptr<const DiagnosticCatalogue> catalogue;
   std::error_code ec;
@@ -596,7 +597,7 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
                    (ctx->exercise.cases.size() == 1 ? " caso" : " casos") + "; no hay un caso " + case_word);
     }
     if (ctx->exercise.cases.empty()) return bad(ctx->name + " no tiene casos");
-    input = ctx->exercise.cases[number - 1].input;
+    run_case = ctx->exercise.cases[number - 1];
     source = ctx->learner_file;
     shown_name = ctx->name;
     exercise = ctx->exercise;
@@ -621,7 +622,7 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
         err << "practica: no se puede leer el fichero de entrada " << input_file << ".\n";
         return 2;
       }
-      input = *text;
+      run_case.input = *text;
     }
     if (course) {
       CatalogueLoad load = load_catalogue(*course);
@@ -634,7 +635,7 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
   RecordResult recorded;
   {
     StopSignals stop;
-    recorded = record_program(source, input, catalogue.get());
+    recorded = record_program(source, run_case, catalogue.get());
     stop.end_if_stopped();
   }
   switch (recorded.state) {

@@ -369,14 +369,20 @@ def _record():
     # A line that loops on itself never ends a `step`: at the time limit the program is
     # interrupted, which ends it.
     pid = gdb.selected_inferior().pid
-    watchdog = _threading.Timer(max(0.0, _MAX_SECONDS - (_time.monotonic() - started)),
-                                lambda: _os.kill(pid, _signal.SIGINT))
+    watchdog = _threading.Timer(max(0.0, _MAX_SECONDS - (_time.monotonic() - started)), _interrupt, [pid])
     watchdog.daemon = True
     watchdog.start()
     try:
         return _record_steps(found, steps, started)
     finally:
         watchdog.cancel()
+
+
+def _interrupt(pid):
+    try:
+        _os.kill(pid, _signal.SIGINT)
+    except OSError:
+        pass  # it has ended already
 
 
 def _out_of_time(started):
@@ -593,8 +599,9 @@ Recording read_recording(const std::string& findings_json) {
   return r;
 }
 
-RecordResult record_program(const std::string& source_path, const std::string& input,
+RecordResult record_program(const std::string& source_path, const Case& run_case,
                             const DiagnosticCatalogue* catalogue) {
+  const std::string& input = run_case.input;
   RecordResult result;
   const auto machine_problem = [&result](std::string problem) {
     result.state = RecordState::kMachineProblem;
@@ -667,8 +674,9 @@ RecordResult record_program(const std::string& source_path, const std::string& i
   const std::string output_path = temp.path() + "/salida";
   std::error_code ec;
   fs::create_directory(run_dir, ec);
-  if (ec || !save_step_file(input_path, input) || !save_step_file(output_path, ""))
-    return machine_problem("no se pueden preparar los datos en " + temp.parent());
+  bool prepared = !ec && save_step_file(input_path, input) && save_step_file(output_path, "");
+  for (const NamedText& f : run_case.files) prepared = prepared && save_step_file(run_dir + "/" + f.name, f.text);
+  if (!prepared) return machine_problem("no se pueden preparar los datos en " + temp.parent());
   GdbRequest g;
   g.script = std::string(kRecordingScript);
   g.settings_json = json{{"source", source_name},
@@ -678,6 +686,7 @@ RecordResult record_program(const std::string& source_path, const std::string& i
                          {"output", output_path}}
                         .dump();
   g.program = program;
+  g.arguments = run_case.arguments;
   g.work_dir = run_dir;
   g.input_path = input_path;
   g.output_path = output_path;

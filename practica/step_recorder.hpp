@@ -5,6 +5,7 @@
 
 #include "practica/check.hpp"
 #include "practica/diagnostics.hpp"
+#include "practica/exercise.hpp"
 #include "practica/step_recording.hpp"
 
 namespace practica {
@@ -29,8 +30,9 @@ struct RecordResult {
 
 // Compiles `source_path` for debugging (no optimisation, no sanitizers, local
 // variables filled with a pattern until written) in a temporary folder, and records
-// its run on `input` under gdb, up to the limits of step_recording.hpp.
-RecordResult record_program(const std::string& source_path, const std::string& input,
+// its run under gdb on a case's input, arguments and files (its expected results are
+// not looked at), up to the limits of step_recording.hpp.
+RecordResult record_program(const std::string& source_path, const Case& run_case,
                             const DiagnosticCatalogue* catalogue);
 
 // The recording as the recording script wrote it (its JSON); the source, the output

@@ -115,7 +115,7 @@ TEST_F(PasoTest, ShowsEachConceptInTheStepsThatChangeIt) {
   }
 }
 
-TEST_F(PasoTest, AnExercisesProgramReadsItsCasesInput) {
+TEST_F(PasoTest, AnExercisesProgramRunsOnItsCase) {
   const std::string solution =
       ScratchDir::read_file(testing_support::fixture_course() + "/practicas/SUMA/solucion.c");
   dir.write("trabajo/suma.c", solution);
@@ -126,6 +126,15 @@ TEST_F(PasoTest, AnExercisesProgramReadsItsCasesInput) {
   r = run_practica({"paso", "SUMA", "--caso", "2", "--texto"}, testing_support::fixture_course(), workspace);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(in_order(r.out, {"lee \"-10 4\\n\"", "escribe \"-6\\n\""})) << r.out;
+
+  // A case's arguments and files: the copy opens its file, and without it ends with status 1.
+  dir.write("trabajo/copia.c",
+            ScratchDir::read_file(testing_support::fixture_course() + "/practicas/COPIA/solucion.c"));
+  r = run_practica({"paso", "COPIA", "--texto"}, testing_support::fixture_course(), workspace);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(has(r.out, "El programa terminó con el estado 0.")) << r.out;
+  r = run_practica({"paso", "COPIA", "--caso", "2", "--texto"}, testing_support::fixture_course(), workspace);
+  EXPECT_TRUE(has(r.out, "El programa terminó con el estado 1.")) << r.out;
 }
 
 TEST_F(PasoTest, AFilesInputComesFromEntrada) {
