@@ -211,14 +211,18 @@ def _value(v, depth=0):
         if got is not None:
             got["k"] = "p"
             return got
-        if target.strip_typedefs().code == gdb.TYPE_CODE_INT and target.strip_typedefs().sizeof == 1:
+        if target.strip_typedefs().code in (gdb.TYPE_CODE_INT, gdb.TYPE_CODE_CHAR) and target.sizeof == 1:
+            # A string that is no variable's, such as a literal: its text, up to its end.
             try:
-                return {"k": "p", "t": '"' + v.string(length=60) + '"', "x": 3}
-            except (gdb.error, UnicodeDecodeError):
+                data = bytes(gdb.selected_inferior().read_memory(addr, 64))
+                if b"\0" in data:
+                    text = data[:data.index(b"\0")].decode("utf-8", "replace")
+                    return {"k": "p", "t": '"' + text + '"', "x": 3}
+            except gdb.MemoryError:
                 pass
         return {"k": "p", "t": hex(addr), "x": 3}
     try:
-        if code == gdb.TYPE_CODE_INT and size == 1:
+        if code in (gdb.TYPE_CODE_INT, gdb.TYPE_CODE_CHAR) and size == 1:
             n = int(v)
             if 32 <= (n & 0xFF) < 127:
                 return {"k": "n", "v": str(n) + " '" + chr(n & 0xFF) + "'"}
@@ -452,9 +456,11 @@ def _record_steps(found, steps, started):
                     command = "step"
                     continue
             top = gdb.newest_frame()
+            # Back from a call by `finish`, the line may go on: a second entry of the
+            # same line can start at the return address, which is no new step.
             if _is_learners(top):
                 sal = top.find_sal()
-                if sal.pc == top.pc():
+                if sal.pc == top.pc() and (command == "step" or sal.line != steps[-1]["l"]):
                     break
                 command = "step"
                 continue

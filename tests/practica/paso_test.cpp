@@ -95,6 +95,12 @@ const std::vector<Program> kPrograms = {
      {"entra en factorial: n = 3", "entra en factorial: n = 2", "entra en factorial: n = 1", "sale de factorial",
       "sale de factorial", "sale de factorial", "main: f = 6", "estado 0."},
      {}},
+    {"a global, and a char pointer at a string literal; a call on a line counts once",
+     "#include <string.h>\nint cuenta = 0;\nint main(void) {\n  const char *s = \"hola\";\n"
+     "  cuenta = (int)strlen(s);\n  return cuenta - 4;\n}\n",
+     {"Paso 1 de 4: línea 4", "globales: cuenta = 0", "main: s → \"hola\"", "Paso 3 de 4: línea 6",
+      "globales: cuenta = 4"},
+     {}},
     {"a crash at the line where it happens",
      "int main(void) {\n  int *p = 0;\n  int x = 1;\n  *p = x;\n  return 0;\n}\n",
      {"main: p → NULL", "Se detuvo por violación de segmento", "(SIGSEGV) en la línea 4."},
