@@ -25,7 +25,8 @@ constexpr int kCompileTimeLimitMs = 60000;
 // Beyond the recording's own time: for gdb to write what it recorded.
 constexpr int kWritingMarginMs = 3000;
 // A backstop for output written inside one step; the recording stops at its own limit.
-constexpr long kRecordedFileLimitBytes = 1024 * 1024;
+// gdb's findings are bound by it too.
+constexpr long kRecordedFileLimitBytes = 256L * 1024 * 1024;
 
 // Runs inside gdb after gdb_runner's prelude. It steps line by line through the
 // learner's file only (library calls are stepped over, or finished when stepped into),
@@ -48,6 +49,7 @@ _OUT = _S["output"]
 _HEAP_FUNCTIONS = ("malloc", "calloc", "realloc", "free")
 _PATTERN = 0xFE
 _MAX_ITEMS = 200
+_MAX_FRAMES = 24
 
 _last_event = [None]
 
@@ -301,6 +303,9 @@ def _snapshot(executed):
         if _is_learners(f):
             frames.append((f, f.find_sal().line, f.name() or "?"))
         f = f.older()
+    # Deep recursion: the innermost calls only, each with its depth.
+    total = len(frames)
+    frames = frames[:_MAX_FRAMES]
     _places = []
     per_frame = []
     for (f, line, name) in frames:
@@ -321,7 +326,8 @@ def _snapshot(executed):
             pass
     out_frames = []
     for (i, (f, line, name)) in enumerate(frames):
-        out_frames.append({"n": name, "l": line, "v": [[n, _value(v)] for (_, _, n, v) in per_frame[i]]})
+        out_frames.append({"n": name, "l": line, "d": total - 1 - i,
+                           "v": [[n, _value(v)] for (_, _, n, v) in per_frame[i]]})
     if globs:
         out_globals = [[n, _value(v)] for (_, _, n, v) in globs]
     else:
@@ -554,8 +560,12 @@ Recording read_recording(const std::string& findings_json) {
       Step step;
       step.line = s.at("l").get<int>();
       step.executed_line = s.at("x").get<int>();
-      for (const json& f : s.at("f"))
-        step.frames.push_back(Frame{f.at("n").get<std::string>(), f.at("l").get<int>(), named_from(f.at("v"))});
+      const json& frames = s.at("f");
+      for (const json& f : frames) {
+        const int from_outermost = static_cast<int>(frames.size() - 1 - step.frames.size());
+        step.frames.push_back(Frame{f.at("n").get<std::string>(), f.at("l").get<int>(), f.value("d", from_outermost),
+                                    named_from(f.at("v"))});
+      }
       if (s.contains("g")) step.globals = named_from(s.at("g"));
       for (const json& h : s.at("h")) {
         HeapBlock b;

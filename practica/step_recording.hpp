@@ -46,6 +46,7 @@ struct NamedValue {
 struct Frame {
   std::string function;
   int line = 0;
+  int depth = 0;  // the calls it is inside of: 0 for the outermost (main)
   std::vector<NamedValue> variables;  // arguments first, then locals in their order
 
   bool operator==(const Frame& other) const = default;
@@ -66,7 +67,7 @@ struct HeapBlock {
 struct Step {
   int line = 0;           // the line about to run
   int executed_line = 0;  // the line run just before; 0 at the first step
-  std::vector<Frame> frames;       // the innermost first
+  std::vector<Frame> frames;       // the innermost first; in a deep recursion only the innermost ones
   std::vector<NamedValue> globals; // the learner's file's own
   std::vector<HeapBlock> heap;     // every block made so far, freed ones too, in order
   std::size_t output_bytes = 0;    // of the program's output written by then

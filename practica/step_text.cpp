@@ -1,6 +1,7 @@
 // The text form of a recording: each step's line and what changed in it, in Spanish.
 #include "practica/step_text.hpp"
 
+#include <algorithm>
 #include <csignal>
 #include <string_view>
 #include <utility>
@@ -170,15 +171,14 @@ std::string step_text(const Recording& r, std::size_t index) {
   const auto owner_line = [&out](const std::string& owner, const std::vector<std::string>& parts) {
     if (!parts.empty()) out += "  " + owner + ": " + joined(parts) + "\n";
   };
-  // Frames are matched from the outermost, which stays while calls come and go above it.
-  const std::size_t now = step.frames.size();
-  const std::size_t then = before ? before->frames.size() : 0;
-  std::size_t same = 0;
-  while (before && same < now && same < then &&
-         step.frames[now - 1 - same].function == before->frames[then - 1 - same].function)
-    ++same;
-  if (before)
-    for (std::size_t k = then; k > same; --k) out += "  sale de " + before->frames[then - k].function + "\n";
+  // Frames are matched by their depth, which stays while calls come and go above them.
+  const auto frame_at = [](const Step* in, int depth) -> const Frame* {
+    if (in)
+      for (const Frame& f : in->frames)
+        if (f.depth == depth) return &f;
+    return nullptr;
+  };
+  const auto same_call = [](const Frame* a, const Frame* b) { return a && b && a->function == b->function; };
   if (!before) {
     for (const Frame& f : step.frames) {
       const std::vector<std::string> parts = all_of(f.variables);
@@ -187,14 +187,24 @@ std::string step_text(const Recording& r, std::size_t index) {
     }
     owner_line("globales", all_of(step.globals));
   } else {
-    for (std::size_t k = 0; k < same; ++k) {
-      const Frame& f = step.frames[now - same + k];
-      owner_line(f.function, variable_changes(before->frames[then - same + k].variables, f.variables));
-    }
-    for (std::size_t k = now; k > same; --k) {
-      const Frame& f = step.frames[now - k];
-      const std::vector<std::string> parts = all_of(f.variables);
-      out += "  entra en " + f.function + (parts.empty() ? "" : ": " + joined(parts)) + "\n";
+    // The calls kept are those from the outermost up to the first that differs; in a
+    // deep recursion, from the outermost that both steps hold. Every call above them
+    // was left, or entered.
+    int kept = -1;
+    if (!step.frames.empty() && !before->frames.empty())
+      kept = std::max(step.frames.back().depth, before->frames.back().depth) - 1;
+    while (same_call(frame_at(&step, kept + 1), frame_at(before, kept + 1))) ++kept;
+    for (const Frame& f : before->frames)
+      if (f.depth > kept) out += "  sale de " + f.function + "\n";
+    for (auto f = step.frames.rbegin(); f != step.frames.rend(); ++f) {
+      if (f->depth <= kept) {
+        // A call that only came into view as the recursion went back is no new call.
+        if (const Frame* was = frame_at(before, f->depth))
+          owner_line(f->function, variable_changes(was->variables, f->variables));
+      } else {
+        const std::vector<std::string> parts = all_of(f->variables);
+        out += "  entra en " + f->function + (parts.empty() ? "" : ": " + joined(parts)) + "\n";
+      }
     }
     owner_line("globales", variable_changes(before->globals, step.globals));
   }

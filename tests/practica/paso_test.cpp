@@ -121,6 +121,25 @@ TEST_F(PasoTest, ShowsEachConceptInTheStepsThatChangeIt) {
   }
 }
 
+std::size_t count_of(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// Deeper than the calls each step keeps: still each call entered once and left once.
+TEST_F(PasoTest, ADeepRecursionEntersAndLeavesEachCallOnce) {
+  const PracticaRun r = paso("hondo.c",
+                             "int baja(int n) {\n  if (n == 0) return 0;\n  return 1 + baja(n - 1);\n}\n"
+                             "int main(void) {\n  int r = baja(60);\n  return r - 60;\n}\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(count_of(r.out, "entra en baja"), 61u);
+  EXPECT_EQ(count_of(r.out, "sale de baja"), 61u);
+  EXPECT_TRUE(in_order(r.out, {"entra en baja: n = 60", "entra en baja: n = 0", "sale de baja", "main: r = 60",
+                               "El programa terminó con el estado 0."}))
+      << r.out;
+}
+
 TEST_F(PasoTest, AnExercisesProgramRunsOnItsCase) {
   const std::string solution =
       ScratchDir::read_file(testing_support::fixture_course() + "/practicas/SUMA/solucion.c");
@@ -195,7 +214,13 @@ TEST_F(PasoTest, BadInputAndMachineProblemsHaveTheirStatuses) {
     std::filesystem::create_symlink(std::string("/usr/bin/") + tool, bin + "/" + tool);
   r = paso("bien.c", "int main(void) { return 0; }\n", {}, {"PATH=" + bin});
   EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_TRUE(has(r.err, "gdb")) << r.err;
+  EXPECT_TRUE(has(r.err, "no encuentro el depurador gdb")) << r.err;
+
+  // A gdb that the system does not let trace.
+  dir.script("bin/gdb", "echo 'ptrace: Operation not permitted.' >&2\nexit 1");
+  r = paso("bien.c", "int main(void) { return 0; }\n", {}, {"PATH=" + bin});
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_TRUE(has(r.err, "el sistema no deja que gdb siga el programa")) << r.err;
 
   struct Words {
     std::vector<std::string> words;
