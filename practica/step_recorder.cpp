@@ -116,7 +116,6 @@ def _heap_call(name):
         blk = _block_at(a, 0)
         if blk is not None:
             blk["fr"] = 1
-            blk["fl"] = line
         return
     gdb.execute("finish", to_string=True)
     got = _reg("rax")
@@ -131,9 +130,7 @@ def _heap_call(name):
         old = _block_at(a, 0) if a else None
         if old is not None:
             old["fr"] = 1
-            old["fl"] = line
-    _blocks.append({"id": len(_blocks) + 1, "a": got, "s": size, "l": line, "fn": fn, "fr": 0, "t": None,
-                    "fl": 0, "reall": name == "realloc"})
+    _blocks.append({"id": len(_blocks) + 1, "a": got, "s": size, "l": line, "fn": fn, "fr": 0, "t": None})
 
 
 def _is_pattern(value, size):
@@ -234,6 +231,14 @@ def _value(v, depth=0):
         return {"k": "n", "v": "?"}
 
 
+def _shown(v):
+    # A value gdb cannot read (an odd type, memory gone) is shown as unknown, never ends the recording.
+    try:
+        return _value(v)
+    except (gdb.error, ValueError, TypeError, OverflowError):
+        return {"k": "n", "v": "?"}
+
+
 def _symbols(frame, line):
     found = []
     try:
@@ -327,9 +332,9 @@ def _snapshot(executed):
     out_frames = []
     for (i, (f, line, name)) in enumerate(frames):
         out_frames.append({"n": name, "l": line, "d": total - 1 - i,
-                           "v": [[n, _value(v)] for (_, _, n, v) in per_frame[i]]})
+                           "v": [[n, _shown(v)] for (_, _, n, v) in per_frame[i]]})
     if globs:
-        out_globals = [[n, _value(v)] for (_, _, n, v) in globs]
+        out_globals = [[n, _shown(v)] for (_, _, n, v) in globs]
     else:
         out_globals = []
     heap = []
@@ -343,12 +348,11 @@ def _snapshot(executed):
                 count = blk["s"] // t.sizeof
                 if count > 0:
                     arr = gdb.Value(blk["a"]).cast(t.array(min(count, _MAX_ITEMS) - 1).pointer()).dereference()
-                    row["c"] = _value(arr)
+                    row["c"] = _shown(arr)
                     row["c"]["n"] = count
             except gdb.error:
                 pass
         heap.append(row)
-    # the types that later blocks learned while earlier ones were read
     pid = gdb.selected_inferior().pid
     try:
         out_bytes = _os.path.getsize(_OUT)
