@@ -545,7 +545,18 @@ Value value_from(const json& j) {
 
 }  // namespace
 
-bool Value::operator==(const Value& other) const = default;
+// Written out rather than defaulted: clang 14, which builds the sanitizer build, crashes
+// on a defaulted comparison of a type that holds a vector of itself.
+bool Value::operator==(const Value& other) const {
+  if (kind != other.kind || target != other.target || text != other.text || count != other.count ||
+      items.size() != other.items.size() || fields.size() != other.fields.size())
+    return false;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (!(items[i] == other.items[i])) return false;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name != other.fields[i].name || !(fields[i].value == other.fields[i].value)) return false;
+  return true;
+}
 
 std::vector<const HeapBlock*> leaked_blocks(const Recording& recording) {
   std::vector<const HeapBlock*> out;
