@@ -148,12 +148,15 @@ std::string value_text(const Value& value) {
       const std::size_t shown = folded ? kFoldedItems : value.items.size();
       for (std::size_t i = 0; i < shown && i < value.items.size(); ++i) parts.push_back(value_text(value.items[i]));
       if (folded) parts.push_back("… (" + std::to_string(value.count) + " en total)");
-      return "[" + joined(parts) + "]";
+      // Appended piece by piece: g++ 12 at -O3 warns falsely (restrict) on a chain of +.
+      std::string text = "[";
+      return text.append(joined(parts)).append("]");
     }
     case Value::Kind::kStruct: {
       std::vector<std::string> parts;
       for (const NamedValue& f : value.fields) parts.push_back(named_text(f));
-      return "{" + joined(parts) + "}";
+      std::string text = "{";
+      return text.append(joined(parts)).append("}");
     }
   }
   return "";
