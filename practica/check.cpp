@@ -126,31 +126,6 @@ std::vector<std::string> run_environment(const std::string& run_dir, bool leaks,
   return env;
 }
 
-// How the compiler is asked to speak: its diagnostics as JSON in the C locale, whose
-// English texts stay the same from one machine to the next, for reading; or as text in
-// Spanish, for the messages the course does not explain.
-enum class CompilerSpeech { kJson, kSpanishText };
-
-RunRequest compile_request(const std::string& compiler, const std::vector<std::string>& arguments,
-                           const std::string& work_dir, const std::string& temp_dir, CompilerSpeech speech) {
-  RunRequest r;
-  r.program = compiler;
-  r.argv0 = "cc";
-  r.arguments = {"-std=c17", "-Wall", "-Wextra"};
-  if (speech == CompilerSpeech::kJson) r.arguments.push_back("-fdiagnostics-format=json");
-  r.arguments.insert(r.arguments.end(), arguments.begin(), arguments.end());
-  r.work_dir = work_dir;
-  if (speech == CompilerSpeech::kJson) {
-    for (std::string& entry : platform::environment_with({"LC_ALL=C", "TMPDIR=" + temp_dir}))
-      if (!starts_with(entry, "LANGUAGE=")) r.environment.push_back(std::move(entry));
-  } else {
-    r.environment = platform::environment_with({"LANGUAGE=es", "LC_ALL=C.UTF-8", "TMPDIR=" + temp_dir});
-  }
-  r.time_limit_ms = kCompileTimeLimitMs;
-  r.output_limit_bytes = 1024 * 1024;
-  r.error_keep_bytes = 256 * 1024;
-  return r;
-}
 
 // The program built from `source` with `flags` (the sanitizers), debugging information and the maths library.
 RunOutcome compile(const std::string& compiler, const std::vector<std::string>& flags, const std::string& source,
@@ -268,6 +243,27 @@ bool room_for(const std::string& dir, unsigned long bytes) {
 }
 
 }  // namespace
+
+RunRequest compile_request(const std::string& compiler, const std::vector<std::string>& arguments,
+                           const std::string& work_dir, const std::string& temp_dir, CompilerSpeech speech) {
+  RunRequest r;
+  r.program = compiler;
+  r.argv0 = "cc";
+  r.arguments = {"-std=c17", "-Wall", "-Wextra"};
+  if (speech == CompilerSpeech::kJson) r.arguments.push_back("-fdiagnostics-format=json");
+  r.arguments.insert(r.arguments.end(), arguments.begin(), arguments.end());
+  r.work_dir = work_dir;
+  if (speech == CompilerSpeech::kJson) {
+    for (std::string& entry : platform::environment_with({"LC_ALL=C", "TMPDIR=" + temp_dir}))
+      if (!starts_with(entry, "LANGUAGE=")) r.environment.push_back(std::move(entry));
+  } else {
+    r.environment = platform::environment_with({"LANGUAGE=es", "LC_ALL=C.UTF-8", "TMPDIR=" + temp_dir});
+  }
+  r.time_limit_ms = kCompileTimeLimitMs;
+  r.output_limit_bytes = 1024 * 1024;
+  r.error_keep_bytes = 256 * 1024;
+  return r;
+}
 
 std::optional<std::string> find_along_path(const std::string& name) {
   if (name.empty()) return std::nullopt;

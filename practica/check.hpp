@@ -128,6 +128,16 @@ std::string system_error_text(int error_number);
 // compiler's own fault), in Spanish; empty when they say nothing of the kind.
 std::string machine_failure_in(const std::string& compiler_messages);
 
+// How the compiler is asked to speak: its diagnostics as JSON in the C locale, whose
+// English texts stay the same from one machine to the next, for reading; or as text in
+// Spanish, for the messages the course does not explain.
+enum class CompilerSpeech { kJson, kSpanishText };
+
+// A run of the C compiler in `work_dir` with the course's standard and warnings, then
+// `arguments`, speaking as `speech` says, its temporary files in `temp_dir`.
+RunRequest compile_request(const std::string& compiler, const std::vector<std::string>& arguments,
+                           const std::string& work_dir, const std::string& temp_dir, CompilerSpeech speech);
+
 // Compiles `source` (a file in `work_dir`, named as the exercise names it), explains
 // the compiler's messages by the course's `catalogue` (which also says which warnings
 // block; null: none), and runs every case. Writes only inside its own temporary folder.

@@ -21,7 +21,6 @@ namespace practica {
 
 namespace {
 
-constexpr int kCompileTimeLimitMs = 60000;
 // Beyond the recording's own time: for gdb to write what it recorded.
 constexpr int kWritingMarginMs = 3000;
 // A backstop for output written inside one step; the recording stops at its own limit.
@@ -656,18 +655,9 @@ RecordResult record_program(const std::string& source_path, const Case& run_case
   result.recording.input = input;
 
   const std::string program = temp.path() + "/programa";
-  RunRequest build;
-  build.program = *compiler;
-  build.argv0 = "cc";
-  build.arguments = {"-std=c17", "-Wall", "-Wextra", "-fdiagnostics-format=json", "-g", "-O0",
-                     "-ftrivial-auto-var-init=pattern", source_name, "-o", program, "-lm"};
-  build.work_dir = source_dir;
-  for (std::string& entry : platform::environment_with({"LC_ALL=C", "TMPDIR=" + temp.path()}))
-    if (entry.rfind("LANGUAGE=", 0) != 0) build.environment.push_back(std::move(entry));
-  build.time_limit_ms = kCompileTimeLimitMs;
-  build.output_limit_bytes = 1024 * 1024;
-  build.error_keep_bytes = 256 * 1024;
-  const RunOutcome built = run_limited(build);
+  const RunOutcome built = run_limited(compile_request(
+      *compiler, {"-g", "-O0", "-ftrivial-auto-var-init=pattern", source_name, "-o", program, "-lm"}, source_dir,
+      temp.path(), CompilerSpeech::kJson));
   switch (built.end) {
     case RunEnd::kStopped:
       result.state = RecordState::kStopped;
