@@ -1,18 +1,16 @@
 // Times `practica probar` from exec to exit on a passing program (goal: under 0.3 s) and on one that
 // divides by zero, whose report shows the values from gdb (goal: under 2 s): medians of several runs.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.hpp"
+#include "bench/practica_run.hpp"
 
 namespace {
 
@@ -34,29 +32,6 @@ constexpr const char* kCrashing =
 void write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
-}
-
-// practica probar MEDIA from fork to exit, with its output kept in `out`; -1 when it could not run.
-double probar_ms(const std::string& practica, const fs::path& dir, std::string& out) {
-  const fs::path output = dir / "salida";
-  const auto start = bench::Clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null_fd = open("/dev/null", O_RDONLY);
-    if (fd < 0 || null_fd < 0 || dup2(null_fd, 0) < 0 || dup2(fd, 1) < 0) _exit(126);
-    setenv("TIZAMAR_CURSO", (dir / "curso").c_str(), 1);
-    setenv("TIZAMAR_WORKSPACE", (dir / "trabajo").c_str(), 1);
-    execl(practica.c_str(), "practica", "probar", "MEDIA", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
-  const double ms = bench::ms_between(start, bench::Clock::now());
-  std::ostringstream text;
-  text << std::ifstream(output).rdbuf();
-  out = text.str();
-  return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? ms : -1;
 }
 
 }  // namespace
@@ -87,7 +62,7 @@ int main() {
     bool as_meant = true;
     for (int i = 0; i < kRuns; ++i) {
       std::string out;
-      const double ms = probar_ms(practica, dir, out);
+      const double ms = bench::practica_ms(practica, dir, {"probar", "MEDIA"}, 1, out);
       if (ms < 0 || out.find(m.must_say) == std::string::npos) {
         as_meant = false;
         std::printf("unexpected report:\n%s\n", out.c_str());

@@ -31,20 +31,6 @@ namespace {
 constexpr int kCompileTimeLimitMs = 60000;
 constexpr long kFileSizeLimitBytes = 4L * 1024 * 1024;
 
-// Writes the file whole; 0, or the reason it could not be written.
-int write_file(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
-  int error = 0;
-  for (std::size_t at = 0; at < bytes.size() && error == 0;) {
-    const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) at += static_cast<std::size_t>(n);
-  }
-  if (close(fd) != 0 && error == 0) error = errno;
-  return error;
-}
-
 bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 std::vector<std::string> split_lines(std::string_view text) {
@@ -263,6 +249,19 @@ RunRequest compile_request(const std::string& compiler, const std::vector<std::s
   r.output_limit_bytes = 1024 * 1024;
   r.error_keep_bytes = 256 * 1024;
   return r;
+}
+
+std::string compiler_run_problem(const RunOutcome& built, const std::string& compiler) {
+  switch (built.end) {
+    case RunEnd::kNotStarted:
+      return "no se puede ejecutar el compilador " + compiler + ": " + system_error_text(built.start_errno);
+    case RunEnd::kTimedOut:
+      return "el compilador no terminó en un minuto";
+    case RunEnd::kSignalled:
+      return "el compilador terminó de golpe (señal " + std::to_string(built.signal) + ")";
+    default:
+      return {};
+  }
 }
 
 std::optional<std::string> find_along_path(const std::string& name) {
@@ -577,19 +576,9 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir,
   const std::string source = read_text_file(work_dir + "/" + exercise.fichero).value_or(std::string());
   result.diagnostics = explained_diagnostics(diagnostics_of(built, looked), catalogue, source,
                                              exercise.fichero);
-  switch (built.end) {
-    case RunEnd::kStopped:
-      return stopped();
-    case RunEnd::kNotStarted:
-      return machine_problem("no se puede ejecutar el compilador " + *compiler + ": " +
-                             system_error_text(built.start_errno));
-    case RunEnd::kTimedOut:
-      return machine_problem("el compilador no terminó en un minuto");
-    case RunEnd::kSignalled:
-      return machine_problem("el compilador terminó de golpe (señal " + std::to_string(built.signal) + ")");
-    default:
-      break;
-  }
+  if (built.end == RunEnd::kStopped) return stopped();
+  if (std::string problem = compiler_run_problem(built, *compiler); !problem.empty())
+    return machine_problem(std::move(problem));
   if (built.end != RunEnd::kExited || built.exit_code != 0 || !platform::is_executable_file(program)) {
     // The compiler says it when it could not write; a disk that filled up meanwhile is
     // looked at too, for the linker may just say that it failed.

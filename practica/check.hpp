@@ -138,6 +138,10 @@ enum class CompilerSpeech { kJson, kSpanishText };
 RunRequest compile_request(const std::string& compiler, const std::vector<std::string>& arguments,
                            const std::string& work_dir, const std::string& temp_dir, CompilerSpeech speech);
 
+// What a compiler run that neither ended by itself nor was stopped says of the machine
+// (it could not start, it ran out of time, it crashed), in Spanish; empty otherwise.
+std::string compiler_run_problem(const RunOutcome& built, const std::string& compiler);
+
 // Compiles `source` (a file in `work_dir`, named as the exercise names it), explains
 // the compiler's messages by the course's `catalogue` (which also says which warnings
 // block; null: none), and runs every case. Writes only inside its own temporary folder.

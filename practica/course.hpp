@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace practica {
@@ -40,6 +41,9 @@ bool copy_if_missing(const std::string& from, const std::string& to, std::string
 
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> read_text_file(const std::string& path);
+
+// Writes the file whole, replacing what it held; 0, or the reason (an errno) it could not be written.
+int write_file(const std::string& path, std::string_view bytes);
 
 // True for a C listing whose every #include names a standard C header, so that a
 // compiler of today builds it (the PC console and graphics listings do not).

@@ -2,14 +2,13 @@
 #include "practica/gdb_runner.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 
+#include "platform/text/ascii.hpp"
 #include "practica/check.hpp"
+#include "practica/course.hpp"
 #include "practica/runner.hpp"
 
 namespace fs = std::filesystem;
@@ -94,25 +93,6 @@ def practica_write(findings):
 
 )PY";
 
-bool write_whole(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
-}
-
-std::string read_whole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string lowered(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 // The last few lines of gdb's messages, to say what failed.
 std::string last_lines(const std::string& text, std::size_t count) {
   std::size_t at = text.size();
@@ -178,8 +158,8 @@ GdbResult run_under_gdb(const GdbRequest& request) {
   // The data's path as a Python string: a JSON string is one.
   const std::string script = "_PRACTICA_DATA = " + nlohmann::json(data_path).dump() + "\n" + std::string(kPrelude) +
                              request.script;
-  if (!write_whole(data_path, data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) ||
-      !write_whole(script_path, script))
+  if (write_file(data_path, data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) != 0 ||
+      write_file(script_path, script) != 0)
     return failed("the script could not be written in " + dir);
 
   RunRequest r;
@@ -217,14 +197,14 @@ GdbResult run_under_gdb(const GdbRequest& request) {
   }
   const std::string messages = outcome.output + outcome.errors;
   if (fs::exists(findings_path, ec)) {
-    result.findings = read_whole(findings_path);
+    result.findings = read_text_file(findings_path).value_or(std::string());
     if (!nlohmann::json::accept(result.findings)) return failed("the findings are not JSON");
     result.end = GdbEnd::kFindings;
     return result;
   }
   // "ptrace: Operation not permitted.", "Could not trace the inferior process.", in
   // whatever language gdb speaks: the word stays.
-  if (lowered(messages).find("ptrace") != std::string::npos) {
+  if (ascii::lowered(messages).find("ptrace") != std::string::npos) {
     result.end = GdbEnd::kTraceRefused;
     return result;
   }
