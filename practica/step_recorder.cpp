@@ -2,7 +2,6 @@
 #include "practica/step_recorder.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
@@ -364,7 +363,6 @@ def _snapshot(executed):
 def _record():
     steps = []
     found = {"steps": steps}
-    started = _time.monotonic()
     stop = practica_run("start")
     if "exited" in stop:
         found["end"] = {"how": "exited", "status": stop["exited"] or 0}
@@ -382,13 +380,44 @@ def _record():
     # A line that loops on itself never ends a `step`: at the time limit the program is
     # interrupted, which ends it.
     pid = gdb.selected_inferior().pid
-    watchdog = _threading.Timer(max(0.0, _MAX_SECONDS - (_time.monotonic() - started)), _interrupt, [pid])
-    watchdog.daemon = True
+    budget = (pid, _used_seconds(pid), _time.monotonic())
+    done = _threading.Event()
+    watchdog = _threading.Thread(target=_watch, args=(budget, done), daemon=True)
     watchdog.start()
     try:
-        return _record_steps(found, steps, started)
+        return _record_steps(found, steps, budget)
     finally:
-        watchdog.cancel()
+        done.set()
+
+
+# The time limit counts the processor time of gdb and of the program, not the clock's, so
+# that a machine busy with other work slows a recording down without cutting it short;
+# the clock only stops one that waits without working (a sleep) far beyond it.
+_WAITING_TIMES = 6
+
+
+def _used_seconds(pid):
+    used = _time.process_time()
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        used += (int(fields[11]) + int(fields[12])) / _os.sysconf("SC_CLK_TCK")
+    except (OSError, ValueError, IndexError):
+        pass  # it has ended
+    return used
+
+
+def _out_of_time(budget):
+    pid, used_at_start, clock_at_start = budget
+    return (_used_seconds(pid) - used_at_start > _MAX_SECONDS or
+            _time.monotonic() - clock_at_start > _WAITING_TIMES * _MAX_SECONDS)
+
+
+def _watch(budget, done):
+    while not done.wait(0.25):
+        if _out_of_time(budget):
+            _interrupt(budget[0])
+            return
 
 
 def _interrupt(pid):
@@ -398,11 +427,7 @@ def _interrupt(pid):
         pass  # it has ended already
 
 
-def _out_of_time(started):
-    return _time.monotonic() - started > _MAX_SECONDS
-
-
-def _record_steps(found, steps, started):
+def _record_steps(found, steps, budget):
     for name in _HEAP_FUNCTIONS:
         _HeapBreak(name)
     fork_catch = []
@@ -427,7 +452,7 @@ def _record_steps(found, steps, started):
             return found
         command = "step"
         while True:
-            if _out_of_time(started):
+            if _out_of_time(budget):
                 found["end"] = {"how": "time"}
                 return found
             if not eof_seen and _eof_seen():
@@ -438,7 +463,7 @@ def _record_steps(found, steps, started):
             if "exited" in stop:
                 found["end"] = {"how": "exited", "status": stop["exited"] or 0}
                 return found
-            if "signal" in stop and stop["signal"] == "SIGINT" and _out_of_time(started):
+            if "signal" in stop and stop["signal"] == "SIGINT" and _out_of_time(budget):
                 found["end"] = {"how": "time"}
                 return found
             if "signal" in stop:
@@ -482,20 +507,6 @@ except gdb.error as e:
     _findings = {"error": str(e)}
 practica_write(_findings)
 )PY";
-
-bool save_step_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  return static_cast<bool>(out);
-}
-
-std::string load_step_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> step_source_lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -658,20 +669,12 @@ RecordResult record_program(const std::string& source_path, const Case& run_case
   const RunOutcome built = run_limited(compile_request(
       *compiler, {"-g", "-O0", "-ftrivial-auto-var-init=pattern", source_name, "-o", program, "-lm"}, source_dir,
       temp.path(), CompilerSpeech::kJson));
-  switch (built.end) {
-    case RunEnd::kStopped:
-      result.state = RecordState::kStopped;
-      return result;
-    case RunEnd::kNotStarted:
-      return machine_problem("no se puede ejecutar el compilador " + *compiler + ": " +
-                             system_error_text(built.start_errno));
-    case RunEnd::kTimedOut:
-      return machine_problem("el compilador no terminó en un minuto");
-    case RunEnd::kSignalled:
-      return machine_problem("el compilador terminó de golpe (señal " + std::to_string(built.signal) + ")");
-    default:
-      break;
+  if (built.end == RunEnd::kStopped) {
+    result.state = RecordState::kStopped;
+    return result;
   }
+  if (std::string problem = compiler_run_problem(built, *compiler); !problem.empty())
+    return machine_problem(std::move(problem));
   if (built.exit_code != 0 || !platform::is_executable_file(program)) {
     if (const std::string failure = machine_failure_in(compiler_output_as_text(built.output + built.errors));
         !failure.empty())
@@ -695,8 +698,8 @@ RecordResult record_program(const std::string& source_path, const Case& run_case
   const std::string output_path = temp.path() + "/salida";
   std::error_code ec;
   fs::create_directory(run_dir, ec);
-  bool prepared = !ec && save_step_file(input_path, input) && save_step_file(output_path, "");
-  for (const NamedText& f : run_case.files) prepared = prepared && save_step_file(run_dir + "/" + f.name, f.text);
+  bool prepared = !ec && write_file(input_path, input) == 0 && write_file(output_path, "") == 0;
+  for (const NamedText& f : run_case.files) prepared = prepared && write_file(run_dir + "/" + f.name, f.text) == 0;
   if (!prepared) return machine_problem("no se pueden preparar los datos en " + temp.parent());
   GdbRequest g;
   g.script = std::string(kRecordingScript);
@@ -715,7 +718,9 @@ RecordResult record_program(const std::string& source_path, const Case& run_case
        platform::environment_with({"LC_ALL=C.UTF-8", "HOME=" + run_dir, "TMPDIR=" + run_dir}))
     if (entry.rfind("TIZAMAR_", 0) != 0) g.environment.push_back(std::move(entry));
   g.temp_dir = temp.path();
-  g.time_limit_ms = kStepTimeLimitMs + kWritingMarginMs;
+  // The recording keeps its own limit in processor time; the clock's here is a backstop
+  // past the longest it lets a program wait (six times the limit).
+  g.time_limit_ms = 6 * kStepTimeLimitMs + kWritingMarginMs;
   g.process_limit = kProcessLimit;
   g.file_size_limit_bytes = kRecordedFileLimitBytes;
   const GdbResult ran = run_under_gdb(g);
@@ -732,7 +737,7 @@ RecordResult record_program(const std::string& source_path, const Case& run_case
     case GdbEnd::kTimedOut:
       // One step that never ended (a wait, a call that blocks): nothing was written.
       result.recording.end = RecordingEnd::kTimeLimit;
-      result.recording.output = load_step_file(output_path);
+      result.recording.output = read_text_file(output_path).value_or(std::string());
       return result;
     case GdbEnd::kFailed:
       result.detail = ran.detail;
@@ -744,7 +749,7 @@ RecordResult record_program(const std::string& source_path, const Case& run_case
     Recording read = read_recording(ran.findings);
     read.source_lines = std::move(result.recording.source_lines);
     read.input = input;
-    read.output = load_step_file(output_path);
+    read.output = read_text_file(output_path).value_or(std::string());
     result.recording = std::move(read);
   } catch (const std::runtime_error& e) {
     result.detail = e.what();
