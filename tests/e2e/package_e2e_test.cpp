@@ -57,10 +57,15 @@ TEST_F(InstalledPackage, HoldsTheProgramsTheCourseAndTheDocumentsAndSaysWhatItNe
     EXPECT_EQ(::access((root / std::string(program)).c_str(), X_OK), 0) << program;
   for (const char* file :
        {"usr/share/tizamar/curso/CURSO.LEC", "usr/share/tizamar/curso/fuentes/ordena.c",
-        "usr/share/tizamar/curso/practicas/INDICE", "usr/share/doc/tizamar/README.md",
-        "usr/share/doc/tizamar/LICENSE", "usr/share/man/man1/practica.1"})
+        "usr/share/tizamar/curso/practicas/INDICE", "usr/share/doc/tizamar/README",
+        "usr/share/doc/tizamar/copyright", "usr/share/doc/tizamar/changelog.Debian.gz",
+        "usr/share/man/man1/tizamar.1.gz", "usr/share/man/man1/practica.1.gz", "usr/share/man/man5/tizamar-lec.5.gz"})
     EXPECT_TRUE(std::filesystem::is_regular_file(root / std::string(file))) << file;
+  // The learner's quick start sends them to the example programs where the package put them.
+  const std::string readme = root.read("usr/share/doc/tizamar/README");
+  EXPECT_NE(readme.find("/usr/libexec/tizamar/m3 ordena"), std::string::npos) << readme;
   EXPECT_EQ(field("Package"), "tizamar\n");
+  EXPECT_EQ(field("Version"), "1.0.0-1\n");
   const std::string depends = field("Depends");
   for (const char* library : {"libc6", "libstdc++6", "libtinfo6"})
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
