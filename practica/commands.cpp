@@ -31,6 +31,10 @@
 #include "practica/stopping.hpp"
 #include "practica/watch.hpp"
 
+#ifndef TIZAMAR_VERSION
+#define TIZAMAR_VERSION ""
+#endif
+
 namespace fs = std::filesystem;
 
 namespace practica {
@@ -686,6 +690,26 @@ std::string usage_listing() {
   return out;
 }
 
+namespace {
+
+// The commands that take nothing after them, and those that take an exercise's name.
+constexpr std::array<std::string_view, 3> kAlone{"lista", "terminal", "editor"};
+constexpr std::array<std::string_view, 7> kWithName{"ver", "editar", "probar", "vigilar", "pista", "solucion", "paso"};
+
+// What is wrong with words that run no command, said on the line above the listing.
+std::string what_is_wrong(const std::vector<std::string>& words) {
+  if (words.empty()) return "falta la orden";
+  const std::string command = ascii::lowered(words[0]);
+  if (std::find(kAlone.begin(), kAlone.end(), command) != kAlone.end())
+    return "sobra «" + words[1] + "»: «" + words[0] + "» va sola";
+  if (std::find(kWithName.begin(), kWithName.end(), command) == kWithName.end())
+    return "«" + words[0] + "» no es una orden de practica";
+  if (words.size() == 1) return "falta el nombre del ejercicio tras «" + words[0] + "»";
+  return "sobra «" + words[2] + "»: «" + words[0] + "» lleva solo el nombre del ejercicio";
+}
+
+}  // namespace
+
 int run_command(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
   using Named = int (*)(const std::string&, std::ostream&, std::ostream&);
   static const std::array<std::pair<std::string_view, Named>, 6> kNamed{{
@@ -696,6 +720,15 @@ int run_command(const std::vector<std::string>& words, std::ostream& out, std::o
       {"pista", command_pista},
       {"solucion", command_solucion},
   }};
+  // Asked for, the listing is the help, on standard output.
+  if (words.size() == 1 && words[0] == "--help") {
+    out << usage_listing() << std::flush;
+    return 0;
+  }
+  if (words.size() == 1 && words[0] == "--version") {
+    out << "practica " TIZAMAR_VERSION "\n" << std::flush;
+    return 0;
+  }
   if (!words.empty()) {
     const std::string command = ascii::lowered(words[0]);
     if (words.size() == 1 && command == "lista") return command_lista(out, err);
@@ -706,7 +739,7 @@ int run_command(const std::vector<std::string>& words, std::ostream& out, std::o
       for (const auto& [word, run] : kNamed)
         if (command == word) return run(words[1], out, err);
   }
-  out << usage_listing() << std::flush;
+  err << "practica: " << what_is_wrong(words) << ".\n" << usage_listing() << std::flush;
   return kUsageStatus;
 }
 

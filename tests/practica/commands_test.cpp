@@ -40,18 +40,33 @@ struct PracticaTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(PracticaTest, BadOrMissingWordsGiveTheUsageListing) {
-  const std::vector<std::vector<std::string>> bad = {
-      {}, {"ayuda"}, {"ver"}, {"lista", "SUMA"}, {"probar", "SUMA", "otra"}, {"terminal", "x"}, {""},
+TEST_F(PracticaTest, BadOrMissingWordsAreNamedOverTheUsageListingOnStandardError) {
+  const struct {
+    std::vector<std::string> words;
+    std::string named;  // the line above the listing
+  } cases[] = {
+      {{}, "practica: falta la orden.\n"},
+      {{"ayuda"}, "practica: «ayuda» no es una orden de practica.\n"},
+      {{""}, "practica: «» no es una orden de practica.\n"},
+      {{"--HELP"}, "practica: «--HELP» no es una orden de practica.\n"},
+      {{"--help", "lista"}, "practica: «--help» no es una orden de practica.\n"},
+      {{"ver"}, "practica: falta el nombre del ejercicio tras «ver».\n"},
+      {{"Paso"}, "practica: falta el nombre del ejercicio tras «Paso».\n"},
+      {{"lista", "SUMA"}, "practica: sobra «SUMA»: «lista» va sola.\n"},
+      {{"terminal", "x"}, "practica: sobra «x»: «terminal» va sola.\n"},
+      {{"probar", "SUMA", "otra"}, "practica: sobra «otra»: «probar» lleva solo el nombre del ejercicio.\n"},
   };
-  for (const auto& words : bad) {
-    const PracticaRun r = run(words);
-    EXPECT_EQ(r.status, 2) << testing::PrintToString(words);
-    EXPECT_TRUE(has(r.out, "+++  Tizamar, curso de programación en C")) << r.out;
-    EXPECT_TRUE(has(r.out, "  practica probar <nombre>")) << r.out;
-    std::istringstream lines(r.out);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    const PracticaRun r = run(c.words);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with(c.named + "\n\n")) << r.err;
+    EXPECT_TRUE(has(r.err, "+++  Tizamar, curso de programación en C")) << r.err;
+    EXPECT_TRUE(has(r.err, "  practica probar <nombre>")) << r.err;
+    std::istringstream lines(r.err);
     for (std::string l; std::getline(lines, l);) {  // within 80 columns: characters, not UTF-8 bytes
-      const auto columns = std::count_if(l.begin(), l.end(), [](char c) { return (c & 0xC0) != 0x80; });
+      const auto columns = std::count_if(l.begin(), l.end(), [](char byte) { return (byte & 0xC0) != 0x80; });
       EXPECT_LE(columns, 80) << l;
     }
   }
