@@ -30,9 +30,9 @@ namespace player {
 
 namespace {
 
-// The programs the course brings, by which their folder is known: the example
-// programs and the exercise checker.
-const std::vector<std::string> kCoursePrograms = {"m3", "r1", "r2", "practica"};
+// The example programs, by which their folder is known. Not practica: installed, it is
+// in the player's folder (found there as the player's own), and the examples are not.
+const std::vector<std::string> kExamplePrograms = {"m3", "r1", "r2"};
 
 constexpr std::size_t kMaxArguments = 10;
 constexpr std::size_t kMaxCommandTail = 126;
@@ -106,7 +106,7 @@ int player_depth(const std::optional<std::string>& value) {
 }
 
 std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir) {
-  return platform::companion_folder(kCoursePrograms, exe_dir, from_exe, installed_dir);
+  return platform::companion_folder(kExamplePrograms, exe_dir, from_exe, installed_dir);
 }
 
 std::string examples_dir() { return examples_dir(platform::own_dir(), TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR); }
