@@ -140,15 +140,21 @@ bool is_simple(const Value& v) {
   return v.kind == Value::Kind::kNumber || v.kind == Value::Kind::kUninitialised || v.kind == Value::Kind::kPointer;
 }
 
-// An element as it goes in its box: a character as itself, '\0' as \0.
-std::string box_text(const Value& v) {
-  if (v.kind == Value::Kind::kNumber) {
-    const std::string& t = v.text;
-    // gdb writes a char as "104 'h'"; the box holds the letter.
-    if (const auto quote = t.find(" '"); quote != std::string::npos && t.size() >= quote + 4 && t.back() == '\'')
-      return cp(t.substr(quote + 2, t.size() - quote - 3));
-    if (t == "0 '\\000'" || t == "0") return t == "0" ? "0" : "\\0";
+// A char is recorded as "104 'h'" when it is a printable character.
+bool is_character(const Value& v) {
+  const std::string& t = v.text;
+  const auto quote = t.find(" '");
+  return v.kind == Value::Kind::kNumber && quote != std::string::npos && t.size() >= quote + 4 && t.back() == '\'';
+}
+
+// An element as it goes in its box: a character as itself and, in an array of
+// characters, the end of a string as \0.
+std::string box_text(const Value& v, bool characters) {
+  if (is_character(v)) {
+    const std::size_t quote = v.text.find(" '");
+    return cp(v.text.substr(quote + 2, v.text.size() - quote - 3));
   }
+  if (characters && v.kind == Value::Kind::kNumber && v.text == "0") return "\\0";
   return cp(value_text(v));
 }
 
@@ -210,68 +216,71 @@ class MemoryPane {
  private:
   static constexpr std::size_t kNestedItems = 8;
 
-  // An array of plain elements as a row of boxes, their indexes under them, folded when
-  // they do not fit: "t │ 1 │ 7 │ 3 │" / "     0   1   2".
+  // An array of plain elements as a row of boxes, each as wide as its element or its
+  // index, the indexes under them, folded when they do not fit:
+  // "t │ 1 │ 7 │ 30 │" over "    0   1   2".
   void boxes(int indent, const std::string& name, const std::string& key, const Value& v, const Value* before) {
+    const bool characters = std::any_of(v.items.begin(), v.items.end(), is_character);
     std::vector<std::string> texts;
-    std::size_t width = 1;
-    for (const Value& item : v.items) {
-      texts.push_back(box_text(item));
-      width = std::max(width, std::min<std::size_t>(texts.back().size(), 10));
+    std::vector<int> widths;
+    for (std::size_t i = 0; i < v.items.size(); ++i) {
+      texts.push_back(box_text(v.items[i], characters).substr(0, 10));
+      widths.push_back(static_cast<int>(std::max(texts.back().size(), std::to_string(i).size())));
     }
+    // The width of the first n boxes, with `pad` blanks each side of their text.
+    const auto needed = [&](std::size_t n, int pad) {
+      int total = 1;
+      for (std::size_t i = 0; i < n; ++i) total += widths[i] + 2 * pad + 1;
+      return total;
+    };
+    const std::size_t n = texts.size();
     MemoryRow* row = &start(indent, key);
     row->add(cp(name) + " ", kText);
     int room = kMemoryWidth - row->used;
-    // Boxes of `width` with a blank each side, or without them where that does not fit.
-    std::size_t pad = 1;
-    const auto needed = [&](std::size_t n, std::size_t p) { return 1 + static_cast<int>(n * (width + 2 * p + 1)); };
-    if (needed(texts.size(), 1) > room && needed(texts.size(), 0) <= room) pad = 0;
-    if (needed(std::min<std::size_t>(texts.size(), 4), pad) > room) {
+    if (needed(std::min<std::size_t>(n, 4), 1) > room) {
       // Too little room beside a long name: the boxes go on a row of their own.
       row = &start(indent + 2, key);
       room = kMemoryWidth - row->used;
-      if (needed(texts.size(), 1) > room) pad = needed(texts.size(), 0) <= room ? 0 : pad;
     }
-    const std::size_t cell = width + 2 * pad + 1;
-    std::size_t shown = texts.size();
-    const bool folded = v.count > texts.size() || needed(texts.size(), pad) > room;
+    const int pad = needed(n, 1) <= room || needed(n, 0) > room ? 1 : 0;
+    const bool folded = v.count > n || needed(n, pad) > room;
+    const int fold_width = 3 + 2 * pad + 1;
+    std::size_t shown = n;
     if (folded) {
-      // Room for the boxes that fit and one last box that says the rest.
-      const int fit = (room - 1) / static_cast<int>(cell);
-      shown = static_cast<std::size_t>(std::max(1, fit - 1));
-      shown = std::min(shown, texts.size());
+      shown = 0;
+      while (shown < n && needed(shown + 1, pad) + fold_width <= room) ++shown;
+      shown = std::max<std::size_t>(shown, 1);
     }
-    const int boxes_col = row->used;
+    // Rows are reached by their place: starting one may move the others.
+    const std::size_t row_at = static_cast<std::size_t>(row - rows.data());
+    start(0, "");
+    row = &rows[row_at];
+    MemoryRow& numbers = rows.back();
     row->add(std::string(1, kVertical), kText);
     for (std::size_t i = 0; i < shown; ++i) {
       const Value* was = before && before->kind == Value::Kind::kArray && i < before->items.size()
                              ? &before->items[i]
                              : nullptr;
       const bool changed = !was || !(*was == v.items[i]);
-      std::string t = texts[i].substr(0, width);
-      const std::size_t left = (width - t.size() + 1) / 2;
-      row->add(std::string(pad + left, ' ') + t + std::string(width - t.size() - left + pad, ' '),
+      const int inner = widths[i] + 2 * pad;
+      const std::string& t = texts[i];
+      const int left = (inner - static_cast<int>(t.size()) + 1) / 2;
+      const int box_col = row->used;
+      row->add(std::string(static_cast<std::size_t>(left), ' ') + t +
+                   std::string(static_cast<std::size_t>(inner - left - static_cast<int>(t.size())), ' '),
                changed ? kChanged : kText);
       row->add(std::string(1, kVertical), kText);
-    }
-    if (folded) row->add(std::string(pad, ' ') + "..." + std::string(pad, ' ') + kVertical, kIndex);
-    // The indexes, each under its box where it fits.
-    MemoryRow& numbers = start(0, "");
-    int free_from = 0;
-    for (std::size_t i = 0; i < shown; ++i) {
       const std::string label = std::to_string(i);
-      const int centre = boxes_col + 1 + static_cast<int>(i * cell + (cell - 1) / 2);
-      const int at = std::max(centre - static_cast<int>(label.size() - 1) / 2, free_from);
-      if (at + static_cast<int>(label.size()) > kMemoryWidth) break;
-      if (at + static_cast<int>(label.size()) > boxes_col + 1 + static_cast<int>((i + 1) * cell)) continue;
-      numbers.used = at;
+      numbers.used = box_col + (inner - static_cast<int>(label.size())) / 2;
       numbers.add(label, kIndex);
-      free_from = numbers.used + 1;
     }
     if (folded) {
-      const std::string total = "de " + std::to_string(v.count);
-      numbers.used = std::max(free_from, boxes_col + 1 + static_cast<int>(shown * cell));
-      numbers.add(total, kIndex);
+      const int fold_col = row->used;
+      row->add(std::string(static_cast<std::size_t>(pad), ' ') + "..." + std::string(static_cast<std::size_t>(pad), ' ') +
+                   kVertical,
+               kIndex);
+      numbers.used = fold_col;
+      numbers.add("de " + std::to_string(v.count), kIndex);
     }
     numbers.used = kMemoryWidth;
   }
@@ -723,9 +732,18 @@ void draw_step_view(const Recording& r, const std::string& title, const StepView
               r.input.size());
   }
 
-  const std::string message = message_line(r, state);
-  const bool alarm = at_end && r.end != RecordingEnd::kExited;
-  put(screen, 2, kMessageRow, cp(message), alarm || (at_end && !leaked_blocks(r).empty()) ? kAlarm : kHeading);
+  // A message too long for its row takes the row above it too, cut at a blank.
+  std::string message = cp(message_line(r, state));
+  const bool alarm = at_end && (r.end != RecordingEnd::kExited || !leaked_blocks(r).empty());
+  constexpr std::size_t kMessageWidth = Screen::kCols - 2;
+  if (message.size() > kMessageWidth) {
+    std::size_t cut = message.rfind(' ', kMessageWidth);
+    if (cut == std::string::npos || cut == 0) cut = kMessageWidth;
+    fill_row(screen, kMessageRow - 1, 1, Screen::kCols, kText);
+    put(screen, 2, kMessageRow - 1, message.substr(0, cut), alarm ? kAlarm : kHeading);
+    message.erase(0, cut + (message[cut] == ' ' ? 1 : 0));
+  }
+  put(screen, 2, kMessageRow, message, alarm ? kAlarm : kHeading);
 
   const std::string counter = "Paso " + std::to_string(index + 1) + " de " + std::to_string(n);
   const int col = put(screen, 2, kStatusRow, cp(counter), kBar);

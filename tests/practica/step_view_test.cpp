@@ -178,8 +178,8 @@ TEST(StepViewTest, PointersPointWithArrowsAtWhatIsOnTheScreen) {
   practica::draw_step_view(r, "punteros.c", state, screen);
   const std::vector<std::string> expected = {
       "   main",
-      "  ┌─►t │  5 │  6 │ 70 │",
-      "  │       0    1    2",
+      "  ┌─►t │ 5 │ 6 │ 70 │",
+      "  │      0   1   2",
       "  └──p → t[2]",
       "     punto",
       "       .x = 1",
@@ -242,11 +242,24 @@ TEST(StepViewTest, ALongArrayIsFoldedAndSaysHowLongItIs) {
   practica::draw_step_view(r, "largo.c", StepViewState{}, screen);
   const std::vector<std::string> rows = memory_rows(screen);
   ASSERT_GE(rows.size(), 3u);
-  ASSERT_GE(rows.size(), 4u);
-  EXPECT_EQ(rows[1], "     muchos");
-  EXPECT_EQ(rows[2].rfind("       │  0  │  11 │  22 │", 0), 0u) << rows[2];
-  EXPECT_NE(rows[2].find("│ ... │"), std::string::npos) << rows[2];
-  EXPECT_NE(rows[3].find("de 200"), std::string::npos) << rows[3];
+  EXPECT_EQ(rows[1], "     muchos │ 0 │ 11 │ 22 │ ... │");
+  EXPECT_EQ(rows[2], "              0   1    2   de 200");
+}
+
+TEST(StepViewTest, AStringShowsItsLettersAndItsEndAsBackslashZero) {
+  Recording r;
+  r.source_lines = {"int main(void) {", "}"};
+  Step s;
+  s.line = 2;
+  s.frames = {Frame{"main", 2, 0, {{"s", array({number("104 'h'"), number("105 'i'"), number("0"), uninitialised()}, 20)},
+                                   {"n", array({number("0"), number("7")})}}}};
+  r.steps = {s};
+  platform::Screen screen;
+  practica::draw_step_view(r, "cadena.c", StepViewState{}, screen);
+  const std::vector<std::string> rows = memory_rows(screen);
+  ASSERT_GE(rows.size(), 5u);
+  EXPECT_EQ(rows[1], "     s │ h │ i │ \\0 │ ? │ ... │");
+  EXPECT_EQ(rows[3], "     n │ 0 │ 7 │") << "a 0 in an array of numbers stays 0";
 }
 
 // Every screen of a real recording, drawn going forwards, is drawn again exactly going back.
