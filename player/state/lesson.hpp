@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/system/memory.hpp"
 #include "platform/text/ascii.hpp"
 
 namespace player {
@@ -33,7 +32,7 @@ struct LabelNameEqual {
 };
 
 struct Lesson {
-  std::vector<char, platform::BlockAllocator<char>> block;  // LessonText: the lines, each ended by a zero byte
+  std::vector<char> block;  // LessonText: the lines, each ended by a zero byte
   std::vector<const char*> labels;        // LabelTable: each label's name inside its line
   // The first label of each name, so that a call finds it without walking the table.
   std::unordered_map<std::string_view, const char*, LabelNameHash, LabelNameEqual> label_index;
