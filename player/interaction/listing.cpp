@@ -237,13 +237,8 @@ KeyCode browse(Viewer& view, const std::string& name, const char* program) {
 
 }  // namespace
 
-void cmd_listing(Player& p, const char* operand) {
+void view_listing(Player& p, const ListingOperand& read) {
   auto& con = p.console;
-  const ListingOperand read = read_listing_operand(operand);
-  if (read.bad_type) ScriptError(p, "Número de tipo de ventana no válido"_cp);
-  if (!read.ok) BadParameters(p);
-  // A character the code page lacks stands as a '?', which names no file or the wrong one.
-  if (p.lesson.lost_in_line(operand)) BadParameters(p);
   const std::string& name = read.name;
   const char* const program = read.program;
   const WindowType& type = p.scheme.type(read.type);

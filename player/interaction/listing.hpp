@@ -41,6 +41,9 @@ struct Listing {
 // does, where only a line feed the file holds as a byte ends a line.
 Listing read_listing_lines(std::string_view file_bytes);
 
-void cmd_listing(Player& p, const char* operand);
+struct ListingOperand;
+// Shows the listing an l line names over the work area until Return, Right, Left
+// or Esc; Left and Esc go back as they do from a prompt.
+void view_listing(Player& p, const ListingOperand& read);
 
 }  // namespace player

@@ -176,11 +176,6 @@ int RunProgram(Player& p, const char* text) {
   return result.status;
 }
 
-void cmd_run(Player& p, const char* operand) {
-  const int status = RunProgram(p, operand);
-  p.win().set_answer(std::to_string(status));
-}
-
 // The command interpreter runs the text as it stands; nothing on the screen changes.
 void RunShellCommand(Player& p, const char* text) {
   const std::string_view command(text);
@@ -198,7 +193,5 @@ void RunShellCommand(Player& p, const char* text) {
   // No screen is saved or restored: the command's output stays over the lesson screen.
   p.console.reclaim_after_child(platform::ChildOutput::kStays);
 }
-
-void cmd_shell(Player& p, const char* operand) { RunShellCommand(p, operand); }
 
 }  // namespace player

@@ -37,7 +37,4 @@ std::string examples_dir();
 // a name not found from the current folder is looked for in the lesson's folder.
 platform::SearchPlaces program_places(const std::string& lesson_dir);
 
-void cmd_run(Player& p, const char* operand);
-void cmd_shell(Player& p, const char* operand);
-
 }  // namespace player

@@ -8,7 +8,7 @@
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/interaction/going_back.hpp"
-#include "player/run/commands.hpp"
+#include "player/commands/command_table.hpp"
 #include "player/state/fault.hpp"
 #include "player/state/player.hpp"
 
@@ -51,7 +51,7 @@ void StartFromLabel(Player& p, std::string_view label) {
     const char letter = SkipBlanks(at);
     if (letter != '#' && letter != 't') continue;
     p.script_cursor = at;
-    find_command(letter)(p, at + 1);
+    find_command(letter)->play(p, at + 1);
   }
   p.script_cursor = label_line;
   p.restart_line = label_line;

@@ -1,7 +1,7 @@
 // RunScript: the interpreter loop over the loaded lesson.
 #include "player/run/interpreter.hpp"
 
-#include "player/run/commands.hpp"
+#include "player/commands/command_table.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
 #include "platform/text/cp437.hpp"
@@ -17,10 +17,10 @@ void RunScript(Player& p) {
     if (++p.steps == step_limit) throw StepLimitReached{};
     p.cursor_moved = false;
     const char letter = SkipBlanks(p.script_cursor);
-    const CommandHandler handler = find_command(letter);
-    if (handler == nullptr) ScriptError(p, "Instrucción no válida"_cp);
+    const CommandRow* command = find_command(letter);
+    if (command == nullptr) ScriptError(p, "Instrucción no válida"_cp);
     try {
-      handler(p, p.script_cursor + 1);
+      command->play(p, p.script_cursor + 1);
     } catch (const LessonFault& fault) {
       ReportFault(p, fault);
     }

@@ -11,7 +11,7 @@
 #include "player/interaction/errors.hpp"
 #include "player/interaction/programs.hpp"
 #include "player/run/authors.hpp"
-#include "player/run/check.hpp"
+#include "player/run/lesson_checker.hpp"
 #include "player/run/interpreter.hpp"
 #include "player/run/load_lesson.hpp"
 #include "player/state/player.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "player/run/check.hpp"
+#include "player/run/lesson_checker.hpp"
 #include "player/run/startup.hpp"
 #include "support/headless_player.hpp"
 #include "support/scratch_dir.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/text/cp437.hpp"
-#include "player/run/commands.hpp"
+#include "player/commands/command_table.hpp"
 #include "player/interaction/going_back.hpp"
 #include "player/screen/primitives.hpp"
 #include "support/headless_player.hpp"

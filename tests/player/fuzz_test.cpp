@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "player/state/lesson.hpp"
-#include "player/run/check.hpp"
+#include "player/run/lesson_checker.hpp"
 #include "player/script/lesson_loader.hpp"
 #include "support/headless_player.hpp"
 

@@ -8,6 +8,7 @@
 #include "player/interaction/errors.hpp"
 #include "player/interaction/going_back.hpp"
 #include "player/screen/windows.hpp"
+#include "player/commands/listings.hpp"
 #include "player/interaction/listing.hpp"
 #include "support/scratch_dir.hpp"
 #include "tests/player/watching_host.hpp"

@@ -4,6 +4,7 @@
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/commands/programs.hpp"
 #include "player/interaction/programs.hpp"
 #include "support/scratch_dir.hpp"
 #include "tests/player/watching_host.hpp"

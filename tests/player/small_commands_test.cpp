@@ -1,5 +1,7 @@
 // The commands g, h, z, t, s and d on a window of the headless player: cursor, cells, sounds and time.
-#include "player/interaction/small_commands.hpp"
+#include "player/commands/sound_and_pause.hpp"
+#include "player/commands/text.hpp"
+#include "player/commands/window_area.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/screen/text.hpp"
+#include "player/commands/windows.hpp"
 #include "player/screen/windows.hpp"
 #include "support/headless_player.hpp"
 

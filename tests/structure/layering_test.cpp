@@ -30,7 +30,7 @@ std::optional<std::string> layer_of(const std::string& path) {
 }
 
 // What each layer may include besides itself. The player's layers go
-// run -> interaction -> screen -> script -> state -> platform; the programs, the
+// run -> commands -> interaction -> screen -> script -> state -> platform; the programs, the
 // exercise checker and the test doubles use the platform only.
 const std::map<std::string, std::set<std::string>>& allowed_layers() {
   static const std::map<std::string, std::set<std::string>> allowed = [] {
@@ -45,7 +45,8 @@ const std::map<std::string, std::set<std::string>>& allowed_layers() {
     a["platform/render"] = {"platform/text", "platform/terminal", "platform/system", "platform/screen"};
     a["platform/graphics"] = platform;
     std::set<std::string> below = platform;
-    for (const char* layer : {"player/state", "player/script", "player/screen", "player/interaction", "player/run"}) {
+    for (const char* layer :
+         {"player/state", "player/script", "player/screen", "player/interaction", "player/commands", "player/run"}) {
       a[layer] = below;
       below.insert(layer);
     }
@@ -126,7 +127,10 @@ TEST(Layering, EachLayerMayIncludeOnlyItselfAndTheLayersBelow) {
       {"player/state/player.hpp", "platform/screen/console.hpp", true},
       {"player/screen/windows.cpp", "player/interaction/errors.hpp", false},
       {"player/state/trail.cpp", "player/screen/windows.hpp", false},
-      {"player/interaction/listing.cpp", "player/run/commands.hpp", false},
+      {"player/interaction/listing.cpp", "player/commands/command_table.hpp", false},
+      {"player/commands/listings.hpp", "player/interaction/listing.hpp", true},
+      {"player/commands/text.hpp", "player/run/lesson_checker.hpp", false},
+      {"player/run/lesson_checker.cpp", "player/commands/command_table.hpp", true},
       {"platform/system/files.cpp", "player/state/player.hpp", false},
       {"platform/text/cp437.cpp", "platform/screen/screen.hpp", false},
       {"platform/terminal/key_decoder.cpp", "platform/render/cell_renderer.hpp", false},
