@@ -28,7 +28,7 @@
 namespace {
 
 // The machine of the real player, but programs and commands only pretend to run
-// (a fuzzer must not start whatever it makes up), nothing prints, and runs end.
+// (a fuzzer must not start whatever it makes up) and nothing prints.
 struct FuzzServices final : player::Services {
   platform::ChildResult run_program(std::string_view, const std::vector<std::string>&, const platform::SearchPlaces&,
                                     const platform::ChildVariables&) override {
@@ -36,8 +36,9 @@ struct FuzzServices final : player::Services {
   }
   platform::ChildResult run_command(std::string_view, const platform::ChildVariables&) override { return {}; }
   std::unique_ptr<platform::Printer> open_printer() override { return nullptr; }
-  std::uint64_t step_limit() override { return 20000; }
 };
+
+constexpr int kMaxLines = 20000;
 
 // Keys a lesson reacts to, picked by the small key bytes; the other bytes are typed as they stand.
 constexpr platform::KeyCode kKeys[] = {13,
@@ -104,15 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       player::SetUpConsole(p);
       player::set_up_main_screen(p, mode);
       player::LoadLesson(p, path);
-      player::RunScript(p);
-      player::LeavePlayer(p, 0);
+      // Runs end: a lesson that loops for ever stops after this many lines.
+      for (int lines = 0; lines < kMaxLines && player::RunLine(p); ++lines) {
+      }
+      if (p.script_cursor >= p.lesson.end()) player::LeavePlayer(p, 0);
     } catch (const player::LessonFault& fault) {
       player::ReportFault(p, fault);
     }
   } catch (const player::PlayerExit& e) {
     if (e.code != 0 && e.code != 1) std::abort();
   } catch (const platform::NoMoreKeys&) {
-  } catch (const player::StepLimitReached&) {
   }
   return 0;
 }

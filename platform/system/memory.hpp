@@ -1,4 +1,5 @@
-// Memory for the large blocks of text a program reads whole: left unfilled, and in large pages where the system has them.
+// Memory for the blocks whose lack a program reports (a lesson's text, a listing, a saved screen): left
+// unfilled, and in large pages where the system has them.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +17,23 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
 void* map_large_block(std::size_t bytes);
 void unmap_large_block(void* block, std::size_t bytes);
 
-// An allocator for vectors of bytes that are written before they are read: a
-// new element is left as it was (the vector's own value filling is skipped), and
-// a large block comes from map_large_block.
+#ifdef TIZAMAR_ALLOCATION_FAULTS
+// Built only with the tests: while a refusal is set, every block a BlockAllocator
+// takes asks it first, and a block it refuses throws std::bad_alloc as a system
+// out of memory would (testing/failing_allocations.hpp sets one).
+class BlockRefusal {
+ public:
+  virtual ~BlockRefusal() = default;
+  virtual bool refuses() = 0;
+};
+// Sets the refusal (null: none) and gives back the one it replaces.
+BlockRefusal* set_block_refusal(BlockRefusal* refusal);
+bool block_refused();
+#endif
+
+// An allocator for the blocks a program reports running out of: a new element is
+// left as it was (the vector's own value filling is skipped), and a large block
+// comes from map_large_block.
 template <typename T>
 struct BlockAllocator {
   using value_type = T;
@@ -27,6 +42,9 @@ struct BlockAllocator {
   BlockAllocator(const BlockAllocator<U>&) {}
 
   T* allocate(std::size_t n) {
+#ifdef TIZAMAR_ALLOCATION_FAULTS
+    if (block_refused()) throw std::bad_alloc();
+#endif
     if (n * sizeof(T) < kLargeBlockBytes) return std::allocator<T>().allocate(n);
     void* block = map_large_block(n * sizeof(T));
     if (block == nullptr) throw std::bad_alloc();

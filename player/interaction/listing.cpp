@@ -81,9 +81,6 @@ Listing read_listing(Player& p, const std::string& name) {
   if (!file) StatusError(p, "No puedo leer el fichero "_cp, name);
   const platform::FileRead read = platform::read_rest(*file, [&p] { return RetryDiskRead(p); });
   if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);
-  // The read buffer, then the block of lines.
-  if (p.services.allocation_fails() || p.services.allocation_fails())
-    StatusError(p, "No hay suficiente memoria"_cp);
   try {
     return read_listing_lines(read.bytes);
   } catch (const std::bad_alloc&) {
@@ -243,8 +240,12 @@ void view_listing(Player& p, const ListingOperand& read) {
   const char* const program = read.program;
   const WindowType& type = p.scheme.type(read.type);
 
-  if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
-  const platform::CellBlock saved = con.copy_rect(platform::Rect{1, kWorkTop, 80, kWorkBottom});
+  platform::CellBlock saved;
+  try {
+    saved = con.copy_rect(platform::Rect{1, kWorkTop, 80, kWorkBottom});
+  } catch (const std::bad_alloc&) {
+    ScriptError(p, "No hay suficiente memoria"_cp);
+  }
   const std::uint8_t attr = con.attr();
   const int col = con.col();
   const int row = con.row();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,12 @@ int RunProgram(Player& p, const char* text) {
   std::vector<std::string> utf8_args;
   for (std::string_view a : args) utf8_args.push_back(utf8_for_child(p, a));
 
-  if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
-  const platform::CellBlock saved = con.copy_rect(platform::Rect{});
+  platform::CellBlock saved;
+  try {
+    saved = con.copy_rect(platform::Rect{});
+  } catch (const std::bad_alloc&) {
+    ScriptError(p, "No hay suficiente memoria"_cp);
+  }
 
   show_status(p, "Un momento, por favor..."_cp);
   const std::uint8_t attr = con.attr();

@@ -1,4 +1,4 @@
-// RunScript: the interpreter loop over the loaded lesson.
+// RunScript: the interpreter loop over the loaded lesson, a line at a time.
 #include "player/run/interpreter.hpp"
 
 #include "player/commands/command_table.hpp"
@@ -10,21 +10,24 @@ using namespace cp437::literals;
 
 namespace player {
 
+bool RunLine(Player& p) {
+  if (p.script_cursor >= p.lesson.end()) return false;
+  ++p.steps;
+  p.cursor_moved = false;
+  const char letter = SkipBlanks(p.script_cursor);
+  const CommandRow* command = find_command(letter);
+  if (command == nullptr) ScriptError(p, "Instrucción no válida"_cp);
+  try {
+    command->play(p, p.script_cursor + 1);
+  } catch (const LessonFault& fault) {
+    ReportFault(p, fault);
+  }
+  if (!p.cursor_moved) NextLine(p.script_cursor, 1);
+  return true;
+}
+
 void RunScript(Player& p) {
-  // Asked once: the services set their limit before the lesson runs.
-  const std::uint64_t step_limit = p.services.step_limit();
-  while (p.script_cursor < p.lesson.end()) {
-    if (++p.steps == step_limit) throw StepLimitReached{};
-    p.cursor_moved = false;
-    const char letter = SkipBlanks(p.script_cursor);
-    const CommandRow* command = find_command(letter);
-    if (command == nullptr) ScriptError(p, "Instrucción no válida"_cp);
-    try {
-      command->play(p, p.script_cursor + 1);
-    } catch (const LessonFault& fault) {
-      ReportFault(p, fault);
-    }
-    if (!p.cursor_moved) NextLine(p.script_cursor, 1);
+  while (RunLine(p)) {
   }
 }
 

@@ -30,7 +30,6 @@ void open_window(Player& p, int number, int left, int top, int right, int bottom
   cur = ws.saved.back();
   cur.saved_screen.reset();
 
-  if (p.services.allocation_fails()) fail_status("No queda memoria para otra ventana"_cp);
   try {
     cur.saved_screen = p.console.copy_rect(platform::Rect{left, top, right, bottom});
   } catch (const std::bad_alloc&) {

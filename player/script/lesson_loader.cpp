@@ -491,8 +491,7 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
   if (!opened) return LoadFault::kCannotRead;
   platform::FileReader& file = *opened;
 
-  std::vector<char> buffer;
-  if (services.allocation_fails()) return LoadFault::kNoMemory;
+  std::vector<char, platform::BlockAllocator<char>> buffer;
   try {
     buffer.resize(kReadBufferSize);
   } catch (const std::bad_alloc&) {
@@ -520,7 +519,6 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
                                               : gathered.size();
   const std::size_t slack = slack_for(length);
   Lesson lesson;
-  if (services.allocation_fails()) return LoadFault::kNoMemory;
   try {
     // Left unfilled: the pages the lines never reach are never touched.
     lesson.block.resize(slack + length + 2);

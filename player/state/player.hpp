@@ -19,9 +19,6 @@ struct Options {
   bool show_title = true;    // not n
 };
 
-// Thrown when a run has gone through the services' step limit: tests stop lessons that loop for ever.
-struct StepLimitReached {};
-
 struct Player {
   explicit Player(platform::Console& c, Services& s = system_services()) : console(c), services(s) {}
 

@@ -9,6 +9,7 @@
 #include "player/interaction/errors.hpp"
 #include "player/screen/windows.hpp"
 #include "player/run/load_lesson.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -83,7 +84,7 @@ TEST(ScriptError, FallsBackToTheStatusLineWhenItsWindowCannotOpen) {
   {
     HeadlessPlayer t;
     ASSERT_EQ(t.load("Q\n").exit_code, -1);
-    t.services.fail_allocations(0, 1);
+    const platform::FailingAllocations failing(0, 1);
     t.press_later(13);
     EXPECT_EQ(t.run().exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No queda memoria para otra ventana");

@@ -344,7 +344,7 @@ TEST(GoBack, BWithNothingToFindRestartsAndBadOperandsAreRejected) {
   }
   {
     HeadlessPlayer t;  // no blank is needed; with nothing to find, the lesson starts over and over
-    t.services.step_limit_lines = 100;
+    t.max_lines = 100;
     EXPECT_EQ(t.play("bk").end, RunEnd::kStepLimit);
   }
   for (const char* line : {"b", "b x", "b K"}) {

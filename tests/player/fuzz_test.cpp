@@ -102,7 +102,7 @@ TEST(Fuzz, RandomLessonsEndInAnExitOrAKeyWait) {
     const int keys = r.number(0, 30);
     for (int k = 0; k < keys; ++k) t.press(r.pick(kKeys));
     t.press_later(13);
-    t.services.step_limit_lines = 20000;
+    t.max_lines = 20000;
     const auto result = t.play(lesson);
     ASSERT_TRUE(result.end != RunEnd::kExit || result.exit_code == 0 || result.exit_code == 1)
         << "lesson " << i << ":\n" << lesson;

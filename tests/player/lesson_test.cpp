@@ -17,6 +17,7 @@
 #include "player/screen/windows.hpp"
 #include "player/script/lesson_loader.hpp"
 #include "player/run/load_lesson.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -395,7 +396,7 @@ TEST(LoadLesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
   for (int after : {0, 1}) {
     SCOPED_TRACE(after == 0 ? "read buffer" : "text block");
     HeadlessPlayer t;
-    t.services.fail_allocations(after, 1);
+    const platform::FailingAllocations failing(after, 1);
     t.press_later(13);
     EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No hay suficiente memoria");

@@ -10,6 +10,7 @@
 #include "player/screen/windows.hpp"
 #include "player/commands/listings.hpp"
 #include "player/interaction/listing.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/scratch_dir.hpp"
 #include "tests/player/watching_host.hpp"
 
@@ -395,17 +396,18 @@ TEST_F(ViewerTest, AMissingFileIsReportedUnderTheFrameAndTitle) {
   EXPECT_TRUE(holds(host.waits.size() - 1, " NOHAY.C "));
 }
 
-TEST_F(ViewerTest, NoMemoryForTheSaveAreaTheReadBufferOrTheLines) {
+TEST_F(ViewerTest, NoMemoryForTheSaveAreaOrTheLines) {
   numbered_file("PROG.C", 3);
   struct Case {
-    int after;  // allocations that succeed first
+    int after;  // blocks given first: the save area, then the lines' block as it grows
     bool window;
   };
   for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
     host.waits.clear();
-    services.fail_allocations(c.after, 1);
-    EXPECT_EQ(view(" t5 PROG.C", {}), 1) << c.after;
-    services.fail_allocations(0, 0);
+    {
+      const platform::FailingAllocations failing(c.after, 1);
+      EXPECT_EQ(view(" t5 PROG.C", {}), 1) << c.after;
+    }
     if (c.window) {
       EXPECT_EQ(error_message(), " - No hay suficiente memoria:");
     } else {

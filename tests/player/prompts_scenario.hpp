@@ -66,7 +66,7 @@ class Play : public testing_support::HeadlessPlayer {
     if (loaded.end != testing_support::RunEnd::kExit || loaded.exit_code != -1)
       ADD_FAILURE() << "the lesson did not load: " << loaded;
     // A lesson that goes back for ever ends the test instead of hanging it.
-    services.step_limit_lines = 10000;
+    max_lines = 10000;
   }
 
   // Each key comes long after the one before, as a learner presses keys after
@@ -77,7 +77,7 @@ class Play : public testing_support::HeadlessPlayer {
   }
 
   Stop run() {
-    const testing_support::RunResult r = attempt([&] { player::RunScript(player); });
+    const testing_support::RunResult r = attempt([&] { run_lines(); });
     switch (r.end) {
       case testing_support::RunEnd::kWaitingForKey: return Stop::kWaiting;
       case testing_support::RunEnd::kStepLimit: ADD_FAILURE() << "the lesson did not stop"; return Stop::kExit;

@@ -6,6 +6,7 @@
 #include "player/interaction/errors.hpp"
 #include "player/commands/programs.hpp"
 #include "player/interaction/programs.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/scratch_dir.hpp"
 #include "tests/player/watching_host.hpp"
 
@@ -238,9 +239,10 @@ TEST_F(RunTest, NoMemoryForTheScreenCopyStopsBeforeTheScreenChanges) {
   tmp.script("prog", "exit 0");
   paint_pattern();
   const platform::Screen before = console.screen();
-  services.fail_allocations(0, 1);
-  EXPECT_EQ(exit_code_of(" prog"), 1);
-  services.fail_allocations(0, 0);
+  {
+    const platform::FailingAllocations failing(0, 1);
+    EXPECT_EQ(exit_code_of(" prog"), 1);
+  }
   EXPECT_EQ(error_message(), " - No hay suficiente memoria:");
   EXPECT_TRUE(host.handovers.empty());
   EXPECT_EQ(host.waits.back().screen.row_text(24), before.row_text(24));  // no "Un momento" either

@@ -254,7 +254,7 @@ TEST_F(SmallCommandsTest, DelayWaitsAnUnsigned16BitNumberOfMilliseconds) {
 // stays as the lesson left it.
 testing_support::RunResult run_to_end(testing_support::HeadlessPlayer& t, const std::string& lesson) {
   const std::string text = lesson + "'fin\n";
-  t.services.step_limit_lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  t.max_lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
   return t.play(text);
 }
 

@@ -45,9 +45,16 @@ RunResult HeadlessPlayer::load(std::string_view lesson_bytes) {
 
 RunResult HeadlessPlayer::run() {
   return attempt([&] {
-    ::player::RunScript(player);
+    run_lines();
     ::player::LeavePlayer(player, 0);
   });
+}
+
+void HeadlessPlayer::run_lines() {
+  for (;;) {
+    if (max_lines != 0 && player.steps + 1 >= max_lines) throw LineLimitReached{};
+    if (!::player::RunLine(player)) return;
+  }
 }
 
 RunResult HeadlessPlayer::play(std::string_view lesson_bytes) {

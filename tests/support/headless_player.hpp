@@ -22,7 +22,7 @@ namespace testing_support {
 enum class RunEnd {
   kExit,            // through LeavePlayer: see exit_code
   kWaitingForKey,   // it waited for a key and none was queued: the screen is as it stands
-  kStepLimit,       // it ran `step_limit` lines without ending
+  kStepLimit,       // it ran `max_lines` lines without ending
 };
 
 struct RunResult {
@@ -31,6 +31,9 @@ struct RunResult {
 };
 
 std::ostream& operator<<(std::ostream& out, const RunResult& r);
+
+// Thrown by the fixture's run when a lesson reaches its line limit: it ends the run as kStepLimit.
+struct LineLimitReached {};
 
 // A player set up as start-up leaves it (console set up, main screen drawn, no
 // opening sequence) on the headless console with its fake clock, and with
@@ -44,6 +47,9 @@ struct HeadlessPlayer {
   platform::Console console{host};
   ::player::Player player{console, services};
   ScratchDir dir;
+  // The lines a run may go through: when it would start line number `max_lines`
+  // (counted over the player's life, Player::steps), it stops there instead; 0 for no limit.
+  std::uint64_t max_lines = 0;
 
   // Writes the lesson's bytes (UTF-8 is converted, as from a file) to LECCION.LEC
   // in `dir` and loads it with the loader. Gives {kExit, -1} when the lesson
@@ -51,6 +57,8 @@ struct HeadlessPlayer {
   RunResult load(std::string_view lesson_bytes);
   // Runs the loaded lesson to its end (then LeavePlayer(0)).
   RunResult run();
+  // Runs the script from the script cursor, a line at a time, up to the line limit.
+  void run_lines();
   // load, then run.
   RunResult play(std::string_view lesson_bytes);
   // Runs any step of the player as a run, catching its exits; a fault thrown by
@@ -67,7 +75,7 @@ struct HeadlessPlayer {
       return RunResult{RunEnd::kExit, e.code};
     } catch (const platform::NoMoreKeys&) {
       return RunResult{RunEnd::kWaitingForKey, -1};
-    } catch (const ::player::StepLimitReached&) {
+    } catch (const LineLimitReached&) {
       return RunResult{RunEnd::kStepLimit, -1};
     }
     return RunResult{RunEnd::kExit, -1};
