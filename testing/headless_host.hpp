@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/screen/host.hpp"
+#include "platform/system/sound.hpp"
 #include "testing/fake_clock.hpp"
 
 namespace platform {
@@ -42,6 +43,7 @@ class HeadlessHost final : public Host {
   bool wait_input(std::deque<KeyCode>& keys, int timeout_ms) override;
   void bell() override { ++bells_; }
   Clock& clock() override { return clock_; }
+  Speaker& speaker() override { return speaker_; }
   bool has_colour() const override { return colour_; }
   void release_for_child(const CursorView& cursor) override {
     cursor_ = cursor;
@@ -55,6 +57,8 @@ class HeadlessHost final : public Host {
   };
   std::deque<Pending> pending_;
   FakeClock clock_;
+  // The terminal's bell for every sound, as a terminal without a sound server has it.
+  Speaker speaker_{silenced() ? SoundMode::kSilent : SoundMode::kBell, clock_, [this] { bell(); }};
   Screen shown_;
   CursorView cursor_;
   Screen waited_;

@@ -8,8 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/system/sound.hpp"
-
 namespace platform {
 
 Console::Console(Host& host) : host_(host) { screen_.fill(Cell{' ', 0x07}); }
@@ -185,10 +183,7 @@ void Console::set_cursor_visible(bool visible) {
 
 void Console::pump(int timeout_ms) {
   // Only a wait shows the picture: a look at the keys (key_waiting, flush_keys) sends nothing.
-  if (timeout_ms != 0) {
-    flush();
-    drain_sound();  // a tone still playing ends before the wait
-  }
+  if (timeout_ms != 0) flush();
   std::deque<KeyCode> fresh;
   host_.wait_input(fresh, timeout_ms);
   for (KeyCode k : fresh) {
@@ -258,7 +253,6 @@ void Console::enter_text_mode(bool mono) {
 
 void Console::release_for_child() {
   flush();
-  drain_sound();
   host_.set_child_colours(attr_);
   host_.release_for_child(CursorView{col_, row_, true});
 }

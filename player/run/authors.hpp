@@ -55,6 +55,8 @@ class ReplayHost final : public platform::Host {
   bool wait_input(std::deque<platform::KeyCode>& keys, int timeout_ms) override;
   void bell() override {}
   platform::Clock& clock() override { return clock_; }
+  // Sounds take no time and make no noise, as pauses do.
+  platform::Speaker& speaker() override { return speaker_; }
   bool has_colour() const override { return true; }
   void release_for_child(const platform::CursorView&) override {}
   void reclaim_after_child() override {}
@@ -80,6 +82,7 @@ class ReplayHost final : public platform::Host {
   std::function<void(std::string_view)> out_;
   platform::Screen shown_;
   InstantClock clock_;
+  platform::Speaker speaker_{platform::SoundMode::kSilent, clock_, {}};
 };
 
 // The machine as a replay sees it: no program runs (a marker line says what would

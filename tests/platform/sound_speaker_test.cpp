@@ -1,11 +1,10 @@
-// The speaker on the headless console: the sound output opened at the first sound, tones queued back to back,
+// The speaker on the headless host's clock and bell: the sound output opened at the first sound, tones queued back to back,
 // the bell when there is no output or it is lost, silence, and the time every sound takes by the clock.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "platform/screen/console.hpp"
 #include "testing/headless_host.hpp"
 #include "platform/system/speaker.hpp"
 
@@ -45,23 +44,22 @@ class FakeOutput final : public platform::SoundOutput {
 class SoundSpeakerTest : public ::testing::Test {
  protected:
   Speaker make(SoundMode mode) {
-    return Speaker(mode, [this]() -> std::unique_ptr<platform::SoundOutput> {
+    return Speaker(mode, host.fake_clock(), [this] { host.bell(); }, [this]() -> std::unique_ptr<platform::SoundOutput> {
       ++log.opens;
       if (log.refuse_open) return nullptr;
       return std::make_unique<FakeOutput>(log);
     });
   }
-  // Sounds one tone and gives the time it took by the console's clock.
+  // Sounds one tone and gives the time it took by the host's clock.
   std::int64_t sound(Speaker& speaker, int hz, int ms) {
     const std::int64_t start = host.fake_clock().now_ms();
     const Tone tone{hz, ms};
-    speaker.sound(console, std::span<const Tone>(&tone, 1));
+    speaker.sound(std::span<const Tone>(&tone, 1));
     return host.fake_clock().now_ms() - start;
   }
 
   OutputLog log;
   platform::HeadlessHost host;
-  platform::Console console{host};
 };
 
 std::size_t samples(std::int64_t ms) { return static_cast<std::size_t>(platform::samples_until_ms(ms)); }
@@ -113,7 +111,7 @@ TEST_F(SoundSpeakerTest, SilenceKeepsTheTimeAndSoundsNothing) {
   EXPECT_EQ(sound(speaker, 440, 300), 300);
   const Tone chirp[] = {{500, 30}, {1000, 30}, {2000, 30}, {4000, 30}};
   const std::int64_t start = host.fake_clock().now_ms();
-  speaker.sound(console, chirp);
+  speaker.sound(chirp);
   EXPECT_EQ(host.fake_clock().now_ms() - start, 120);
   EXPECT_EQ(host.bells(), 0);
   EXPECT_EQ(log.opens, 0);
@@ -122,7 +120,7 @@ TEST_F(SoundSpeakerTest, SilenceKeepsTheTimeAndSoundsNothing) {
 TEST_F(SoundSpeakerTest, TheBellRingsOncePerSoundAndNotForARest) {
   Speaker speaker = make(SoundMode::kBell);
   const Tone chirp[] = {{500, 30}, {1000, 30}, {2000, 30}, {4000, 30}};
-  speaker.sound(console, chirp);
+  speaker.sound(chirp);
   EXPECT_EQ(host.bells(), 1);
   EXPECT_EQ(sound(speaker, 0, 200), 200);
   EXPECT_EQ(sound(speaker, 30000, 200), 200);

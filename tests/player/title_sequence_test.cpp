@@ -49,6 +49,7 @@ class RecordingHost final : public platform::Host {
   }
   void bell() override { inner.bell(); }
   platform::Clock& clock() override { return inner.clock(); }
+  platform::Speaker& speaker() override { return inner.speaker(); }
   bool has_colour() const override { return inner.has_colour(); }
   void release_for_child(const platform::CursorView& cursor) override { inner.release_for_child(cursor); }
   void reclaim_after_child() override { inner.reclaim_after_child(); }

@@ -68,6 +68,7 @@ class WatchingHost final : public platform::Host {
   }
   void bell() override { inner.bell(); }
   platform::Clock& clock() override { return inner.clock(); }
+  platform::Speaker& speaker() override { return inner.speaker(); }
   bool has_colour() const override { return inner.has_colour(); }
   void release_for_child(const platform::CursorView& cursor) override {
     handovers.push_back({inner.shown(), cursor});

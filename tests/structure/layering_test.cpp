@@ -39,8 +39,7 @@ const std::map<std::string, std::set<std::string>>& allowed_layers() {
     std::map<std::string, std::set<std::string>> a;
     a["platform/text"] = {};
     a["platform/terminal"] = {"platform/text"};
-    // The speaker sounds through the console; the console keeps time by the clock.
-    a["platform/system"] = {"platform/text", "platform/terminal", "platform/screen"};
+    a["platform/system"] = {"platform/text", "platform/terminal"};
     a["platform/screen"] = {"platform/text", "platform/terminal", "platform/system"};
     a["platform/render"] = {"platform/text", "platform/terminal", "platform/system", "platform/screen"};
     a["platform/graphics"] = platform;
@@ -134,6 +133,8 @@ TEST(Layering, EachLayerMayIncludeOnlyItselfAndTheLayersBelow) {
       {"platform/system/files.cpp", "player/state/player.hpp", false},
       {"platform/text/cp437.cpp", "platform/screen/screen.hpp", false},
       {"platform/terminal/key_decoder.cpp", "platform/render/cell_renderer.hpp", false},
+      {"platform/system/speaker.hpp", "platform/screen/console.hpp", false},
+      {"platform/screen/host.hpp", "platform/system/speaker.hpp", true},
       {"platform/graphics/session.cpp", "platform/render/half_blocks.hpp", true},
       {"examples/m3/rebote.cpp", "platform/graphics/graphics.hpp", true},
       {"examples/common/stdio.cpp", "player/state/player.hpp", false},
