@@ -16,6 +16,7 @@
 #include "testing/headless_host.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/state/fault.hpp"
 #include "player/screen/primitives.hpp"
@@ -73,18 +74,18 @@ int load_and_run(const std::string& path) {
   platform::HeadlessHost host;
   platform::Console console(host);
   player::Player p(console);
-  player::SetUpConsole(p);
+  player::set_up_console(p);
   player::set_up_main_screen(p, 'c');
   const auto start = std::chrono::steady_clock::now();
   int code = -1;
   try {
-    player::LoadLesson(p, path);
+    player::load_lesson(p, path);
     const auto loaded = std::chrono::steady_clock::now();
-    player::RunScript(p);
+    player::run_script(p);
     const auto ran = std::chrono::steady_clock::now();
     std::printf("load %.3f s, run %.3f s (%llu lines)\n", std::chrono::duration<double>(loaded - start).count(),
                 std::chrono::duration<double>(ran - loaded).count(), static_cast<unsigned long long>(p.steps));
-    player::LeavePlayer(p, 0);
+    player::leave_player(p, 0);
   } catch (const player::PlayerExit& e) {
     code = e.code;
   }

@@ -19,6 +19,7 @@
 #include "player/run/load_lesson.hpp"
 #include "player/run/startup.hpp"
 #include "player/screen/primitives.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/state/fault.hpp"
 #include "player/state/player.hpp"
@@ -102,15 +103,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.push_key(13, 3'600'000);
   try {
     try {
-      player::SetUpConsole(p);
+      player::set_up_console(p);
       player::set_up_main_screen(p, mode);
-      player::LoadLesson(p, path);
+      player::load_lesson(p, path);
       // Runs end: a lesson that loops for ever stops after this many lines.
-      for (int lines = 0; lines < kMaxLines && player::RunLine(p); ++lines) {
+      for (int lines = 0; lines < kMaxLines && player::run_line(p); ++lines) {
       }
-      if (p.script_cursor >= p.lesson.end()) player::LeavePlayer(p, 0);
+      if (p.script_cursor >= p.lesson.end()) player::leave_player(p, 0);
     } catch (const player::LessonFault& fault) {
-      player::ReportFault(p, fault);
+      player::report_fault(p, fault);
     }
   } catch (const player::PlayerExit& e) {
     if (e.code != 0 && e.code != 1) std::abort();

@@ -22,7 +22,7 @@ namespace player {
 // nullptr when the line is no e line. An end line (the letter alone) gives an
 // empty text at its zero byte; the scans of i and e stop only at such a line.
 inline const char* e_line_text(const char* line) {
-  if (SkipBlanks(line) != 'e') return nullptr;
+  if (skip_blanks(line) != 'e') return nullptr;
   return line + 1;
 }
 
@@ -31,8 +31,8 @@ namespace flow_commands {
 // Moves to the next line; a scan that runs off the end of the script is an error.
 inline void next_scanned_line(Player& p, const char*& line) {
   using namespace cp437::literals;
-  NextLine(line, 1);
-  if (line >= p.lesson.end()) ScriptError(p, "If no terminado"_cp);
+  next_line(line, 1);
+  if (line >= p.lesson.end()) script_error(p, "If no terminado"_cp);
 }
 
 // The end line (an e alone) at or after stored line `from`, or nullopt.
@@ -55,20 +55,20 @@ inline void cmd_nothing(Player&, const char*) {}
 inline void cmd_call(Player& p, const char* operand) {
   using namespace cp437::literals;
   const char* name = operand;
-  SkipBlanks(name);
+  skip_blanks(name);
   const std::string_view wanted(name);
   const char* label = p.lesson.find_label(wanted);
-  if (label == nullptr) StatusError(p, "Etiqueta no encontrada: "_cp, wanted);
-  PushTrail(p, p.script_cursor, -1, kKindOpened, nullptr);
+  if (label == nullptr) status_error(p, "Etiqueta no encontrada: "_cp, wanted);
+  push_trail(p, p.script_cursor, -1, kKindOpened, nullptr);
   p.script_cursor = label;
 }
 
 inline void cmd_return(Player& p, const char*) {
   Trail& t = p.trail;
-  while (t.count > 0 && !t.entries[static_cast<std::size_t>(t.count - 1)].is_call()) PopTrail(p);
+  while (t.count > 0 && !t.entries[static_cast<std::size_t>(t.count - 1)].is_call()) pop_trail(p);
   if (t.count > 0) {
     p.script_cursor = t.entries[static_cast<std::size_t>(t.count - 1)].line;
-    PopTrail(p);
+    pop_trail(p);
   } else {
     p.script_cursor = p.lesson.end();
   }
@@ -77,7 +77,7 @@ inline void cmd_return(Player& p, const char*) {
 inline void cmd_if(Player& p, const char* operand) {
   const std::string_view answer = p.win().answer;
   const char* text = operand;
-  SkipBlanks(text);
+  skip_blanks(text);
   if (texts_match(text, answer)) return;
   for (const char* line = p.script_cursor;;) {
     flow_commands::next_scanned_line(p, line);
@@ -87,7 +87,7 @@ inline void cmd_if(Player& p, const char* operand) {
       p.script_cursor = line;  // the end line: the block is over
       return;
     }
-    SkipBlanks(rest);
+    skip_blanks(rest);
     if (texts_match(rest, answer)) {
       p.script_cursor = line;  // this branch runs
       return;
@@ -97,7 +97,7 @@ inline void cmd_if(Player& p, const char* operand) {
 
 inline void cmd_else(Player& p, const char* operand) {
   const char* text = operand;
-  if (SkipBlanks(text) == '\0') return;  // the end of the block
+  if (skip_blanks(text) == '\0') return;  // the end of the block
   // Another branch, reached after the one before it ran: pass on to the end line.
   for (const char* line = p.script_cursor;;) {
     flow_commands::next_scanned_line(p, line);
@@ -111,13 +111,13 @@ inline void cmd_else(Player& p, const char* operand) {
 
 inline void cmd_back(Player& p, const char* operand) {
   const BackOperand read = read_back_operand(operand);
-  if (!read.ok) BadParameters(p);
-  NavigateBack(p, read.target, IncludeCurrent::kYes);
+  if (!read.ok) bad_parameters(p);
+  navigate_back(p, read.target, IncludeCurrent::kYes);
 }
 
 inline void check_call(LessonCheck& c, std::size_t i, const char* letter) {
   const char* name = letter + 1;
-  SkipBlanks(name);
+  skip_blanks(name);
   if (c.lesson.find_label(name) != nullptr) return;
   std::string hint;
   for (const char* label : c.lesson.labels)
@@ -139,7 +139,7 @@ inline void check_if(LessonCheck& c, std::size_t i, const char* letter) {
   }
   for (std::size_t j = i + 1; j < *end; ++j) {
     const char* s = c.lines[j].text;
-    if (SkipBlanks(s) == 'i') {
+    if (skip_blanks(s) == 'i') {
       c.at(j, s, Severity::kWarning,
            "«i» dentro del bloque de la «i» de la línea " + std::to_string(c.lines[i].file_line) +
                ": los bloques no se anidan, y la primera «e» sola cierra los dos");
@@ -152,7 +152,7 @@ inline void check_else(LessonCheck& c, std::size_t i, const char* letter) {
   const char* operand = letter + 1;
   if (*operand == '\0') return;  // an end line
   const char* text = operand;
-  if (SkipBlanks(text) == '\0') {
+  if (skip_blanks(text) == '\0') {
     c.at(i, letter, Severity::kWarning,
          "«e» seguida de blancos: cierra el bloque cuando se llega a ella, pero al buscar el final del bloque "
          "no cuenta como «e» sola; quite los blancos");

@@ -19,10 +19,10 @@ namespace player {
 inline void cmd_listing(Player& p, const char* operand) {
   using namespace cp437::literals;
   const ListingOperand read = read_listing_operand(operand);
-  if (read.bad_type) ScriptError(p, "Número de tipo de ventana no válido"_cp);
-  if (!read.ok) BadParameters(p);
+  if (read.bad_type) script_error(p, "Número de tipo de ventana no válido"_cp);
+  if (!read.ok) bad_parameters(p);
   // A character the code page lacks stands as a '?', which names no file or the wrong one.
-  if (p.lesson.lost_in_line(operand)) BadParameters(p);
+  if (p.lesson.lost_in_line(operand)) bad_parameters(p);
   view_listing(p, read);
 }
 
@@ -40,7 +40,7 @@ inline void check_listing(LessonCheck& c, std::size_t i, const char* letter) {
   // The program the R key runs, as the viewer runs it.
   if (*l.program != '\0') {
     const char* program = l.program;
-    SkipBlanks(program);
+    skip_blanks(program);
     c.run_command(i, program, l.program);
   }
 }

@@ -12,11 +12,11 @@ namespace player {
 
 // The program's exit status becomes the answer.
 inline void cmd_run(Player& p, const char* operand) {
-  const int status = RunProgram(p, operand);
+  const int status = run_program_text(p, operand);
   p.win().set_answer(std::to_string(status));
 }
 
-inline void cmd_shell(Player& p, const char* operand) { RunShellCommand(p, operand); }
+inline void cmd_shell(Player& p, const char* operand) { run_shell_command(p, operand); }
 
 inline void check_run(LessonCheck& c, std::size_t i, const char* letter) { c.run_command(i, letter, letter + 1); }
 

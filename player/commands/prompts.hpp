@@ -35,7 +35,7 @@ inline ExpectedKey read_expected_key(const char* operand, KeyMatch match) {
 
 inline void answer(Player& p, const char* operand, AnswerCase match) {
   const AnswerOperand read = read_answer_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   // The expected answer runs to the end of the line: there it is in the lesson's block.
   const std::string_view expected_in_lesson(operand + std::strlen(operand) - read.expected.size(),
                                             read.expected.size());
@@ -53,7 +53,7 @@ inline void cmd_key_prompt_exact(Player& p, const char* operand) {
 
 inline void cmd_menu(Player& p, const char* operand) {
   const MenuOperand read = read_menu_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   menu(p, read);
 }
 

@@ -17,7 +17,7 @@ inline void cmd_sound(Player& p, const char* operand) {
   constexpr int kMaxBeeps = 20;
   constexpr int kGapMs = 50;
   const SoundOperand read = read_sound_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   if (read.tone) {
     play_tone(p, read.frequency_hz, read.duration_ms);
     return;
@@ -30,7 +30,7 @@ inline void cmd_sound(Player& p, const char* operand) {
 
 inline void cmd_delay(Player& p, const char* operand) {
   const DelayOperand read = read_delay_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   // The wait is a 16-bit unsigned count: -1 stands for 65535 ms.
   p.console.sleep_ms(static_cast<std::uint16_t>(read.ms));
 }

@@ -36,7 +36,7 @@ inline void cmd_title(Player& p, const char* operand) {
   const std::uint8_t attr = con.attr();
   const int col = con.col();
   const int row = con.row();
-  SkipBlanks(operand);
+  skip_blanks(operand);
   clear_area(p, p.scheme.screen_bg, 3, kHeaderRow, 78, kHeaderRow);
   con.set_foreground(p.scheme.screen_fg);
   con.set_background(p.scheme.screen_bg);
@@ -73,7 +73,7 @@ inline void check_slash(LessonCheck& c, std::size_t i, const char* letter) {
 inline void check_title(LessonCheck& c, std::size_t i, const char* letter) {
   c.tabs(i, letter + 1);
   const char* text = letter + 1;
-  SkipBlanks(text);
+  skip_blanks(text);
   if (std::strlen(text) > static_cast<std::size_t>(kHeaderWidth))
     c.at(i, text, Severity::kWarning,
          "título de " + std::to_string(std::strlen(text)) + " caracteres: la línea de título muestra " +

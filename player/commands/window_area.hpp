@@ -25,7 +25,7 @@ inline void cmd_goto(Player& p, const char* operand) {
   using window_area_commands::to_int;
   const WindowRecord& w = p.win();
   const GotoOperand read = read_goto_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   int col = w.mark_x[0];
   int row = w.mark_y[0];
   if (read.kind == GotoOperand::Kind::kPosition) {
@@ -46,7 +46,7 @@ inline void cmd_highlight(Player& p, const char* operand) {
   using window_area_commands::to_int;
   const WindowRecord& w = p.win();
   const HighlightOperand read = read_highlight_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   const int count = read.count_given ? read.count : w.right - w.left;
   int start = 0;
   int row = 0;
@@ -60,7 +60,7 @@ inline void cmd_highlight(Player& p, const char* operand) {
   // The right column of the text area is never recoloured.
   const int end = to_int(std::min<std::int64_t>(std::int64_t{start} + count - 1, w.right - 1));
   if (start >= w.right || count <= 0) return;
-  if (read.mode != 0 && read.mode != 1) BadParameters(p);
+  if (read.mode != 0 && read.mode != 1) bad_parameters(p);
   const int fg = read.mode == 1 ? w.highlight_fg : w.normal_fg;
   const int bg = read.mode == 1 ? w.highlight_bg : w.normal_bg;
   recolour_row(p, fg, bg, start, end, row);
@@ -69,7 +69,7 @@ inline void cmd_highlight(Player& p, const char* operand) {
 inline void cmd_clear(Player& p, const char* operand) {
   const WindowRecord& w = p.win();
   const ClearOperand read = read_clear_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   const int col = p.console.col();
   const int row = std::min(p.console.row(), w.bottom);
   switch (read.what) {

@@ -51,7 +51,7 @@ inline void cmd_window(Player& p, const char* operand) {
     y = window_commands::relative_offset(place.v, kMaxWindowRows - rows, 8, 3);
   }
   open_window(p, place.number, x + 1, y + 4, width + x + 4, rows + y + 6, place.type);
-  PushTrail(p, p.script_cursor, p.win().serial, kKindOpened, nullptr);
+  push_trail(p, p.script_cursor, p.win().serial, kKindOpened, nullptr);
 }
 
 inline void cmd_close(Player& p, const char*) { close_window(p); }
@@ -88,7 +88,7 @@ inline void check_window(LessonCheck& c, std::size_t i, const char* letter) {
   std::vector<std::pair<std::size_t, const char*>> titles;
   for (std::size_t j = i + 1; j < c.lines.size(); ++j) {
     const char* s = c.lines[j].text;
-    const char l = SkipBlanks(s);
+    const char l = skip_blanks(s);
     if (l == '"') {
       c.sized.insert(j);
       ++rows;

@@ -99,7 +99,7 @@ void typed_answer(Player& p, const AnswerOperand& read, std::string_view expecte
   // closes a window of its own, which gives back this record unchanged.
   const WindowRecord& w = p.win();
   const Field field{w.mark_x[0], w.mark_y[0], static_cast<int>(expected.size())};
-  if (field.x1() > w.right) ScriptError(p, "Respuesta demasiado larga para la ventana"_cp);
+  if (field.x1() > w.right) script_error(p, "Respuesta demasiado larga para la ventana"_cp);
   const std::uint8_t text_attr = p.console.attr();
 
   show_status(p, "Teclee la respuesta (Return acepta, Retroceso corrige, F1=ayuda)"_cp);
@@ -119,7 +119,7 @@ void typed_answer(Player& p, const AnswerOperand& read, std::string_view expecte
 
     if (pressed == key::kReturn && mode == AnswerMode::kRequired && !right) {
       const auto& note = match == AnswerCase::kExact && right_but_case ? kCaseNote : kWrongAnswerNote;
-      NoteBox(p, note, kErrorNoteType, "Error:"_cp);
+      note_box(p, note, kErrorNoteType, "Error:"_cp);
     } else if (pressed == key::kF1) {
       show_prompt_help(p, mode == AnswerMode::kRequired ? HelpVariant::kRequired : HelpVariant::kFree);
     } else {

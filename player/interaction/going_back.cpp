@@ -15,7 +15,7 @@ namespace player {
 
 bool texts_match(std::string_view a, std::string_view b) { return ascii::equal_ignoring_case(a, b); }
 
-void PopTrail(Player& p) {
+void pop_trail(Player& p) {
   Trail& t = p.trail;
   if (t.count == 0) return;
   const TrailEntry removed = t.entries[static_cast<std::size_t>(--t.count)];
@@ -24,17 +24,18 @@ void PopTrail(Player& p) {
 
 namespace {
 
-bool kind_fits(int kind, char target) {
+bool kind_fits(int kind, BackTarget target) {
   switch (target) {
-    case 'm': return kind >= 0;
-    case 'a': return kind == kKindAnswer;
-    default: return kind != kKindOpened;
+    case BackTarget::kMenu: return kind >= 0;
+    case BackTarget::kAnswer: return kind == kKindAnswer;
+    case BackTarget::kAnyPrompt: break;
   }
+  return kind != kKindOpened;
 }
 
 }  // namespace
 
-void NavigateBack(Player& p, char target, IncludeCurrent include) {
+void navigate_back(Player& p, BackTarget target, IncludeCurrent include) {
   Trail& t = p.trail;
   const int starting_window = p.win().serial;
   bool found = false;
@@ -45,7 +46,7 @@ void NavigateBack(Player& p, char target, IncludeCurrent include) {
       found = true;
       break;
     }
-    PopTrail(p);
+    pop_trail(p);
   }
   if (!found) {
     p.script_cursor = p.restart();
@@ -58,7 +59,7 @@ void NavigateBack(Player& p, char target, IncludeCurrent include) {
       // Its window was closed: the w line runs again and rebuilds it.
       p.script_cursor = top.line;
       if (top.kind >= 0) p.menu_preselect = top.kind;
-      PopTrail(p);
+      pop_trail(p);
     }
   }
   p.cursor_moved = true;

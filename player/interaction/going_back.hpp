@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "player/state/trail.hpp"
+
 namespace player {
 
 struct Player;
@@ -10,9 +12,10 @@ struct Player;
 enum class IncludeCurrent { kNo, kYes };
 
 // Drops the newest entry, closing its window when it is the current one.
-void PopTrail(Player& p);
-// target: 'k' any recorded prompt, 'm' a menu, 'a' a typed answer.
-void NavigateBack(Player& p, char target, IncludeCurrent include);
+void pop_trail(Player& p);
+// Goes back to the newest window entry whose recorded prompt fits the target (not
+// the current window's unless `include`), or to the restart line when there is none.
+void navigate_back(Player& p, BackTarget target, IncludeCurrent include);
 
 // Texts match when equal, the letters a-z taken as A-Z; trailing blanks count.
 bool texts_match(std::string_view a, std::string_view b);

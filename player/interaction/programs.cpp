@@ -119,15 +119,15 @@ platform::SearchPlaces program_places(const std::string& lesson_dir) {
   return places;
 }
 
-int RunProgram(Player& p, const char* text) {
+int run_program_text(Player& p, const char* text) {
   auto& con = p.console;
   const RunOperand flags = read_run_operand(text);
-  if (!flags.ok) BadParameters(p);
+  if (!flags.ok) bad_parameters(p);
   // A character the code page lacks stands as a '?', which would name other files.
-  if (p.lesson.lost_in_line(text)) BadParameters(p);
+  if (p.lesson.lost_in_line(text)) bad_parameters(p);
   if (!p.services.runs_programs()) {
     const char* command = text;
-    SkipBlanks(command);
+    skip_blanks(command);
     p.services.program_not_run(utf8_for_child(p, command));
     return 0;
   }
@@ -140,7 +140,7 @@ int RunProgram(Player& p, const char* text) {
   try {
     saved = con.copy_rect(platform::Rect{});
   } catch (const std::bad_alloc&) {
-    ScriptError(p, "No hay suficiente memoria"_cp);
+    script_error(p, "No hay suficiente memoria"_cp);
   }
 
   show_status(p, "Un momento, por favor..."_cp);
@@ -171,25 +171,25 @@ int RunProgram(Player& p, const char* text) {
     case platform::StartError::kNone:
       break;
     case platform::StartError::kNotFound:
-      ScriptError(p, "Fichero no encontrado"_cp);
+      script_error(p, "Fichero no encontrado"_cp);
     case platform::StartError::kNoMemory:
-      ScriptError(p, "No hay suficiente memoria"_cp);
+      script_error(p, "No hay suficiente memoria"_cp);
     case platform::StartError::kOther:
-      ScriptError(p, "No puedo ejecutar"_cp);
+      script_error(p, "No puedo ejecutar"_cp);
   }
   flush_keys(p);
   return result.status;
 }
 
 // The command interpreter runs the text as it stands; nothing on the screen changes.
-void RunShellCommand(Player& p, const char* text) {
+void run_shell_command(Player& p, const char* text) {
   const std::string_view command(text);
   if (command.size() > kMaxShellText) return;
   // A character the code page lacks stands as a '?', a wildcard to the shell.
-  if (p.lesson.lost_in_line(text)) BadParameters(p);
+  if (p.lesson.lost_in_line(text)) bad_parameters(p);
   if (!p.services.runs_programs()) {
     const char* shown = text;
-    SkipBlanks(shown);
+    skip_blanks(shown);
     p.services.program_not_run(utf8_for_child(p, shown));
     return;
   }

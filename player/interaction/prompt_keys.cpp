@@ -9,9 +9,9 @@ namespace player {
 namespace key = platform::key;
 
 void leave_prompt(Player& p, int kind, platform::KeyCode pressed) {
-  MarkWindowEntry(p, kind, p.script_cursor);
-  if (pressed == key::kLeft) NavigateBack(p, 'k', IncludeCurrent::kNo);
-  else if (pressed == key::kEsc) NavigateBack(p, 'm', IncludeCurrent::kNo);
+  mark_window_entry(p, kind, p.script_cursor);
+  if (pressed == key::kLeft) navigate_back(p, BackTarget::kAnyPrompt, IncludeCurrent::kNo);
+  else if (pressed == key::kEsc) navigate_back(p, BackTarget::kMenu, IncludeCurrent::kNo);
 }
 
 }  // namespace player

@@ -1,4 +1,4 @@
-// RunScript: the interpreter loop over the loaded lesson, a line at a time.
+// run_script: the interpreter loop over the loaded lesson, a line at a time.
 #include "player/run/interpreter.hpp"
 
 #include "player/commands/command_table.hpp"
@@ -10,24 +10,24 @@ using namespace cp437::literals;
 
 namespace player {
 
-bool RunLine(Player& p) {
+bool run_line(Player& p) {
   if (p.script_cursor >= p.lesson.end()) return false;
   ++p.steps;
   p.cursor_moved = false;
-  const char letter = SkipBlanks(p.script_cursor);
+  const char letter = skip_blanks(p.script_cursor);
   const CommandRow* command = find_command(letter);
-  if (command == nullptr) ScriptError(p, "Instrucción no válida"_cp);
+  if (command == nullptr) script_error(p, "Instrucción no válida"_cp);
   try {
     command->play(p, p.script_cursor + 1);
   } catch (const LessonFault& fault) {
-    ReportFault(p, fault);
+    report_fault(p, fault);
   }
-  if (!p.cursor_moved) NextLine(p.script_cursor, 1);
+  if (!p.cursor_moved) next_line(p.script_cursor, 1);
   return true;
 }
 
-void RunScript(Player& p) {
-  while (RunLine(p)) {
+void run_script(Player& p) {
+  while (run_line(p)) {
   }
 }
 

@@ -33,7 +33,7 @@ class Checker {
       return check_.finish();
     }
     int base = 0;
-    for (const char* s = lesson.text(); s < lesson.end(); NextLine(s, 1)) {
+    for (const char* s = lesson.text(); s < lesson.end(); next_line(s, 1)) {
       const std::size_t i = lines.size();
       const int file_line = file_lines[i];
       if (i > 0 && lines[i - 1].file_line == file_line) {
@@ -101,7 +101,7 @@ class Checker {
 
   void check_line(std::size_t i) {
     const char* s = check_.lines[i].text;
-    const char letter = SkipBlanks(s);
+    const char letter = skip_blanks(s);
     if (!is_command_letter(letter)) {
       const char lower = ascii::to_lower(letter);
       std::string hint = "¿es texto sin la comilla («\"») del principio?";

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/terminal_host.hpp"
+#include "platform/terminal/host/terminal_host.hpp"
 #include "platform/system/files.hpp"
 #include "platform/text/charset.hpp"
 #include "player/run/startup.hpp"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   };
   hooks.find_lesson = [] { return player::default_lesson(".", player::course_dir()); };
   const std::vector<std::string> words(argv + 1, argv + argc);
-  const int code = player::PlayerMain(words, hooks);
+  const int code = player::player_main(words, hooks);
   terminal.reset();  // the last tone heard out and the terminal given back before the process ends
   return code;
 }

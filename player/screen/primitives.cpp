@@ -112,7 +112,7 @@ void save_video_state(Player& p) { p.console.save_video_state(); }
 void restore_video_state(Player& p) { p.console.restore_video_state(); }
 void enter_text_mode(Player& p, bool mono) { p.console.enter_text_mode(mono); }
 
-void RestoreConsole(Player& p) {
+void restore_console(Player& p) {
   if (!p.console_set_up) return;
   restore_video_state(p);
   set_cursor_visible(p, true);
@@ -120,8 +120,8 @@ void RestoreConsole(Player& p) {
   p.console.flush();
 }
 
-void LeavePlayer(Player& p, int code) {
-  RestoreConsole(p);
+void leave_player(Player& p, int code) {
+  restore_console(p);
   throw PlayerExit{code};
 }
 

@@ -88,9 +88,9 @@ void apply_window_colours(Player& p) {
 WindowSize size_window(const char* w_line, const char* end) {
   WindowSize size;
   for (const char* line = w_line;;) {
-    NextLine(line, 1);
+    next_line(line, 1);
     if (line >= end) break;
-    const char letter = SkipBlanks(line);
+    const char letter = skip_blanks(line);
     if (letter == '"') {
       size.rows = std::min(size.rows + 1, 1 << 20);
       size.width = std::max(size.width, measure_text_line(line + 1));

@@ -469,7 +469,7 @@ bool store_lines(Lesson& lesson, std::string_view raw, std::vector<int>* file_li
   lesson.labels.reserve(label_lines.size());
   for (std::size_t line_at : label_lines) {
     const char* name = lesson.block.data() + line_at + 1;
-    SkipBlanks(name);
+    skip_blanks(name);
     lesson.labels.push_back(name);
   }
   lesson.index_labels();

@@ -19,6 +19,7 @@
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/state/fault.hpp"
 #include "player/run/interpreter.hpp"
@@ -43,10 +44,10 @@ platform::Screen headless_screen(const std::string& lesson_path, int keys_before
   player::Player p(console);
   for (int i = 0; i < keys_before; ++i) host.push_key(13, 1000);
   try {
-    player::SetUpConsole(p);
+    player::set_up_console(p);
     player::set_up_main_screen(p, 'c');
-    player::LoadLesson(p, lesson_path);
-    player::RunScript(p);
+    player::load_lesson(p, lesson_path);
+    player::run_script(p);
   } catch (const platform::NoMoreKeys&) {
   } catch (const player::PlayerExit&) {
   }

@@ -17,14 +17,14 @@ using testing_support::HeadlessPlayer;
 using testing_support::RunEnd;
 using testing_support::utf8;
 
-TEST(StatusError, WritesMessageAndDetailInTheStatusLineRingsAndWaitsForOneKey) {
+TEST(status_error, WritesMessageAndDetailInTheStatusLineRingsAndWaitsForOneKey) {
   for (char mode : {'c', 'b'}) {
     SCOPED_TRACE(mode);
     HeadlessPlayer t(mode);
     const int bells = t.host.bells();
     t.press('x');  // typed before the report: dropped
     t.press_later(' ');
-    const auto r = t.attempt([&] { player::LoadLesson(t.player, "LESSON2.LEC"); });
+    const auto r = t.attempt([&] { player::load_lesson(t.player, "LESSON2.LEC"); });
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(t.waited_text(3, 24, 40), "- No puedo leer el fichero LESSON2.LEC  ");
     EXPECT_EQ(t.waited_attr(3, 24), mode == 'b' ? 0x0F : 0x0E);
@@ -39,16 +39,16 @@ TEST(StatusError, WritesMessageAndDetailInTheStatusLineRingsAndWaitsForOneKey) {
   }
 }
 
-TEST(StatusError, ALongReportIsCutAtTheEndOfTheStatusLine) {
+TEST(status_error, ALongReportIsCutAtTheEndOfTheStatusLine) {
   HeadlessPlayer t;
   t.press_later(13);
   const std::string name(100, 'n');
-  EXPECT_EQ(t.attempt([&] { player::StatusError(t.player, "No puedo leer el fichero "_cp, name); }).exit_code, 1);
+  EXPECT_EQ(t.attempt([&] { player::status_error(t.player, "No puedo leer el fichero "_cp, name); }).exit_code, 1);
   EXPECT_EQ(t.waited_text(76, 24, 5), "nnn ║");
   EXPECT_EQ(t.waited_text(1, 24, 5), "║ - N");
 }
 
-TEST(ScriptError, ShowsTheMessageAndTheLineFromItsCommandLetterInAWindow) {
+TEST(script_error, ShowsTheMessageAndTheLineFromItsCommandLetterInAWindow) {
   HeadlessPlayer t;
   const int bells = t.host.bells();
   t.press_later(13);
@@ -64,7 +64,7 @@ TEST(ScriptError, ShowsTheMessageAndTheLineFromItsCommandLetterInAWindow) {
   EXPECT_TRUE(t.host.cursor_at_last_wait().visible);
 }
 
-TEST(ScriptError, ALongLineIsCutAtTheWindowsEdge) {
+TEST(script_error, ALongLineIsCutAtTheWindowsEdge) {
   HeadlessPlayer t;
   t.press_later(13);
   EXPECT_EQ(t.play("X" + std::string(200, 'y')).exit_code, 1);
@@ -72,7 +72,7 @@ TEST(ScriptError, ALongLineIsCutAtTheWindowsEdge) {
   EXPECT_EQ(t.waited_text(1, 14, 7), "║    Xy");
 }
 
-TEST(ScriptError, FallsBackToTheStatusLineWhenItsWindowCannotOpen) {
+TEST(script_error, FallsBackToTheStatusLineWhenItsWindowCannotOpen) {
   {
     HeadlessPlayer t;
     ASSERT_EQ(t.load("Q\n").exit_code, -1);
@@ -156,7 +156,7 @@ TEST(CriticalError, ThePrinterBoxRetriesOrCancelsThePrintout) {
     const platform::Screen before = t.screen();
     t.press_later(c.key);
     player::CriticalAnswer answer{};
-    ASSERT_EQ(t.attempt([&] { answer = player::CriticalErrorHandler(t.player, c.error_code, player::CriticalDevice::kPrinter); })
+    ASSERT_EQ(t.attempt([&] { answer = player::critical_error_handler(t.player, c.error_code, player::CriticalDevice::kPrinter); })
                   .end,
               RunEnd::kExit);
     EXPECT_EQ(answer, c.answer);

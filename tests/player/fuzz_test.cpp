@@ -122,7 +122,7 @@ TEST(Fuzz, RandomFilesStoreBoundedLinesAndTrueLabels) {
     player::Lesson lesson;
     if (!player::build_lesson_text(file, lesson)) continue;
     std::size_t lines = 0;
-    for (const char* p = lesson.text(); p < lesson.end(); player::NextLine(p, 1)) {
+    for (const char* p = lesson.text(); p < lesson.end(); player::next_line(p, 1)) {
       ASSERT_LE(std::string_view(p).size(), player::kMaxLineLength);
       ++lines;
     }

@@ -28,7 +28,7 @@ namespace {
 
 std::vector<std::string> stored_lines(const player::Lesson& lesson) {
   std::vector<std::string> lines;
-  for (const char* p = lesson.text(); p < lesson.end(); player::NextLine(p, 1)) lines.emplace_back(p);
+  for (const char* p = lesson.text(); p < lesson.end(); player::next_line(p, 1)) lines.emplace_back(p);
   return lines;
 }
 
@@ -315,7 +315,7 @@ TEST(LessonText, LabelNamesPointIntoTheirLines) {
   EXPECT_EQ(lesson.labels[0], lesson.text() + 3 + 3);
 }
 
-TEST(LoadLesson, AThousandLabelsLoadAndOneMoreIsFatal) {
+TEST(load_lesson, AThousandLabelsLoadAndOneMoreIsFatal) {
   const std::string thousand = repeat("@etiqueta\n", 1000);
   {
     HeadlessPlayer t;
@@ -332,7 +332,7 @@ TEST(LoadLesson, AThousandLabelsLoadAndOneMoreIsFatal) {
 
 // A file is stored from its mapping; a reader that is not mapped reads it into the
 // block behind the lines' room. Both store the same lines.
-TEST(LoadLesson, AMappedFileAndAReadOneAreStoredAlike) {
+TEST(load_lesson, AMappedFileAndAReadOneAreStoredAlike) {
   std::string bytes = "\xEF\xBB\xBF";
   for (int i = 0; i < 3000; ++i) {
     if (i % 3 == 0) bytes += "@uno " + std::to_string(i % 900) + "\n";
@@ -354,7 +354,7 @@ TEST(LoadLesson, AMappedFileAndAReadOneAreStoredAlike) {
   EXPECT_EQ(stored[0], stored[1]);
 }
 
-TEST(LoadLesson, ALessonLargerThan64KBIsWalkedToItsEnd) {
+TEST(load_lesson, ALessonLargerThan64KBIsWalkedToItsEnd) {
   // A call from the top to a label 200 KB on, an answer test, a return.
   std::string lesson = "w 1 a h1 v4 t1\n\"                    \n/3\nx lejos\n\"vuelta\nk\n";
   lesson += repeat("' un comentario que llena la lección\n", 6000);
@@ -368,7 +368,7 @@ TEST(LoadLesson, ALessonLargerThan64KBIsWalkedToItsEnd) {
   EXPECT_EQ(t.text(4, 12, 6), "vuelta");
 }
 
-TEST(LoadLesson, LeavesTheStartStateAndAClearWorkArea) {
+TEST(load_lesson, LeavesTheStartStateAndAClearWorkArea) {
   HeadlessPlayer t;
   for (int row = 4; row <= 22; ++row) t.screen().at(40, row) = platform::Cell{'#', 0x4F};
   t.screen().at(10, 24) = platform::Cell{'#', 0x4F};
@@ -386,13 +386,13 @@ TEST(LoadLesson, LeavesTheStartStateAndAClearWorkArea) {
   EXPECT_EQ(t.console.row(), 24);
 }
 
-TEST(LoadLesson, AnEmptyFileEndsThePlayerNormally) {
+TEST(load_lesson, AnEmptyFileEndsThePlayerNormally) {
   HeadlessPlayer t;
   EXPECT_EQ(t.play("").exit_code, 0);
   EXPECT_EQ(t.player.steps, 0u);
 }
 
-TEST(LoadLesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
+TEST(load_lesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
   for (int after : {0, 1}) {
     SCOPED_TRACE(after == 0 ? "read buffer" : "text block");
     HeadlessPlayer t;
@@ -403,43 +403,43 @@ TEST(LoadLesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
   }
 }
 
-TEST(LoadLesson, AFileThatCannotBeReadNamesTheFileAsGiven) {
+TEST(load_lesson, AFileThatCannotBeReadNamesTheFileAsGiven) {
   for (const char* name : {"LESSON2.LEC", "carpeta/lección.lec"}) {
     SCOPED_TRACE(name);
     HeadlessPlayer t;
     t.press_later(13);
-    EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, name); }).exit_code, 1);
+    EXPECT_EQ(t.attempt([&] { player::load_lesson(t.player, name); }).exit_code, 1);
     EXPECT_EQ(t.status_line(), std::string("- No puedo leer el fichero ") + name);
   }
   {
     HeadlessPlayer t;  // a folder is no lesson
     t.press_later(13);
-    EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, t.dir.path()); }).exit_code, 1);
+    EXPECT_EQ(t.attempt([&] { player::load_lesson(t.player, t.dir.path()); }).exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No puedo leer el fichero " + t.dir.path());
   }
 }
 
-TEST(LoadLesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
+TEST(load_lesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
   HeadlessPlayer t;
   t.dir.write("curso/leccion.lec", "\"hola\n");
   t.services.read_fails = [first = true](const std::string&) mutable { return std::exchange(first, false); };
   t.press_later(13);
   const std::string dos_name = t.dir.path() + "\\CURSO\\LECCION.LEC";
-  EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, dos_name); }).exit_code, -1);
+  EXPECT_EQ(t.attempt([&] { player::load_lesson(t.player, dos_name); }).exit_code, -1);
   // The disk box came over the status line that says the lesson is loading.
   EXPECT_EQ(t.status_line(), "Un momento, por favor...");
   EXPECT_EQ(t.player.lesson.stored_size, 6u);
   EXPECT_EQ(t.player.lesson_name, dos_name);
 }
 
-TEST(LoadLesson, AReadErrorEndedInTheDiskBoxEndsThePlayer) {
+TEST(load_lesson, AReadErrorEndedInTheDiskBoxEndsThePlayer) {
   HeadlessPlayer t;
   t.services.read_fails = [](const std::string&) { return true; };
   t.press_later(27);
   EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
 }
 
-TEST(LoadLesson, ALessonFromAPipeIsReadToItsEnd) {
+TEST(load_lesson, ALessonFromAPipeIsReadToItsEnd) {
   HeadlessPlayer t;
   const std::string fifo = t.dir.path() + "/tuberia.lec";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -447,7 +447,7 @@ TEST(LoadLesson, ALessonFromAPipeIsReadToItsEnd) {
     std::ofstream out(fifo, std::ios::binary);
     out << "w 1 h3 v3 t1\n\"desde una tubería\nk\n";
   });
-  const auto loaded = t.attempt([&] { player::LoadLesson(t.player, fifo); });
+  const auto loaded = t.attempt([&] { player::load_lesson(t.player, fifo); });
   writer.join();
   ASSERT_EQ(loaded.exit_code, -1);
   EXPECT_EQ(t.run().end, RunEnd::kWaitingForKey);

@@ -443,8 +443,8 @@ TEST_F(ViewerTest, LeftAndEscMayReturnToAPromptOfTheCurrentWindow) {
   };
   for (const Case c : {Case{platform::key::kLeft, player::kKindKey, prompt}, Case{kEsc, 2, menu}}) {
     player::open_window(player, 1, 10, 6, 50, 12, 1);
-    player::PushTrail(player, lesson, player.win().serial, player::kKindOpened, nullptr);
-    player::MarkWindowEntry(player, c.kind, c.resume);
+    player::push_trail(player, lesson, player.win().serial, player::kKindOpened, nullptr);
+    player::mark_window_entry(player, c.kind, c.resume);
     player.cursor_moved = false;
     ASSERT_EQ(view(" t5 PROG.C", {c.key}), -1);
     EXPECT_EQ(player.script_cursor, c.resume);

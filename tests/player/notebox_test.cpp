@@ -1,4 +1,4 @@
-// NoteBox and the help screens: size and place, keys, the screen, colours and cursor put back.
+// note_box and the help screens: size and place, keys, the screen, colours and cursor put back.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,7 +32,7 @@ int column_of(HeadlessPlayer& t, int row, const std::string& utf8_text) {
 
 }  // namespace
 
-TEST(NoteBox, KeyPromptHelpIsEightLinesCentredAndSilent) {
+TEST(note_box, KeyPromptHelpIsEightLinesCentredAndSilent) {
   HeadlessPlayer t;
   t.console.move_to(40, 20);
   t.console.set_attr(0x1C);
@@ -64,7 +64,7 @@ TEST(NoteBox, KeyPromptHelpIsEightLinesCentredAndSilent) {
   EXPECT_FALSE(t.console.cursor_visible());
 }
 
-TEST(NoteBox, EveryVariantShowsItsLines) {
+TEST(note_box, EveryVariantShowsItsLines) {
   const struct {
     player::HelpVariant variant;
     int lines;
@@ -92,7 +92,7 @@ TEST(NoteBox, EveryVariantShowsItsLines) {
   }
 }
 
-TEST(NoteBox, ListingHelpFillsTheWorkAreaWithItsColumnsLinedUp) {
+TEST(note_box, ListingHelpFillsTheWorkAreaWithItsColumnsLinedUp) {
   for (auto program : {player::ListingProgram::kRunnable, player::ListingProgram::kNone}) {
     HeadlessPlayer t;
     t.press_later(13);
@@ -117,7 +117,7 @@ TEST(NoteBox, ListingHelpFillsTheWorkAreaWithItsColumnsLinedUp) {
   }
 }
 
-TEST(NoteBox, OnlyReturnAndEscCloseItAndTypeTwoBeepsTwice) {
+TEST(note_box, OnlyReturnAndEscCloseItAndTypeTwoBeepsTwice) {
   HeadlessPlayer t;
   const std::array<std::string_view, 2> lines{"Una nota"_cp, "de dos líneas"_cp};
   const int bells = t.host.bells();
@@ -125,7 +125,7 @@ TEST(NoteBox, OnlyReturnAndEscCloseItAndTypeTwoBeepsTwice) {
   t.press(platform::key::kF1);
   t.press(27);
   platform::KeyCode key = 0;
-  ASSERT_EQ(t.attempt([&] { key = player::NoteBox(t.player, lines, 2, {}); }).end, RunEnd::kExit);
+  ASSERT_EQ(t.attempt([&] { key = player::note_box(t.player, lines, 2, {}); }).end, RunEnd::kExit);
   EXPECT_EQ(key, 27);
   EXPECT_EQ(t.host.bells(), bells + 4);
   // Width 13, two lines: x0 = 30, y0 = 7.
@@ -133,13 +133,13 @@ TEST(NoteBox, OnlyReturnAndEscCloseItAndTypeTwoBeepsTwice) {
   EXPECT_EQ(t.waited_text(33, 12, 8), "Una nota");
 }
 
-TEST(NoteBox, ShowsAtMostSixteenLines) {
+TEST(note_box, ShowsAtMostSixteenLines) {
   HeadlessPlayer t;
   std::vector<std::string_view> lines(20, "linea"_cp);
   lines[15] = "la ultima"_cp;
   lines[16] = "de sobra"_cp;
   t.press_later(13);
-  ASSERT_EQ(t.attempt([&] { player::NoteBox(t.player, lines, 3, "Nota"_cp); }).end, RunEnd::kExit);
+  ASSERT_EQ(t.attempt([&] { player::note_box(t.player, lines, 3, "Nota"_cp); }).end, RunEnd::kExit);
   EXPECT_EQ(column_of(t, 20, "la ultima"), 35);
   EXPECT_EQ(column_of(t, 21, "╝"), 45);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(column_of(t, row, "de sobra"), 0);

@@ -41,7 +41,7 @@ struct NestedStart {
     hooks.write_err = [](std::string_view) {};
     hooks.find_lesson = [] { return std::nullopt; };
     hooks.services = &services;
-    return player::PlayerMain({"n", dir.write("PROPIA.LEC", lesson)}, hooks);
+    return player::player_main({"n", dir.write("PROPIA.LEC", lesson)}, hooks);
   }
   std::optional<std::string> depth_seen(const std::string& by) {
     const std::string file = dir / ("profundidad_" + by);

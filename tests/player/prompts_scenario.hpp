@@ -88,10 +88,10 @@ class Play : public testing_support::HeadlessPlayer {
     return Stop::kExit;
   }
 
-  // The start of the script's line n (1-based), as ScriptCursor points at it.
+  // The start of the script's line n (1-based), as script_cursor points at it.
   const char* line_at(int n) const {
     const char* p = player.lesson.text();
-    player::NextLine(p, n - 1);
+    player::next_line(p, n - 1);
     return p;
   }
 

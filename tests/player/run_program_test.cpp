@@ -1,4 +1,4 @@
-// The - command and RunProgram with real child processes: flags, arguments, screen, status, errors.
+// The - command and run_program_text with real child processes: flags, arguments, screen, status, errors.
 #include <gtest/gtest.h>
 
 #include "platform/system/environment.hpp"

@@ -48,7 +48,7 @@ struct Startup {
     hooks.find_lesson = [&] { return first_lesson; };
     hooks.services = &services;
     try {
-      return player::PlayerMain(words, hooks);
+      return player::player_main(words, hooks);
     } catch (const platform::NoMoreKeys&) {
       waited = true;
       return -1;
@@ -92,7 +92,7 @@ TEST(OptionWord, LettersAnywhereInAnyCaseAndBeforeCAndG) {
   }
 }
 
-TEST(PlayerMain, TheDisplayKindComesFromTheOptionsOrFromTheDisplay) {
+TEST(player_main, TheDisplayKindComesFromTheOptionsOrFromTheDisplay) {
   const struct {
     std::vector<std::string> words;  // "@" stands for the first lesson's path
     bool display_colour;
@@ -122,7 +122,7 @@ TEST(PlayerMain, TheDisplayKindComesFromTheOptionsOrFromTheDisplay) {
   }
 }
 
-TEST(PlayerMain, TheVersionBlockComesFirstWithoutADisplayOrALesson) {
+TEST(player_main, TheVersionBlockComesFirstWithoutADisplayOrALesson) {
   for (std::vector<std::string> words : {std::vector<std::string>{"BV", "X.LEC"}, {"--version"}, {"v"}}) {
     SCOPED_TRACE(words[0]);
     Startup s;
@@ -140,7 +140,7 @@ TEST(PlayerMain, TheVersionBlockComesFirstWithoutADisplayOrALesson) {
   }
 }
 
-TEST(PlayerMain, StartupFailuresWriteOneLineAndEndWithCode1) {
+TEST(player_main, StartupFailuresWriteOneLineAndEndWithCode1) {
   const struct {
     const char* name;
     std::vector<std::string> words;
@@ -168,7 +168,7 @@ TEST(PlayerMain, StartupFailuresWriteOneLineAndEndWithCode1) {
   }
 }
 
-TEST(PlayerMain, HelpAloneExplainsTheOptions) {
+TEST(player_main, HelpAloneExplainsTheOptions) {
   for (const char* word : {"--help", "-h"}) {
     SCOPED_TRACE(word);
     Startup s;
@@ -180,7 +180,7 @@ TEST(PlayerMain, HelpAloneExplainsTheOptions) {
   }
 }
 
-TEST(PlayerMain, PlaysTheLessonAndGivesTheConsoleBack) {
+TEST(player_main, PlaysTheLessonAndGivesTheConsoleBack) {
   Startup s;
   const std::string lesson = s.dir.write("otra.lec", "w 1 h3 v3 t1\n\"Hola\nk\n");
   s.host.push_key(13, 1000);  // typed while the lesson plays
@@ -191,14 +191,14 @@ TEST(PlayerMain, PlaysTheLessonAndGivesTheConsoleBack) {
   EXPECT_EQ(s.host.shown_mode(), platform::VideoMode::kColour80);
 }
 
-TEST(PlayerMain, KeysTypedBeforeTheLessonRunsAreDropped) {
+TEST(player_main, KeysTypedBeforeTheLessonRunsAreDropped) {
   Startup s;
   s.host.push_key(13);  // waiting before the first prompt: flushed after loading
   EXPECT_EQ(s.run({"n"}), -1);
   EXPECT_TRUE(s.waited);
 }
 
-TEST(PlayerMain, OptionDWritesEveryChangeAtOnce) {
+TEST(player_main, OptionDWritesEveryChangeAtOnce) {
   Startup batched;
   Startup unbatched;
   batched.run({"n"});
@@ -207,7 +207,7 @@ TEST(PlayerMain, OptionDWritesEveryChangeAtOnce) {
   EXPECT_EQ(unbatched.host.screen_at_last_wait(), batched.host.screen_at_last_wait());
 }
 
-TEST(PlayerMain, AnUnreadableLessonIsReportedInTheStatusLine) {
+TEST(player_main, AnUnreadableLessonIsReportedInTheStatusLine) {
   Startup s;
   s.host.push_key(13, 60'000);  // after the opening sequence, which a key would shorten
   EXPECT_EQ(s.run({"-", "LESSON2.LEC"}), 1);

@@ -14,6 +14,7 @@
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/state/fault.hpp"
 #include "player/run/startup.hpp"
@@ -85,7 +86,7 @@ struct WatchingPlayer {
   player::Player player{console, services};
 
   WatchingPlayer() {
-    player::SetUpConsole(player);
+    player::set_up_console(player);
     player::set_up_main_screen(player, 'c');
   }
   WatchingPlayer(const WatchingPlayer&) = delete;
@@ -108,7 +109,7 @@ struct WatchingPlayer {
       try {
         step();
       } catch (const player::LessonFault& fault) {
-        player::ReportFault(player, fault);
+        player::report_fault(player, fault);
       }
     } catch (const player::PlayerExit& e) {
       code = e.code;

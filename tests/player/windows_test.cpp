@@ -273,7 +273,7 @@ TEST(WindowCommand, SizesAndPlacesTheWindowFromTheLinesThatFollow) {
     HeadlessPlayer t;
     ASSERT_EQ(t.load(c.lesson).exit_code, -1);
     ASSERT_EQ(t.attempt([&] {
-                 player::SkipBlanks(t.player.script_cursor);
+                 player::skip_blanks(t.player.script_cursor);
                  player::cmd_window(t.player, t.player.script_cursor + 1);
                }).end,
               RunEnd::kExit);

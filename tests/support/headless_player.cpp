@@ -12,6 +12,7 @@
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/state/lesson.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/run/interpreter.hpp"
@@ -33,27 +34,27 @@ HeadlessPlayer::HeadlessPlayer(char mode_letter) {
   host.set_colour(mode_letter != 'b');
   player.scheme.mode_letter = mode_letter;
   player.scheme.mono = mode_letter == 'b';
-  ::player::SetUpConsole(player);
+  ::player::set_up_console(player);
   ::player::set_up_main_screen(player, mode_letter);
 }
 
 RunResult HeadlessPlayer::load(std::string_view lesson_bytes) {
   const std::string path = dir.write("LECCION.LEC", lesson_bytes);
-  RunResult r = attempt([&] { ::player::LoadLesson(player, path); });
+  RunResult r = attempt([&] { ::player::load_lesson(player, path); });
   return r.exit_code == -1 && r.end == RunEnd::kExit ? RunResult{RunEnd::kExit, -1} : r;
 }
 
 RunResult HeadlessPlayer::run() {
   return attempt([&] {
     run_lines();
-    ::player::LeavePlayer(player, 0);
+    ::player::leave_player(player, 0);
   });
 }
 
 void HeadlessPlayer::run_lines() {
   for (;;) {
     if (max_lines != 0 && player.steps + 1 >= max_lines) throw LineLimitReached{};
-    if (!::player::RunLine(player)) return;
+    if (!::player::run_line(player)) return;
   }
 }
 

@@ -20,7 +20,7 @@ namespace testing_support {
 
 // How a run ended.
 enum class RunEnd {
-  kExit,            // through LeavePlayer: see exit_code
+  kExit,            // through leave_player: see exit_code
   kWaitingForKey,   // it waited for a key and none was queued: the screen is as it stands
   kStepLimit,       // it ran `max_lines` lines without ending
 };
@@ -55,7 +55,7 @@ struct HeadlessPlayer {
   // in `dir` and loads it with the loader. Gives {kExit, -1} when the lesson
   // loaded; a fatal report while loading gives the end of the run it caused.
   RunResult load(std::string_view lesson_bytes);
-  // Runs the loaded lesson to its end (then LeavePlayer(0)).
+  // Runs the loaded lesson to its end (then leave_player(0)).
   RunResult run();
   // Runs the script from the script cursor, a line at a time, up to the line limit.
   void run_lines();
@@ -69,7 +69,7 @@ struct HeadlessPlayer {
       try {
         step();
       } catch (const ::player::LessonFault& fault) {
-        ::player::ReportFault(player, fault);
+        ::player::report_fault(player, fault);
       }
     } catch (const ::player::PlayerExit& e) {
       return RunResult{RunEnd::kExit, e.code};

@@ -1,61 +1,14 @@
-// Playing from a label and replaying a lesson headless: the long options, the keys file, the replay's display and machine.
-#include "player/run/authors.hpp"
+// Replaying a lesson headless: the keys file, the display that writes each screen, the machine that runs nothing.
+#include "player/run/replay.hpp"
 
 #include <sstream>
 
 #include "platform/system/printer.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/interaction/errors.hpp"
-#include "player/interaction/going_back.hpp"
-#include "player/commands/command_table.hpp"
 #include "player/state/fault.hpp"
-#include "player/state/player.hpp"
-
-using namespace cp437::literals;
 
 namespace player {
-
-bool take_authors_options(std::vector<std::string>& words, AuthorsOptions& options, std::string& error) {
-  while (!words.empty() && words.front().starts_with("--") && words.front().size() > 2) {
-    const std::string option = words.front();
-    if (option == "--attributes") {
-      options.attributes = true;
-      words.erase(words.begin());
-      continue;
-    }
-    if (option != "--from" && option != "--replay") {
-      error = "opción desconocida " + option + " (tizamar --help las explica)";
-      return false;
-    }
-    if (words.size() < 2) {
-      error = option == "--from" ? "--from necesita una etiqueta" : "--replay necesita un fichero de teclas";
-      return false;
-    }
-    (option == "--from" ? options.from_label : options.replay_keys) = words[1];
-    words.erase(words.begin(), words.begin() + 2);
-  }
-  return true;
-}
-
-void StartFromLabel(Player& p, std::string_view label) {
-  const std::string wanted = cp437::from_utf8(label);
-  const char* found = p.lesson.find_label(wanted);
-  if (found == nullptr) StatusError(p, "Etiqueta no encontrada: "_cp, wanted);
-  const char* label_line = found;
-  while (label_line > p.lesson.text() && label_line[-1] != '\0') --label_line;
-
-  // The window types and the title that the lines above the label set.
-  for (const char* line = p.lesson.text(); line < label_line; NextLine(line, 1)) {
-    const char* at = line;
-    const char letter = SkipBlanks(at);
-    if (letter != '#' && letter != 't') continue;
-    p.script_cursor = at;
-    find_command(letter)->play(p, at + 1);
-  }
-  p.script_cursor = label_line;
-  p.restart_line = label_line;
-}
 
 namespace {
 

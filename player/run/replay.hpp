@@ -1,9 +1,8 @@
-// The authors' ways of playing a lesson: from a label (--from) and headless with given keys (--replay).
+// Replaying a lesson headless with given keys (--replay): the keys file, the replay's display and machine.
 #pragma once
 
 #include <deque>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,24 +11,6 @@
 #include "player/state/services.hpp"
 
 namespace player {
-
-struct Player;
-
-// The long options in front of the usual words: --from ETIQUETA, --replay TECLAS
-// and --attributes, in any order.
-struct AuthorsOptions {
-  std::optional<std::string> from_label;
-  std::optional<std::string> replay_keys;  // the keys file
-  bool attributes = false;
-};
-// Takes the options off the front of `words`; false, with a Spanish `error`, for
-// an option without its value or an unknown long option.
-bool take_authors_options(std::vector<std::string>& words, AuthorsOptions& options, std::string& error);
-
-// Runs the # and t lines above the label (so that windows have their colours and
-// the header its title) and places the script cursor on the label's line, which
-// going back now starts again from. A missing label is the status-line report.
-void StartFromLabel(Player& p, std::string_view label);
 
 // One key of a replay, and the keys file's line that gave it.
 struct ReplayKey {
