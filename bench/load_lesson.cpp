@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench/bench_support.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
 #include "player/screen/main_screen.hpp"
@@ -71,7 +71,7 @@ long resident_kb() {
 // In a child process, so that its peak memory is the run's alone.
 int load_and_run(const std::string& path) {
   const long baseline_kb = resident_kb();
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   platform::Console console(host);
   player::Player p(console);
   player::set_up_console(p);

@@ -24,7 +24,7 @@
 #include "player/state/fault.hpp"
 #include "player/state/player.hpp"
 #include "player/state/services.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 
 namespace {
 
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(lesson.data(), static_cast<std::streamsize>(lesson.size()));
 
   FuzzServices services;
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   host.set_colour(mode != 'b');
   platform::Console console{host};
   player::Player p{console, services};

@@ -11,20 +11,12 @@ namespace platform {
 // program takes, from the one it was made before.
 class FailingAllocations final : public BlockRefusal {
  public:
-  FailingAllocations(int after, int count) : after_(after), count_(count), before_(set_block_refusal(this)) {}
-  ~FailingAllocations() override { set_block_refusal(before_); }
+  FailingAllocations(int after, int count);
+  ~FailingAllocations() override;
   FailingAllocations(const FailingAllocations&) = delete;
   FailingAllocations& operator=(const FailingAllocations&) = delete;
 
-  bool refuses() override {
-    if (count_ <= 0) return false;
-    if (after_ > 0) {
-      --after_;
-      return false;
-    }
-    --count_;
-    return true;
-  }
+  bool refuses() override;
 
  private:
   int after_;

@@ -151,6 +151,7 @@ void set_up_console(Player& p) {
 int player_main(const std::vector<std::string>& command_words, const StartupHooks& hooks) {
   Services& system = hooks.services != nullptr ? *hooks.services : system_services();
   std::vector<std::string> words = command_words;
+  bool replaying = false;
   try {
     if (system.memory_kb() < 512) startup_fail(hooks, "No hay suficiente memoria instalada"_cp);
     if (!words.empty() && words[0] == "--check") {
@@ -182,7 +183,8 @@ int player_main(const std::vector<std::string>& command_words, const StartupHook
       return 0;
     }
     // A replay plays on a display of its own, with a machine that runs nothing.
-    std::optional<ReplayHost> replay_host;
+    std::optional<platform::MemoryHost> replay_host;
+    std::optional<ReplayRecord> replay_record;
     std::optional<ReplayServices> replay_services;
     if (authors.replay_keys) {
       const platform::FileRead read = platform::read_file(*authors.replay_keys);
@@ -196,8 +198,12 @@ int player_main(const std::vector<std::string>& command_words, const StartupHook
         hooks.write_err("tizamar: " + *authors.replay_keys + ": " + error + "\n");
         return 2;
       }
-      replay_host.emplace(std::move(keys), authors.attributes, hooks.write_out);
-      replay_services.emplace(*replay_host);
+      // Sounds take no time and make no noise, as pauses do.
+      replay_host.emplace(platform::SoundMode::kSilent);
+      replay_record.emplace(authors.attributes, hooks.write_out);
+      set_up_replay(*replay_host, std::move(keys), *replay_record);
+      replay_services.emplace(*replay_record);
+      replaying = true;
     }
     std::string lesson_name;
     if (words.size() == 2) {
@@ -248,7 +254,9 @@ int player_main(const std::vector<std::string>& command_words, const StartupHook
     }
   } catch (const PlayerExit& e) {
     return e.code;
-  } catch (const ReplayKeysRanOut&) {
+  } catch (const platform::NoMoreKeys&) {
+    if (!replaying) throw;  // a test's memory host, whose keys are the test's own
+    return 3;               // a replay's keys ran out while the lesson waits
     return 3;
   }
 }

@@ -14,7 +14,7 @@
 #include "e2e/bin_dir.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "e2e/tmux_session.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "platform/screen/colours.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
@@ -39,7 +39,7 @@ const std::string kPlayerProgram = e2e::bin_dir() + "/tizamar";
 
 // The screen the lesson shows at its first key wait, played on the headless console as `tizamar n` plays it.
 platform::Screen headless_screen(const std::string& lesson_path, int keys_before) {
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   platform::Console console(host);
   player::Player p(console);
   for (int i = 0; i < keys_before; ++i) host.push_key(13, 1000);

@@ -129,7 +129,7 @@ TEST(ExamplesDir, TheRunningProgramsOwnDirectoryThenTheInstalledOne) {
   EXPECT_EQ(std::filesystem::canonical(player::examples_dir()), std::filesystem::canonical(TIZAMAR_BIN_DIR));
 }
 
-TEST(run_program_text, TheExampleProgramsAreFoundWithoutAnyPath) {
+TEST(RunProgram, TheExampleProgramsAreFoundWithoutAnyPath) {
   ScratchDir tmp;
   SearchPlaces places;
   places.current_dir = tmp.path();

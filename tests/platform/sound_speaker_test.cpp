@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "platform/system/speaker.hpp"
 
 namespace {
@@ -44,7 +44,7 @@ class FakeOutput final : public platform::SoundOutput {
 class SoundSpeakerTest : public ::testing::Test {
  protected:
   Speaker make(SoundMode mode) {
-    return Speaker(mode, host.fake_clock(), [this] { host.bell(); }, [this]() -> std::unique_ptr<platform::SoundOutput> {
+    return Speaker(mode, host.instant_clock(), [this] { host.bell(); }, [this]() -> std::unique_ptr<platform::SoundOutput> {
       ++log.opens;
       if (log.refuse_open) return nullptr;
       return std::make_unique<FakeOutput>(log);
@@ -52,14 +52,14 @@ class SoundSpeakerTest : public ::testing::Test {
   }
   // Sounds one tone and gives the time it took by the host's clock.
   std::int64_t sound(Speaker& speaker, int hz, int ms) {
-    const std::int64_t start = host.fake_clock().now_ms();
+    const std::int64_t start = host.instant_clock().now_ms();
     const Tone tone{hz, ms};
     speaker.sound(std::span<const Tone>(&tone, 1));
-    return host.fake_clock().now_ms() - start;
+    return host.instant_clock().now_ms() - start;
   }
 
   OutputLog log;
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
 };
 
 std::size_t samples(std::int64_t ms) { return static_cast<std::size_t>(platform::samples_until_ms(ms)); }
@@ -110,9 +110,9 @@ TEST_F(SoundSpeakerTest, SilenceKeepsTheTimeAndSoundsNothing) {
   Speaker speaker = make(SoundMode::kSilent);
   EXPECT_EQ(sound(speaker, 440, 300), 300);
   const Tone chirp[] = {{500, 30}, {1000, 30}, {2000, 30}, {4000, 30}};
-  const std::int64_t start = host.fake_clock().now_ms();
+  const std::int64_t start = host.instant_clock().now_ms();
   speaker.sound(chirp);
-  EXPECT_EQ(host.fake_clock().now_ms() - start, 120);
+  EXPECT_EQ(host.instant_clock().now_ms() - start, 120);
   EXPECT_EQ(host.bells(), 0);
   EXPECT_EQ(log.opens, 0);
 }
@@ -140,7 +140,7 @@ TEST_F(SoundSpeakerTest, ATonePlayedWhileTheOneBeforeIsHeardFollowsItWithTheSame
     log = OutputLog{};
     Speaker speaker = make(SoundMode::kServer);
     sound(speaker, 440, 100);
-    host.fake_clock().advance_ms(c.gap_ms);
+    host.instant_clock().advance_ms(c.gap_ms);
     sound(speaker, 880, 100);
     ASSERT_EQ(log.queued.size(), 2u);
     EXPECT_EQ(log.queued[0].size(), samples(platform::kLeadMs) + samples(100)) << c.gap_ms;

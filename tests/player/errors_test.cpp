@@ -17,7 +17,7 @@ using testing_support::HeadlessPlayer;
 using testing_support::RunEnd;
 using testing_support::utf8;
 
-TEST(status_error, WritesMessageAndDetailInTheStatusLineRingsAndWaitsForOneKey) {
+TEST(StatusError, WritesMessageAndDetailInTheStatusLineRingsAndWaitsForOneKey) {
   for (char mode : {'c', 'b'}) {
     SCOPED_TRACE(mode);
     HeadlessPlayer t(mode);
@@ -39,7 +39,7 @@ TEST(status_error, WritesMessageAndDetailInTheStatusLineRingsAndWaitsForOneKey) 
   }
 }
 
-TEST(status_error, ALongReportIsCutAtTheEndOfTheStatusLine) {
+TEST(StatusError, ALongReportIsCutAtTheEndOfTheStatusLine) {
   HeadlessPlayer t;
   t.press_later(13);
   const std::string name(100, 'n');
@@ -48,7 +48,7 @@ TEST(status_error, ALongReportIsCutAtTheEndOfTheStatusLine) {
   EXPECT_EQ(t.waited_text(1, 24, 5), "║ - N");
 }
 
-TEST(script_error, ShowsTheMessageAndTheLineFromItsCommandLetterInAWindow) {
+TEST(ScriptError, ShowsTheMessageAndTheLineFromItsCommandLetterInAWindow) {
   HeadlessPlayer t;
   const int bells = t.host.bells();
   t.press_later(13);
@@ -64,7 +64,7 @@ TEST(script_error, ShowsTheMessageAndTheLineFromItsCommandLetterInAWindow) {
   EXPECT_TRUE(t.host.cursor_at_last_wait().visible);
 }
 
-TEST(script_error, ALongLineIsCutAtTheWindowsEdge) {
+TEST(ScriptError, ALongLineIsCutAtTheWindowsEdge) {
   HeadlessPlayer t;
   t.press_later(13);
   EXPECT_EQ(t.play("X" + std::string(200, 'y')).exit_code, 1);
@@ -72,7 +72,7 @@ TEST(script_error, ALongLineIsCutAtTheWindowsEdge) {
   EXPECT_EQ(t.waited_text(1, 14, 7), "║    Xy");
 }
 
-TEST(script_error, FallsBackToTheStatusLineWhenItsWindowCannotOpen) {
+TEST(ScriptError, FallsBackToTheStatusLineWhenItsWindowCannotOpen) {
   {
     HeadlessPlayer t;
     ASSERT_EQ(t.load("Q\n").exit_code, -1);

@@ -315,7 +315,7 @@ TEST(LessonText, LabelNamesPointIntoTheirLines) {
   EXPECT_EQ(lesson.labels[0], lesson.text() + 3 + 3);
 }
 
-TEST(load_lesson, AThousandLabelsLoadAndOneMoreIsFatal) {
+TEST(LoadLesson, AThousandLabelsLoadAndOneMoreIsFatal) {
   const std::string thousand = repeat("@etiqueta\n", 1000);
   {
     HeadlessPlayer t;
@@ -332,7 +332,7 @@ TEST(load_lesson, AThousandLabelsLoadAndOneMoreIsFatal) {
 
 // A file is stored from its mapping; a reader that is not mapped reads it into the
 // block behind the lines' room. Both store the same lines.
-TEST(load_lesson, AMappedFileAndAReadOneAreStoredAlike) {
+TEST(LoadLesson, AMappedFileAndAReadOneAreStoredAlike) {
   std::string bytes = "\xEF\xBB\xBF";
   for (int i = 0; i < 3000; ++i) {
     if (i % 3 == 0) bytes += "@uno " + std::to_string(i % 900) + "\n";
@@ -354,7 +354,7 @@ TEST(load_lesson, AMappedFileAndAReadOneAreStoredAlike) {
   EXPECT_EQ(stored[0], stored[1]);
 }
 
-TEST(load_lesson, ALessonLargerThan64KBIsWalkedToItsEnd) {
+TEST(LoadLesson, ALessonLargerThan64KBIsWalkedToItsEnd) {
   // A call from the top to a label 200 KB on, an answer test, a return.
   std::string lesson = "w 1 a h1 v4 t1\n\"                    \n/3\nx lejos\n\"vuelta\nk\n";
   lesson += repeat("' un comentario que llena la lección\n", 6000);
@@ -368,7 +368,7 @@ TEST(load_lesson, ALessonLargerThan64KBIsWalkedToItsEnd) {
   EXPECT_EQ(t.text(4, 12, 6), "vuelta");
 }
 
-TEST(load_lesson, LeavesTheStartStateAndAClearWorkArea) {
+TEST(LoadLesson, LeavesTheStartStateAndAClearWorkArea) {
   HeadlessPlayer t;
   for (int row = 4; row <= 22; ++row) t.screen().at(40, row) = platform::Cell{'#', 0x4F};
   t.screen().at(10, 24) = platform::Cell{'#', 0x4F};
@@ -386,13 +386,13 @@ TEST(load_lesson, LeavesTheStartStateAndAClearWorkArea) {
   EXPECT_EQ(t.console.row(), 24);
 }
 
-TEST(load_lesson, AnEmptyFileEndsThePlayerNormally) {
+TEST(LoadLesson, AnEmptyFileEndsThePlayerNormally) {
   HeadlessPlayer t;
   EXPECT_EQ(t.play("").exit_code, 0);
   EXPECT_EQ(t.player.steps, 0u);
 }
 
-TEST(load_lesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
+TEST(LoadLesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
   for (int after : {0, 1}) {
     SCOPED_TRACE(after == 0 ? "read buffer" : "text block");
     HeadlessPlayer t;
@@ -403,7 +403,7 @@ TEST(load_lesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
   }
 }
 
-TEST(load_lesson, AFileThatCannotBeReadNamesTheFileAsGiven) {
+TEST(LoadLesson, AFileThatCannotBeReadNamesTheFileAsGiven) {
   for (const char* name : {"LESSON2.LEC", "carpeta/lección.lec"}) {
     SCOPED_TRACE(name);
     HeadlessPlayer t;
@@ -419,7 +419,7 @@ TEST(load_lesson, AFileThatCannotBeReadNamesTheFileAsGiven) {
   }
 }
 
-TEST(load_lesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
+TEST(LoadLesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
   HeadlessPlayer t;
   t.dir.write("curso/leccion.lec", "\"hola\n");
   t.services.read_fails = [first = true](const std::string&) mutable { return std::exchange(first, false); };
@@ -432,14 +432,14 @@ TEST(load_lesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
   EXPECT_EQ(t.player.lesson_name, dos_name);
 }
 
-TEST(load_lesson, AReadErrorEndedInTheDiskBoxEndsThePlayer) {
+TEST(LoadLesson, AReadErrorEndedInTheDiskBoxEndsThePlayer) {
   HeadlessPlayer t;
   t.services.read_fails = [](const std::string&) { return true; };
   t.press_later(27);
   EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
 }
 
-TEST(load_lesson, ALessonFromAPipeIsReadToItsEnd) {
+TEST(LoadLesson, ALessonFromAPipeIsReadToItsEnd) {
   HeadlessPlayer t;
   const std::string fifo = t.dir.path() + "/tuberia.lec";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -32,7 +32,7 @@ int column_of(HeadlessPlayer& t, int row, const std::string& utf8_text) {
 
 }  // namespace
 
-TEST(note_box, KeyPromptHelpIsEightLinesCentredAndSilent) {
+TEST(NoteBox, KeyPromptHelpIsEightLinesCentredAndSilent) {
   HeadlessPlayer t;
   t.console.move_to(40, 20);
   t.console.set_attr(0x1C);
@@ -64,7 +64,7 @@ TEST(note_box, KeyPromptHelpIsEightLinesCentredAndSilent) {
   EXPECT_FALSE(t.console.cursor_visible());
 }
 
-TEST(note_box, EveryVariantShowsItsLines) {
+TEST(NoteBox, EveryVariantShowsItsLines) {
   const struct {
     player::HelpVariant variant;
     int lines;
@@ -92,7 +92,7 @@ TEST(note_box, EveryVariantShowsItsLines) {
   }
 }
 
-TEST(note_box, ListingHelpFillsTheWorkAreaWithItsColumnsLinedUp) {
+TEST(NoteBox, ListingHelpFillsTheWorkAreaWithItsColumnsLinedUp) {
   for (auto program : {player::ListingProgram::kRunnable, player::ListingProgram::kNone}) {
     HeadlessPlayer t;
     t.press_later(13);
@@ -117,7 +117,7 @@ TEST(note_box, ListingHelpFillsTheWorkAreaWithItsColumnsLinedUp) {
   }
 }
 
-TEST(note_box, OnlyReturnAndEscCloseItAndTypeTwoBeepsTwice) {
+TEST(NoteBox, OnlyReturnAndEscCloseItAndTypeTwoBeepsTwice) {
   HeadlessPlayer t;
   const std::array<std::string_view, 2> lines{"Una nota"_cp, "de dos líneas"_cp};
   const int bells = t.host.bells();
@@ -133,7 +133,7 @@ TEST(note_box, OnlyReturnAndEscCloseItAndTypeTwoBeepsTwice) {
   EXPECT_EQ(t.waited_text(33, 12, 8), "Una nota");
 }
 
-TEST(note_box, ShowsAtMostSixteenLines) {
+TEST(NoteBox, ShowsAtMostSixteenLines) {
   HeadlessPlayer t;
   std::vector<std::string_view> lines(20, "linea"_cp);
   lines[15] = "la ultima"_cp;

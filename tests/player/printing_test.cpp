@@ -273,18 +273,18 @@ TEST_F(StalledPrintTest, EscStopsAtOnceWhenThePrinterTakesNothingAndIsNotSeenAga
   type_keys({platform::key::kEsc});
   player::print_listing(player, listing(30), "ORDENA.C");
   EXPECT_FALSE(player.print_active);
-  EXPECT_LT(host.inner.fake_clock().now_ms(), 2000);
+  EXPECT_LT(host.inner.instant_clock().now_ms(), 2000);
   EXPECT_FALSE(console.key_waiting());  // the listing does not get it too
   EXPECT_EQ(sent_by_printer(), "");
 }
 
 TEST_F(StalledPrintTest, APrinterThatTakesNothingForTenSecondsIsNotReady) {
-  const std::int64_t start = host.inner.fake_clock().now_ms();
+  const std::int64_t start = host.inner.instant_clock().now_ms();
   host.inner.push_key(platform::key::kEsc, start + 10'500);  // at the box: cancel
   EXPECT_EQ(attempt([&] { player::print_listing(player, listing(3), "ORDENA.C"); }), -1);
   ASSERT_EQ(host.waits.size(), 1u);
   EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista"));
-  EXPECT_GE(host.inner.fake_clock().now_ms(), start + 10'000);
+  EXPECT_GE(host.inner.instant_clock().now_ms(), start + 10'000);
   EXPECT_FALSE(player.print_active);
 }
 

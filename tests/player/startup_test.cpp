@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/run/startup.hpp"
@@ -24,7 +24,7 @@ const char* const kShowMode =
 struct Startup {
   ScratchDir dir;
   testing_support::TestServices services;
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   std::string console;  // what went to the console before the display
   std::string out;      // what went to standard output as UTF-8
   bool display_opened = false;
@@ -92,7 +92,7 @@ TEST(OptionWord, LettersAnywhereInAnyCaseAndBeforeCAndG) {
   }
 }
 
-TEST(player_main, TheDisplayKindComesFromTheOptionsOrFromTheDisplay) {
+TEST(PlayerMain, TheDisplayKindComesFromTheOptionsOrFromTheDisplay) {
   const struct {
     std::vector<std::string> words;  // "@" stands for the first lesson's path
     bool display_colour;
@@ -122,7 +122,7 @@ TEST(player_main, TheDisplayKindComesFromTheOptionsOrFromTheDisplay) {
   }
 }
 
-TEST(player_main, TheVersionBlockComesFirstWithoutADisplayOrALesson) {
+TEST(PlayerMain, TheVersionBlockComesFirstWithoutADisplayOrALesson) {
   for (std::vector<std::string> words : {std::vector<std::string>{"BV", "X.LEC"}, {"--version"}, {"v"}}) {
     SCOPED_TRACE(words[0]);
     Startup s;
@@ -140,7 +140,7 @@ TEST(player_main, TheVersionBlockComesFirstWithoutADisplayOrALesson) {
   }
 }
 
-TEST(player_main, StartupFailuresWriteOneLineAndEndWithCode1) {
+TEST(PlayerMain, StartupFailuresWriteOneLineAndEndWithCode1) {
   const struct {
     const char* name;
     std::vector<std::string> words;
@@ -168,7 +168,7 @@ TEST(player_main, StartupFailuresWriteOneLineAndEndWithCode1) {
   }
 }
 
-TEST(player_main, HelpAloneExplainsTheOptions) {
+TEST(PlayerMain, HelpAloneExplainsTheOptions) {
   for (const char* word : {"--help", "-h"}) {
     SCOPED_TRACE(word);
     Startup s;
@@ -180,7 +180,7 @@ TEST(player_main, HelpAloneExplainsTheOptions) {
   }
 }
 
-TEST(player_main, PlaysTheLessonAndGivesTheConsoleBack) {
+TEST(PlayerMain, PlaysTheLessonAndGivesTheConsoleBack) {
   Startup s;
   const std::string lesson = s.dir.write("otra.lec", "w 1 h3 v3 t1\n\"Hola\nk\n");
   s.host.push_key(13, 1000);  // typed while the lesson plays
@@ -191,14 +191,14 @@ TEST(player_main, PlaysTheLessonAndGivesTheConsoleBack) {
   EXPECT_EQ(s.host.shown_mode(), platform::VideoMode::kColour80);
 }
 
-TEST(player_main, KeysTypedBeforeTheLessonRunsAreDropped) {
+TEST(PlayerMain, KeysTypedBeforeTheLessonRunsAreDropped) {
   Startup s;
   s.host.push_key(13);  // waiting before the first prompt: flushed after loading
   EXPECT_EQ(s.run({"n"}), -1);
   EXPECT_TRUE(s.waited);
 }
 
-TEST(player_main, OptionDWritesEveryChangeAtOnce) {
+TEST(PlayerMain, OptionDWritesEveryChangeAtOnce) {
   Startup batched;
   Startup unbatched;
   batched.run({"n"});
@@ -207,7 +207,7 @@ TEST(player_main, OptionDWritesEveryChangeAtOnce) {
   EXPECT_EQ(unbatched.host.screen_at_last_wait(), batched.host.screen_at_last_wait());
 }
 
-TEST(player_main, AnUnreadableLessonIsReportedInTheStatusLine) {
+TEST(PlayerMain, AnUnreadableLessonIsReportedInTheStatusLine) {
   Startup s;
   s.host.push_key(13, 60'000);  // after the opening sequence, which a key would shorten
   EXPECT_EQ(s.run({"-", "LESSON2.LEC"}), 1);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/screen/console.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "support/test_services.hpp"
 #include "platform/system/files.hpp"
 #include "platform/system/environment.hpp"
@@ -28,7 +28,7 @@ class WatchingHost final : public platform::Host {
     platform::CursorView cursor;    // where its output begins
   };
 
-  platform::HeadlessHost inner;
+  platform::MemoryHost inner;
   std::vector<Handover> handovers;
   std::vector<std::string> return_prompts;  // CP437 prompts of the waits after a child
   int reclaims = 0;
@@ -95,7 +95,7 @@ struct WatchingPlayer {
   // Queues keys a second apart, so that each is read by a wait of its own (a beep
   // or a pause in between takes far less).
   void type_keys(const std::vector<platform::KeyCode>& keys) {
-    std::int64_t at = host.inner.fake_clock().now_ms();
+    std::int64_t at = host.inner.instant_clock().now_ms();
     for (platform::KeyCode k : keys) host.inner.push_key(k, at += 1000);
   }
 

@@ -47,7 +47,7 @@ struct SmallCommandsTest : ::testing::Test {
     hp.console.fill_rect(platform::Rect{kLeft, kTop, kRight, kBottom}, platform::Cell{'x', attr});
   }
 
-  std::int64_t now_ms() { return hp.host.fake_clock().now_ms(); }
+  std::int64_t now_ms() { return hp.host.instant_clock().now_ms(); }
 };
 
 // --- g ---------------------------------------------------------------------

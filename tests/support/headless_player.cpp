@@ -75,7 +75,7 @@ void HeadlessPlayer::type(std::string_view utf8_text) {
 }
 
 void HeadlessPlayer::press_later(platform::KeyCode key) {
-  last_key_ms_ = std::max(last_key_ms_, host.fake_clock().now_ms()) + 3'600'000;
+  last_key_ms_ = std::max(last_key_ms_, host.instant_clock().now_ms()) + 3'600'000;
   press(key);
 }
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen/console.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
 #include "player/state/fault.hpp"
@@ -43,7 +43,7 @@ struct HeadlessPlayer {
   explicit HeadlessPlayer(char mode_letter = 'c');
 
   TestServices services;
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   platform::Console console{host};
   ::player::Player player{console, services};
   ScratchDir dir;
