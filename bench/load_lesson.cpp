@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "bench/bench_support.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "player/run/interpreter.hpp"
 #include "player/run/load_lesson.hpp"
 #include "player/run/startup.hpp"
 #include "player/screen/primitives.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/state/fault.hpp"
 #include "player/state/player.hpp"
-#include "testing/headless_host.hpp"
 
 namespace {
 
@@ -41,11 +42,11 @@ std::vector<fs::path> course_lessons() {
 
 // A player on the headless console, ready to load a lesson.
 struct HeadlessPlay {
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   platform::Console console{host};
   player::Player p{console};
   HeadlessPlay() {
-    player::SetUpConsole(p);
+    player::set_up_console(p);
     player::set_up_main_screen(p, 'c');
   }
 };
@@ -60,7 +61,7 @@ double slowest_course_load_ms(std::string& which) {
     for (int i = 0; i < 51; ++i) {
       HeadlessPlay play;
       const auto start = bench::Clock::now();
-      player::LoadLesson(play.p, lesson.string());
+      player::load_lesson(play.p, lesson.string());
       loads.push_back(ms_since(start));
     }
     const double ms = bench::median(loads);
@@ -139,9 +140,9 @@ double guard_ms(const std::string& path) {
     HeadlessPlay play;
     const auto start = bench::Clock::now();
     try {
-      player::LoadLesson(play.p, path);
-      player::RunScript(play.p);
-      player::LeavePlayer(play.p, 0);
+      player::load_lesson(play.p, path);
+      player::run_script(play.p);
+      player::leave_player(play.p, 0);
     } catch (const player::PlayerExit& e) {
       if (e.code != 0) return -1;
     }

@@ -3,7 +3,7 @@
 
 #include <deque>
 
-#include "platform/render/terminal_host.hpp"
+#include "platform/terminal/host/terminal_host.hpp"
 #include "platform/text/cp437.hpp"
 #include "practica/step_view.hpp"
 

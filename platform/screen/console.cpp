@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/system/sound.hpp"
 
 namespace platform {
 
@@ -168,10 +167,7 @@ void Console::set_cursor_visible(bool visible) {
 
 void Console::pump(int timeout_ms) {
   // Only a wait shows the picture: a look at the keys (key_waiting, flush_keys) sends nothing.
-  if (timeout_ms != 0) {
-    flush();
-    drain_sound();  // a tone still playing ends before the wait
-  }
+  if (timeout_ms != 0) flush();
   std::deque<KeyCode> fresh;
   host_.wait_input(fresh, timeout_ms);
   for (KeyCode k : fresh) {
@@ -241,7 +237,6 @@ void Console::enter_text_mode(bool mono) {
 
 void Console::release_for_child() {
   flush();
-  drain_sound();
   host_.set_child_colours(attr_);
   host_.release_for_child(CursorView{col_, row_, true});
 }

@@ -1,4 +1,4 @@
-// The text writer with its inline markup codes, window scrolling, titles and the " > / commands.
+// The text writer with its inline markup codes, window scrolling and titles.
 #include "player/screen/text.hpp"
 
 #include <algorithm>
@@ -185,16 +185,6 @@ void draw_window_title(Player& p, std::string_view text) {
   con.put_char(' ');
   con.set_attr(attr);
   con.move_to(col, row);
-}
-
-void cmd_text(Player& p, const char* operand) { write_text_line(p, operand, LineMode::kNewLine); }
-void cmd_continue(Player& p, const char* operand) { write_text_line(p, operand, LineMode::kContinue); }
-
-void cmd_slash(Player& p, const char* operand) {
-  const SlashOperand slash = read_slash_operand(operand);
-  if (!slash.ok) fail_script("Subcomando no válido"_cp);
-  // Rows reserved for the w line above do nothing now.
-  if (slash.kind == SlashOperand::Kind::kTitle) draw_window_title(p, slash.title);
 }
 
 }  // namespace player

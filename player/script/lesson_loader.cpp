@@ -3,7 +3,10 @@
 
 #include <array>
 #include <new>
+#include <string_view>
+#include <vector>
 
+#include "platform/system/memory.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/file_text.hpp"
 
@@ -73,7 +76,7 @@ class LineStore {
     lesson_.labels.reserve(label_lines_.size());
     for (std::size_t line_at : label_lines_) {
       const char* name = lesson_.block.data() + line_at + 1;
-      SkipBlanks(name);
+      skip_blanks(name);
       lesson_.labels.push_back(name);
     }
     lesson_.index_labels();
@@ -151,9 +154,12 @@ bool store_lines(Lesson& lesson, std::string_view bytes, std::vector<int>* file_
   return true;
 }
 
+// A file's bytes, in a block that the tests can make fail.
+using Bytes = std::vector<char, platform::BlockAllocator<char>>;
+
 // The file's bytes: a regular file up to the length it had when it was opened, a pipe
 // or a device to its end. A failed read asks `on_read_error` whether to read again.
-bool read_bytes(platform::FileReader& file, const platform::ReadErrorAnswer& on_read_error, std::string& bytes) {
+bool read_bytes(platform::FileReader& file, const platform::ReadErrorAnswer& on_read_error, Bytes& bytes) {
   const bool sized = file.regular();
   bytes.assign(sized ? static_cast<std::size_t>(file.length()) : 0, '\0');
   std::array<char, 8192> piece;
@@ -165,7 +171,7 @@ bool read_bytes(platform::FileReader& file, const platform::ReadErrorAnswer& on_
       if (on_read_error()) continue;
       return false;
     }
-    if (!sized) bytes.append(piece.data(), static_cast<std::size_t>(n));
+    if (!sized) bytes.insert(bytes.end(), piece.data(), piece.data() + n);
     got += static_cast<std::size_t>(n);
   }
   bytes.resize(got);
@@ -186,8 +192,7 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
   if (!opened) return LoadFault::kCannotRead;
 
   // Two allocations, each of which may fail: the file's bytes, then the block of lines.
-  if (services.allocation_fails()) return LoadFault::kNoMemory;
-  std::string bytes;
+  Bytes bytes;
   try {
     if (!read_bytes(*opened, on_read_error, bytes)) return LoadFault::kCannotRead;
   } catch (const std::bad_alloc&) {
@@ -195,9 +200,8 @@ LoadFault load_lesson_text(Services& services, const std::string& name, Lesson& 
   }
 
   Lesson lesson;
-  if (services.allocation_fails()) return LoadFault::kNoMemory;
   try {
-    if (!store_lines(lesson, bytes, nullptr)) return LoadFault::kTooManyLabels;
+    if (!store_lines(lesson, std::string_view(bytes.data(), bytes.size()), nullptr)) return LoadFault::kTooManyLabels;
   } catch (const std::bad_alloc&) {
     return LoadFault::kNoMemory;
   }

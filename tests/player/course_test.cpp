@@ -86,16 +86,16 @@ TEST(CourseLessons1To8, EveryWindowHoldsItsText) {
     testing_support::HeadlessPlayer t;
     ASSERT_EQ(t.load(read_whole_file(kCourse / name)).exit_code, -1) << name;
     std::vector<const char*> lines;
-    for (const char* line = t.player.lesson.text(); line < t.player.lesson.end(); player::NextLine(line))
+    for (const char* line = t.player.lesson.text(); line < t.player.lesson.end(); player::next_line(line))
       lines.push_back(line);
     for (std::size_t at = 0; at < lines.size(); ++at) {
       const char* command = lines[at];
-      if (player::SkipBlanks(command) != 'w') continue;
+      if (player::skip_blanks(command) != 'w') continue;
       int rows = 0;
       int width = 0;
       for (std::size_t i = at + 1; i < lines.size(); ++i) {
         const char* text = lines[i];
-        const char letter = player::SkipBlanks(text);
+        const char letter = player::skip_blanks(text);
         if (letter == '"') {
           ++rows;
           width = std::max(width, player::write_text_line(t.player, text + 1, player::LineMode::kMeasure));

@@ -16,6 +16,7 @@
 #include "player/screen/windows.hpp"
 #include "player/script/lesson_loader.hpp"
 #include "player/run/load_lesson.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -26,7 +27,7 @@ namespace {
 
 std::vector<std::string> stored_lines(const player::Lesson& lesson) {
   std::vector<std::string> lines;
-  for (const char* p = lesson.text(); p < lesson.end(); player::NextLine(p, 1)) lines.emplace_back(p);
+  for (const char* p = lesson.text(); p < lesson.end(); player::next_line(p, 1)) lines.emplace_back(p);
   return lines;
 }
 
@@ -285,7 +286,7 @@ TEST(LoadLesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
   for (int after : {0, 1}) {
     SCOPED_TRACE(after == 0 ? "read buffer" : "text block");
     HeadlessPlayer t;
-    t.services.fail_allocations(after, 1);
+    const platform::FailingAllocations failing(after, 1);
     t.press_later(13);
     EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No hay suficiente memoria");
@@ -297,13 +298,13 @@ TEST(LoadLesson, AFileThatCannotBeReadNamesTheFileAsGiven) {
     SCOPED_TRACE(name);
     HeadlessPlayer t;
     t.press_later(13);
-    EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, name); }).exit_code, 1);
+    EXPECT_EQ(t.attempt([&] { player::load_lesson(t.player, name); }).exit_code, 1);
     EXPECT_EQ(t.status_line(), std::string("- No puedo leer el fichero ") + name);
   }
   {
     HeadlessPlayer t;  // a folder is no lesson
     t.press_later(13);
-    EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, t.dir.path()); }).exit_code, 1);
+    EXPECT_EQ(t.attempt([&] { player::load_lesson(t.player, t.dir.path()); }).exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No puedo leer el fichero " + t.dir.path());
   }
 }
@@ -314,7 +315,7 @@ TEST(LoadLesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
   t.services.read_fails = [first = true](const std::string&) mutable { return std::exchange(first, false); };
   t.press_later(13);
   const std::string dos_name = t.dir.path() + "\\CURSO\\LECCION.LEC";
-  EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, dos_name); }).exit_code, -1);
+  EXPECT_EQ(t.attempt([&] { player::load_lesson(t.player, dos_name); }).exit_code, -1);
   // The disk box came over the status line that says the lesson is loading.
   EXPECT_EQ(t.status_line(), "Un momento, por favor...");
   EXPECT_EQ(t.player.lesson.stored_size, 6u);
@@ -336,7 +337,7 @@ TEST(LoadLesson, ALessonFromAPipeIsReadToItsEnd) {
     std::ofstream out(fifo, std::ios::binary);
     out << "w 1 h3 v3 t1\n\"desde una tubería\nk\n";
   });
-  const auto loaded = t.attempt([&] { player::LoadLesson(t.player, fifo); });
+  const auto loaded = t.attempt([&] { player::load_lesson(t.player, fifo); });
   writer.join();
   ASSERT_EQ(loaded.exit_code, -1);
   EXPECT_EQ(t.run().end, RunEnd::kWaitingForKey);

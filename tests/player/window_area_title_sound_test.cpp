@@ -1,5 +1,7 @@
 // The commands g, h, z, t, s and d on a window of the headless player: cursor, cells, sounds and time.
-#include "player/interaction/small_commands.hpp"
+#include "player/commands/sound_and_pause.hpp"
+#include "player/commands/text.hpp"
+#include "player/commands/window_area.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +47,7 @@ struct SmallCommandsTest : ::testing::Test {
     hp.console.fill_rect(platform::Rect{kLeft, kTop, kRight, kBottom}, platform::Cell{'x', attr});
   }
 
-  std::int64_t now_ms() { return hp.host.fake_clock().now_ms(); }
+  std::int64_t now_ms() { return hp.host.instant_clock().now_ms(); }
 };
 
 // --- g ---------------------------------------------------------------------
@@ -252,7 +254,7 @@ TEST_F(SmallCommandsTest, DelayWaitsAnUnsigned16BitNumberOfMilliseconds) {
 // stays as the lesson left it.
 testing_support::RunResult run_to_end(testing_support::HeadlessPlayer& t, const std::string& lesson) {
   const std::string text = lesson + "'fin\n";
-  t.services.step_limit_lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
+  t.max_lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n'));
   return t.play(text);
 }
 

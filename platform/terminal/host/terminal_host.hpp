@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/screen/host.hpp"
+#include "platform/system/sound.hpp"
 
 namespace platform {
 
@@ -21,9 +22,12 @@ namespace platform {
 // notice instead of the picture, and waits for input hold until it has grown.
 // A terminal whose entry repeats characters (rep) is asked at start-up, for
 // 150 ms at most, whether it repeats those of several bytes too.
-std::unique_ptr<Host> open_terminal(std::string& error);
+// Its speaker sounds tones as `tones` says (silent under TIZAMAR_SILENT), drained
+// before each wait for keys and before a child takes the terminal, and closed,
+// the last tone heard out, before the terminal is given back.
+std::unique_ptr<Host> open_terminal(std::string& error, ToneOutput tones = ToneOutput::kBell);
 
 // The same on other descriptors, for instance a pseudo-terminal in tests.
-std::unique_ptr<Host> open_terminal(int in_fd, int out_fd, std::string& error);
+std::unique_ptr<Host> open_terminal(int in_fd, int out_fd, std::string& error, ToneOutput tones = ToneOutput::kBell);
 
 }  // namespace platform

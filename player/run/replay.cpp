@@ -1,61 +1,14 @@
-// Playing from a label and replaying a lesson headless: the long options, the keys file, the replay's display and machine.
-#include "player/run/authors.hpp"
+// Replaying a lesson headless: the keys file, the display that writes each screen, the machine that runs nothing.
+#include "player/run/replay.hpp"
 
 #include <sstream>
 
 #include "platform/system/printer.hpp"
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
-#include "player/interaction/errors.hpp"
-#include "player/interaction/going_back.hpp"
-#include "player/run/commands.hpp"
 #include "player/state/fault.hpp"
-#include "player/state/player.hpp"
-
-using namespace cp437::literals;
 
 namespace player {
-
-bool take_authors_options(std::vector<std::string>& words, AuthorsOptions& options, std::string& error) {
-  while (!words.empty() && words.front().starts_with("--") && words.front().size() > 2) {
-    const std::string option = words.front();
-    if (option == "--attributes") {
-      options.attributes = true;
-      words.erase(words.begin());
-      continue;
-    }
-    if (option != "--from" && option != "--replay") {
-      error = "opción desconocida " + option + " (tizamar --help las explica)";
-      return false;
-    }
-    if (words.size() < 2) {
-      error = option == "--from" ? "--from necesita una etiqueta" : "--replay necesita un fichero de teclas";
-      return false;
-    }
-    (option == "--from" ? options.from_label : options.replay_keys) = words[1];
-    words.erase(words.begin(), words.begin() + 2);
-  }
-  return true;
-}
-
-void StartFromLabel(Player& p, std::string_view label) {
-  const std::string wanted = cp437::from_utf8(label);
-  const char* found = p.lesson.find_label(wanted);
-  if (found == nullptr) StatusError(p, "Etiqueta no encontrada: "_cp, wanted);
-  const char* label_line = found;
-  while (label_line > p.lesson.text() && label_line[-1] != '\0') --label_line;
-
-  // The window types and the title that the lines above the label set.
-  for (const char* line = p.lesson.text(); line < label_line; NextLine(line, 1)) {
-    const char* at = line;
-    const char letter = SkipBlanks(at);
-    if (letter != '#' && letter != 't') continue;
-    p.script_cursor = at;
-    find_command(letter)(p, at + 1);
-  }
-  p.script_cursor = label_line;
-  p.restart_line = label_line;
-}
 
 namespace {
 
@@ -115,19 +68,15 @@ bool read_replay_keys(std::string_view text, std::vector<ReplayKey>& keys, std::
   return true;
 }
 
-ReplayHost::ReplayHost(std::vector<ReplayKey> keys, bool attributes, std::function<void(std::string_view)> out)
-    : keys_(std::move(keys)), attributes_(attributes), out_(std::move(out)) {}
+ReplayRecord::ReplayRecord(bool attributes, std::function<void(std::string_view)> out)
+    : attributes_(attributes), out_(std::move(out)) {}
 
-void ReplayHost::present(const platform::Screen& screen, const platform::CursorView&, platform::VideoMode) {
-  shown_ = screen;
-}
-
-void ReplayHost::write_line(std::string_view utf8_line) {
+void ReplayRecord::write_line(std::string_view utf8_line) {
   out_(utf8_line);
   out_("\n");
 }
 
-void ReplayHost::write_screen(const platform::Screen& screen) {
+void ReplayRecord::write_screen(const platform::Screen& screen) {
   const std::string snapshot = screen.snapshot();
   if (attributes_) {
     out_(snapshot);
@@ -144,28 +93,24 @@ void ReplayHost::write_screen(const platform::Screen& screen) {
 
 // Waits that may time out (the keyboard polled, a flush) find no key, so that
 // keys are never dropped before the prompt that is to read them; a wait without
-// a limit shows the screen and takes the next key.
-bool ReplayHost::wait_input(std::deque<platform::KeyCode>& keys, int timeout_ms) {
-  if (timeout_ms >= 0) {
-    clock_.sleep_ms(timeout_ms);
-    return false;
-  }
-  write_screen(shown_);
-  if (next_ >= keys_.size()) throw ReplayKeysRanOut{};
-  const ReplayKey& key = keys_[next_++];
-  write_line("=== " + key.written);
-  keys.insert(keys.end(), key.codes.begin(), key.codes.end());
-  return true;
+// a limit shows the screen, then the key it takes.
+void set_up_replay(platform::MemoryHost& host, std::vector<ReplayKey> keys, ReplayRecord& record) {
+  host.set_key_release(platform::KeyRelease::kWaitsWithoutLimit);
+  for (ReplayKey& key : keys) host.push_key(std::move(key));
+  host.set_key_wait_observer([&record](const platform::Screen& shown, const ReplayKey* next) {
+    record.write_screen(shown);
+    if (next != nullptr) record.write_line("=== " + next->written);
+  });
 }
 
 std::unique_ptr<platform::Printer> ReplayServices::open_printer() { return platform::Printer::open("/dev/null"); }
 
 void ReplayServices::program_not_run(std::string_view command) {
-  host_.write_line("[ejecutaría: " + std::string(command) + "]");
+  record_.write_line("[ejecutaría: " + std::string(command) + "]");
 }
 
 void ReplayServices::fatal_report_shown(const platform::Screen& screen) {
-  host_.write_screen(screen);
+  record_.write_screen(screen);
   throw PlayerExit{1};
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "player/run/check.hpp"
+#include "player/run/lesson_checker.hpp"
 #include "player/run/startup.hpp"
 #include "support/headless_player.hpp"
 #include "support/scratch_dir.hpp"
@@ -230,8 +230,8 @@ TEST(LessonCheck, TheCommandLineOptionChecksWithoutATerminal) {
   hooks.open_display = [](std::string&) -> platform::Host* { ADD_FAILURE() << "no display for --check"; return nullptr; };
   hooks.write_out = [&](std::string_view t) { out += t; };
   hooks.write_err = [&](std::string_view t) { err += t; };
-  EXPECT_EQ(player::PlayerMain({"--check", bad}, hooks), 1);
+  EXPECT_EQ(player::player_main({"--check", bad}, hooks), 1);
   EXPECT_EQ(out, bad + ":1:3: error: Etiqueta no encontrada: «nada»\n");
-  EXPECT_EQ(player::PlayerMain({"--check"}, hooks), 2);
+  EXPECT_EQ(player::player_main({"--check"}, hooks), 2);
   EXPECT_NE(err.find("Empleo: tizamar --check FICHERO..."), std::string::npos);
 }

@@ -126,12 +126,13 @@ class TerminalHost final : public Host {
   TerminalHost() = default;
   ~TerminalHost() override;
 
-  bool start(int in_fd, int out_fd, std::string& error);
+  bool start(int in_fd, int out_fd, ToneOutput tones, std::string& error);
 
   void present(const Screen& screen, const CursorView& cursor, VideoMode mode) override;
   bool wait_input(std::deque<KeyCode>& keys, int timeout_ms) override;
   void bell() override;
   Clock& clock() override { return clock_; }
+  Speaker& speaker() override { return *speaker_; }
   bool has_colour() const override { return depth_ != ColourDepth::kMono; }
   void set_child_colours(std::uint8_t attr) override { child_attr_ = attr; }
   void release_for_child(const CursorView& cursor) override;
@@ -163,6 +164,7 @@ class TerminalHost final : public Host {
   int cols_ = 80;
   TerminalDescription desc_;
   SystemClock clock_;
+  std::unique_ptr<Speaker> speaker_;
   cp437::Charset charset_ = cp437::Charset::utf8();  // the locale's: what the terminal shows and sends
   bool enable_alternate_charset_ = false;  // line drawing goes through the alternate set, which needs enacs
   KeyDecoder decoder_;
@@ -210,7 +212,8 @@ bool TerminalHost::describe(const char* term, std::string& error) {
   return true;
 }
 
-bool TerminalHost::start(int in_fd, int out_fd, std::string& error) {
+bool TerminalHost::start(int in_fd, int out_fd, ToneOutput tones, std::string& error) {
+  speaker_ = open_speaker(tones, clock_, [this] { bell(); });
   const char* term = std::getenv("TERM");
   if (auto refused = refusal_of(in_fd, out_fd, term)) {
     error = *refused;
@@ -284,6 +287,7 @@ bool TerminalHost::repeats_any_glyph(const GlyphEncoder& glyphs) {
 
 TerminalHost::~TerminalHost() {
   if (!started_) return;
+  speaker_->close();  // the last tone heard out before the terminal is given back
   if (tty::lent_to_child()) reclaim_after_child();
   // The screen is left cleared, the cursor shown, the terminal as it was found.
   tty::give_back();
@@ -395,6 +399,7 @@ void TerminalHost::read_input() {
 }
 
 bool TerminalHost::wait_input(std::deque<KeyCode>& keys, int timeout_ms) {
+  if (timeout_ms != 0) speaker_->drain();
   const std::int64_t start = clock_.now_ms();
   bool first = true;
   for (;;) {
@@ -434,6 +439,7 @@ void TerminalHost::bell() {
 }
 
 void TerminalHost::release_for_child(const CursorView& cursor) {
+  speaker_->drain();
   handle_events();
   child_cursor_ = cursor;
   // The picture goes out with the cursor shown where the child is to write.
@@ -517,12 +523,14 @@ void TerminalHost::end_prompt_after_child() {
 
 }  // namespace
 
-std::unique_ptr<Host> open_terminal(int in_fd, int out_fd, std::string& error) {
+std::unique_ptr<Host> open_terminal(int in_fd, int out_fd, std::string& error, ToneOutput tones) {
   auto host = std::make_unique<TerminalHost>();
-  if (!host->start(in_fd, out_fd, error)) return nullptr;
+  if (!host->start(in_fd, out_fd, tones, error)) return nullptr;
   return host;
 }
 
-std::unique_ptr<Host> open_terminal(std::string& error) { return open_terminal(STDIN_FILENO, STDOUT_FILENO, error); }
+std::unique_ptr<Host> open_terminal(std::string& error, ToneOutput tones) {
+  return open_terminal(STDIN_FILENO, STDOUT_FILENO, error, tones);
+}
 
 }  // namespace platform

@@ -6,16 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "player/commands/lesson_check.hpp"
+
 namespace player {
-
-enum class Severity { kError, kWarning };
-
-struct Diagnostic {
-  int line = 0;    // in the file, from 1
-  int column = 0;  // in characters of that line, from 1
-  Severity severity = Severity::kError;
-  std::string message;  // UTF-8, Spanish
-};
 
 // Checks a lesson's bytes as the player would load and run them. `lesson_dir` is
 // the lesson's own folder, where the files it names are looked for after the

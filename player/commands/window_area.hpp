@@ -1,31 +1,31 @@
-// The commands g (cursor), h (highlight), z (clear), t (title), s (sound) and d (delay).
-#include "player/script/operands.hpp"
-#include "player/interaction/small_commands.hpp"
+// The commands on the current window's text area: placing the cursor (g), highlighting (h), clearing (z).
+#pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <string_view>
 
+#include "player/commands/command_row.hpp"
+#include "player/commands/lesson_check.hpp"
 #include "player/interaction/errors.hpp"
-#include "player/state/lesson.hpp"
-#include "player/state/player.hpp"
-#include "player/script/scan.hpp"
 #include "player/screen/primitives.hpp"
+#include "player/script/operands.hpp"
+#include "player/state/player.hpp"
 
 namespace player {
 
-namespace {
+namespace window_area_commands {
 
 // Operands may hold any int: positions are worked out wide and brought back to
 // the screen's range, so no sum overflows.
-int to_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -100000, 100000)); }
+inline int to_int(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -100000, 100000)); }
 
-}  // namespace
+}  // namespace window_area_commands
 
-void cmd_goto(Player& p, const char* operand) {
+inline void cmd_goto(Player& p, const char* operand) {
+  using window_area_commands::to_int;
   const WindowRecord& w = p.win();
   const GotoOperand read = read_goto_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   int col = w.mark_x[0];
   int row = w.mark_y[0];
   if (read.kind == GotoOperand::Kind::kPosition) {
@@ -42,10 +42,11 @@ void cmd_goto(Player& p, const char* operand) {
   p.console.move_to(col, row);
 }
 
-void cmd_highlight(Player& p, const char* operand) {
+inline void cmd_highlight(Player& p, const char* operand) {
+  using window_area_commands::to_int;
   const WindowRecord& w = p.win();
   const HighlightOperand read = read_highlight_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   const int count = read.count_given ? read.count : w.right - w.left;
   int start = 0;
   int row = 0;
@@ -59,16 +60,16 @@ void cmd_highlight(Player& p, const char* operand) {
   // The right column of the text area is never recoloured.
   const int end = to_int(std::min<std::int64_t>(std::int64_t{start} + count - 1, w.right - 1));
   if (start >= w.right || count <= 0) return;
-  if (read.mode != 0 && read.mode != 1) BadParameters(p);
+  if (read.mode != 0 && read.mode != 1) bad_parameters(p);
   const int fg = read.mode == 1 ? w.highlight_fg : w.normal_fg;
   const int bg = read.mode == 1 ? w.highlight_bg : w.normal_bg;
   recolour_row(p, fg, bg, start, end, row);
 }
 
-void cmd_clear(Player& p, const char* operand) {
+inline void cmd_clear(Player& p, const char* operand) {
   const WindowRecord& w = p.win();
   const ClearOperand read = read_clear_operand(operand);
-  if (!read.ok) BadParameters(p);
+  if (!read.ok) bad_parameters(p);
   const int col = p.console.col();
   const int row = std::min(p.console.row(), w.bottom);
   switch (read.what) {
@@ -86,41 +87,25 @@ void cmd_clear(Player& p, const char* operand) {
   }
 }
 
-void cmd_title(Player& p, const char* operand) {
-  auto& con = p.console;
-  const std::uint8_t attr = con.attr();
-  const int col = con.col();
-  const int row = con.row();
-  SkipBlanks(operand);
-  clear_area(p, p.scheme.screen_bg, 3, kHeaderRow, 78, kHeaderRow);
-  con.set_foreground(p.scheme.screen_fg);
-  con.set_background(p.scheme.screen_bg);
-  con.move_to(3, kHeaderRow);
-  write_lesson_text(p, operand);
-  con.set_attr(attr);
-  con.move_to(col, row);
+inline void check_goto(LessonCheck& c, std::size_t i, const char* letter) {
+  c.parameters(i, letter, read_goto_operand(letter + 1));
 }
 
-void cmd_sound(Player& p, const char* operand) {
-  constexpr int kMaxBeeps = 20;
-  constexpr int kGapMs = 50;
-  const SoundOperand read = read_sound_operand(operand);
-  if (!read.ok) BadParameters(p);
-  if (read.tone) {
-    play_tone(p, read.frequency_hz, read.duration_ms);
-    return;
-  }
-  for (int i = 0; i < std::min(read.beeps, kMaxBeeps); ++i) {
-    beep(p);
-    p.console.sleep_ms(kGapMs);
-  }
+inline void check_highlight(LessonCheck& c, std::size_t i, const char* letter) {
+  const HighlightOperand h = read_highlight_operand(letter + 1);
+  c.parameters(i, letter, h);
+  if (h.ok && h.mode != 0 && h.mode != 1)
+    c.at(i, letter, Severity::kWarning, "Parámetros incorrectos: el modo de h es 1 (resaltar) o 0 (normal)");
 }
 
-void cmd_delay(Player& p, const char* operand) {
-  const DelayOperand read = read_delay_operand(operand);
-  if (!read.ok) BadParameters(p);
-  // The wait is a 16-bit unsigned count: -1 stands for 65535 ms.
-  p.console.sleep_ms(static_cast<std::uint16_t>(read.ms));
+inline void check_clear(LessonCheck& c, std::size_t i, const char* letter) {
+  c.parameters(i, letter, read_clear_operand(letter + 1));
 }
+
+inline constexpr CommandRow kWindowAreaCommands[] = {
+    {'g', cmd_goto, check_goto},
+    {'h', cmd_highlight, check_highlight},
+    {'z', cmd_clear, check_clear},
+};
 
 }  // namespace player
