@@ -94,10 +94,14 @@ TEST_F(PracticaTest, ProbarFailsPassesAndListaShowsTheTick) {
 
   r = run({"lista"});
   EXPECT_EQ(r.status, 0);
+  // Grouped by lesson, each with its count; a challenge is marked and not counted.
   EXPECT_EQ(r.out,
-            "SUMA    Suma de dos números\n"
-            "COPIA   Copia de un fichero en mayúsculas\n"
-            "LISTA   Números al revés con memoria dinámica\n");
+            "Lección 1. Primero: 0 de 1 superado\n"
+            "  SUMA    Suma de dos números\n"
+            "\n"
+            "Lección 2. Después: 0 de 1 superado\n"
+            "  COPIA   Copia de un fichero en mayúsculas\n"
+            "  LISTA   Números al revés con memoria dinámica (reto)\n");
 
   learner_writes("suma.c", fixture_file("SUMA", "solucion.c"));
   r = run({"probar", "Suma"});
@@ -106,8 +110,8 @@ TEST_F(PracticaTest, ProbarFailsPassesAndListaShowsTheTick) {
   EXPECT_FALSE(has(r.out, "Use «")) << r.out;
 
   r = run({"lista"});
-  EXPECT_TRUE(has(r.out, "SUMA  ✓ Suma de dos números\n")) << r.out;
-  EXPECT_TRUE(has(r.out, "COPIA   Copia")) << r.out;
+  EXPECT_TRUE(has(r.out, "Lección 1. Primero: 1 de 1 superado\n  SUMA  ✓ Suma de dos números\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "  COPIA   Copia")) << r.out;
 
   const practica::Progress progress = practica::Progress::load(workspace + "/" + practica::kProgressFileName);
   EXPECT_TRUE(progress.of("SUMA").passed);
@@ -239,15 +243,17 @@ struct OnATerminal {
 // On a terminal too short for the list (as the course's 25 rows are for all its
 // exercises), the first ones would scroll away: the list waits after a screenful.
 TEST_F(PracticaTest, TheListWaitsAfterAScreenfulOnAShortTerminal) {
-  OnATerminal t({"lista"}, workspace, 4);  // two exercises, then the pause; the list has three
+  // Seven lines, two lessons; four rows a page, and the page ends after the blank line
+  // that closes the first lesson, so that the second stays whole.
+  OnATerminal t({"lista"}, workspace, 6);
   ASSERT_GE(t.pid, 0);
   const std::string first = read_terminal_until(t.terminal, "pulse Return");
   EXPECT_TRUE(has(first, "SUMA")) << first;
-  EXPECT_TRUE(has(first, "COPIA")) << first;
-  EXPECT_TRUE(has(first, "(queda 1 más: pulse Return para verlos)")) << first;
-  EXPECT_FALSE(has(first, "LISTA")) << first;
+  EXPECT_TRUE(has(first, "(quedan 4 más: pulse Return para verlos)")) << first;
+  EXPECT_FALSE(has(first, "Lección 2")) << first;
   ASSERT_EQ(write(t.terminal, "\n", 1), 1);
   const std::string rest = read_terminal_until(t.terminal, "");
+  EXPECT_TRUE(has(rest, "Lección 2. Después")) << rest;
   EXPECT_TRUE(has(rest, "LISTA")) << rest;
   EXPECT_EQ(t.status(), 0);
 }
