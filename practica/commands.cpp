@@ -607,13 +607,18 @@ int command_terminal(std::ostream& out, std::ostream& err) {
   for (const auto& entry : fs::directory_iterator(fs::path(*course) / "fuentes", ec))
     if (entry.path().extension() == ".c") listings.push_back(entry.path().string());
   std::sort(listings.begin(), listings.end());
+  // The listings go into a folder of their own, apart from the learner's exercises.
+  const std::string examples_dir = (fs::path(workspace) / kListingsFolder).string();
   std::string example;  // a listing to name in the greeting
   for (const std::string& listing : listings) {
     const auto text = read_text_file(listing);
     if (!text || !is_standard_listing(*text)) continue;
     const std::string file = fs::path(listing).filename().string();
     std::string error;
-    if (!copy_if_missing(listing, (fs::path(workspace) / file).string(), error)) err << "practica: " << error << '\n';
+    if (!ensure_dir(examples_dir, error) || !copy_if_missing(listing, (fs::path(examples_dir) / file).string(), error)) {
+      err << "practica: " << error << '\n';
+      continue;
+    }
     if (example.empty() || file == "heron.c") example = file;
   }
 
@@ -635,10 +640,12 @@ int command_terminal(std::ostream& out, std::ostream& err) {
     err << "practica: no se puede entrar en " << workspace << ".\n";
     return 2;
   }
-  out << "Está en su carpeta de trabajo, " << workspace << (example.empty() ? ".\n" : ", con los listados del curso.\n");
+  out << "Está en su carpeta de trabajo, " << workspace
+      << (example.empty() ? ".\n" : ", con los listados del curso en " + std::string(kListingsFolder) + "/.\n");
   if (!example.empty()) {
     const std::string program = example.substr(0, example.size() - 2);
-    out << "Compile uno con «cc -Wall " << example << " -o " << program << " -lm» y ejecútelo con «./" << program << "».\n";
+    out << "Compile uno con «cc -Wall " << kListingsFolder << "/" << example << " -o " << program
+        << " -lm» y ejecútelo con «./" << program << "».\n";
   }
   out << "Escriba «exit» para volver.\n" << std::flush;
   const platform::ChildResult r = platform::run_file(*path, shell, {});
@@ -708,6 +715,7 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     if (fs::path(target).is_absolute()) places.push_back(target);
     else {
       places.push_back((fs::path(workspace_dir()) / target).string());
+      places.push_back((fs::path(workspace_dir()) / kListingsFolder / target).string());
       if (course) places.push_back((fs::path(*course) / "fuentes" / target).string());
     }
     for (const std::string& place : places)

@@ -45,6 +45,9 @@ std::string exercise_dir(const std::string& course, const std::string& folder);
 // $TIZAMAR_WORKSPACE when set and not empty, else $HOME/tizamar.
 std::string workspace_dir();
 
+// The folder of the workspace where `practica terminal` puts the course's listings.
+inline constexpr const char* kListingsFolder = "ejemplos";
+
 // Makes the folder (and its parents) when missing; false with a reason otherwise.
 bool ensure_dir(const std::string& dir, std::string& error);
 
