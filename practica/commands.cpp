@@ -28,6 +28,7 @@
 #include "practica/progress.hpp"
 #include "practica/report.hpp"
 #include "practica/step_recorder.hpp"
+#include "practica/step_session.hpp"
 #include "practica/step_text.hpp"
 #include "practica/stopping.hpp"
 #include "practica/watch.hpp"
@@ -666,9 +667,13 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     return kUsageStatus;
   };
   std::string target, case_word, input_file;
+  bool as_text = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
-    if (w == "--texto") continue;  // the only form there is yet
+    if (w == "--texto") {
+      as_text = true;
+      continue;
+    }
     if (w == "--caso" || w == "--entrada") {
       if (i + 1 == words.size()) return bad("falta lo que sigue a " + w);
       (w == "--caso" ? case_word : input_file) = words[++i];
@@ -685,7 +690,7 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
   if (is_file && !case_word.empty()) return bad("--caso es para un ejercicio; para un fichero use --entrada");
   if (!is_file && !input_file.empty()) return bad("--entrada es para un fichero .c; para un ejercicio use --caso");
 
-  std::string source, shown_name;
+  std::string source, shown_name, title;
   Case run_case;
   Exercise exercise;
   std::shared_ptr<const DiagnosticCatalogue> catalogue;
@@ -709,6 +714,8 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     source = ctx->learner_file;
     shown_name = ctx->name;
     exercise = ctx->exercise;
+    title = ctx->name + " (" + ctx->exercise.fichero + "), caso " + std::to_string(number);
+    if (!run_case.description.empty()) title += ": " + run_case.description;
   } else {
     const auto course = find_course();
     std::vector<std::string> places;
@@ -739,7 +746,11 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     }
     exercise.fichero = fs::path(source).filename().string();
     shown_name = exercise.fichero;
+    title = shown_name;
   }
+  // Without a terminal to draw on (a pipe, a log), the steps are written as lines.
+  as_text = as_text || !on_a_terminal();
+  if (!as_text) out << "Sigo " << fs::path(source).filename().string() << " paso a paso..." << std::endl;
 
   RecordResult recorded;
   {
@@ -749,6 +760,7 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
   }
   switch (recorded.state) {
     case RecordState::kRecorded:
+      if (!as_text) return show_recording(recorded.recording, title, err);
       out << recording_text(recorded.recording);
       return 0;
     case RecordState::kCompileError:

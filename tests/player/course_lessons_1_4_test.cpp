@@ -63,7 +63,7 @@ TEST_F(CourseWalk, FirstProgramLesson) {
       keys({key::kReturn}),                    // the wait after it
       down_and_return(1),                           // 4: how to watch it from another terminal, running nothing
       keys({key::kReturn}),                    // that window closes: back at SALUDO's menu, on 4
-      down_and_return(1),                           // 5: on with the lesson, back at the menu, on 3
+      down_and_return(2),                           // 6: on with the lesson, back at the menu, on 3
       down_and_return(1),                           // 4: the compiler's messages
       keys({key::kReturn}),                    // an error
       keys({key::kReturn}),                    // errors and warnings
@@ -73,7 +73,7 @@ TEST_F(CourseWalk, FirstProgramLesson) {
       keys({key::kReturn}),
       down_and_return(1),                           // CARTEL: its test, which fails
       keys({key::kReturn}),
-      down_and_return(3),                           // 5: on with the lesson
+      down_and_return(4),                           // 6: on with the lesson
       keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 4
       down_and_return(3),                           // 7: back to the course
   });
@@ -120,15 +120,15 @@ TEST_F(CourseWalk, DataLesson) {
       down_and_return(1),                           // SUMA: its test, which passes
       keys({key::kReturn}),                    // the wait after the report
       keys({key::kReturn}),                    // the note on a pass: back at SUMA's menu, on 2
-      down_and_return(3),                           // 5: on: MEDIA
+      down_and_return(4),                           // 6: on: MEDIA
       down_and_return(1),                           // its test
       keys({key::kReturn}),
       keys({key::kReturn}),
-      down_and_return(3),                           // 5: on: SEGUNDOS
+      down_and_return(4),                           // 6: on: SEGUNDOS
       down_and_return(1),                           // its test
       keys({key::kReturn}),
       keys({key::kReturn}),
-      down_and_return(3),                           // 5: on with the lesson
+      down_and_return(4),                           // 6: on with the lesson
       keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 4
       down_and_return(4),                           // 8: back to the course
   });
@@ -157,7 +157,7 @@ TEST_F(CourseWalk, DecisionsLesson) {
       keys({key::kReturn}),                    // MAYOR: 1, the editor
       down_and_return(1),                           // its test, which fails
       keys({key::kReturn}),
-      down_and_return(3),                           // 5: on: back at the menu, on 2
+      down_and_return(4),                           // 6: on: back at the menu, on 2
       down_and_return(1),                           // 3: switch
       keys({key::kReturn}),                    // switch
       keys({key::kReturn}),                    // break
@@ -168,8 +168,8 @@ TEST_F(CourseWalk, DecisionsLesson) {
       keys({key::kReturn}),                    // "Ahora usted"
       down_and_return(1),                           // NOTA: its test, which fails
       keys({key::kReturn}),
-      down_and_return(3),                           // 5: on: BISIESTO
-      down_and_return(4),                           // 5: left untried
+      down_and_return(4),                           // 6: on: BISIESTO
+      down_and_return(5),                           // 6: left untried
       keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 3
       down_and_return(4),                           // 7: back to the course
   });
@@ -206,12 +206,12 @@ TEST_F(CourseWalk, LoopsLesson) {
       down_and_return(1),                           // TABLA: its test, which passes
       keys({key::kReturn}),
       keys({key::kReturn}),                    // the note on a pass
-      down_and_return(3),                           // 5: on: DIGITOS
+      down_and_return(4),                           // 6: on: DIGITOS
       keys({key::kReturn}),                    // 1, the editor
       down_and_return(1),                           // its test
       keys({key::kReturn}),
       keys({key::kReturn}),
-      down_and_return(3),                           // 5: on with the lesson
+      down_and_return(4),                           // 6: on with the lesson
       keys({key::kReturn}),                    // the end of the lesson: back at the menu, on 5
       down_and_return(3),                           // 8: back to the course
   });
@@ -240,7 +240,7 @@ TEST_P(ExerciseWalk, TestsTheExerciseAndReturnsToTheLessonMenu) {
       keys({key::kReturn}),                    // the wait after the report
   };
   if (status == 0) steps.push_back(keys({key::kReturn}));  // the note on a pass
-  steps.push_back(down_and_return(3));                          // 5: on, back at the menu, on the exercise
+  steps.push_back(down_and_return(4));                          // 6: on, back at the menu, on the exercise
   steps.push_back(down_and_return(exercise.last_option - exercise.option));
   const auto r = walk(exercise.lesson, steps);
   expect_walked_to_the_end(r);

@@ -50,7 +50,7 @@ TEST_F(CourseWalk, FunctionsLessonWithFailedTests) {
       keys({key::kReturn}),                    // 1: the editor
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report; no note follows a failure
-      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: on with the lesson, back at its menu on 5
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 6: on with the lesson, back at its menu on 5
       keys({key::kDown, key::kReturn}),        // 6, MCD
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report
@@ -95,9 +95,9 @@ TEST_F(CourseWalk, TablesLessonWithFailedTests) {
       keys({key::kReturn}),                    // 1: the editor
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report
-      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: back at the lesson's menu, on 6
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 6: back at the lesson's menu, on 6
       keys({key::kDown, key::kReturn}),        // 7, MAXIMO
-      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: on with the lesson without trying it
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 6: on with the lesson without trying it
       keys({key::kDown, key::kReturn}),        // 8: the end of the lesson
       keys({key::kReturn}),
   });
@@ -138,14 +138,14 @@ TEST_F(CourseWalk, StringsLessonWithFailedTests) {
       keys({key::kDown, key::kReturn}),        // 5, LONGITUD
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report
-      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: back at the lesson's menu, on 5
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 6: back at the lesson's menu, on 5
       keys({key::kDown, key::kReturn}),        // 6, MAYUSC
       keys({key::kReturn}),                    // 1: the editor
-      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: back at the menu, on 6
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 6: back at the menu, on 6
       keys({key::kDown, key::kReturn}),        // 7, LETRAS
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),
-      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 6
       keys({key::kDown, key::kReturn}),        // 8: the end of the lesson
       keys({key::kReturn}),
   });
@@ -165,6 +165,9 @@ TEST_F(CourseWalk, PointersLessonWithFailedTests) {
       keys({key::kReturn}),
       keys({key::kDown, key::kReturn}),        // 2, passing by address
       keys({key::kReturn}),
+      keys({key::kReturn}),                    // what to look at when stepping through cambia.c
+      keys({'R'}),                             // its listing: R steps through it
+      keys({key::kReturn}),                    // leaves the listing
       answer("6"),                             // n after two suma_uno(&n): wrong
       keys({key::kReturn}),                    // the note
       keys({key::kLeft}),                      // Left at the next question: this one again, not its note
@@ -184,7 +187,7 @@ TEST_F(CourseWalk, PointersLessonWithFailedTests) {
       keys({key::kReturn}),                    // 1: the editor
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),                    // the wait under the report
-      keys({key::kDown, key::kDown, key::kDown, key::kReturn}),  // 5: back at the lesson's menu, on 5
+      keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}),  // 6: back at the lesson's menu, on 5
       keys({key::kDown, key::kReturn}),        // 6, MINMAX
       keys({key::kDown, key::kReturn}),        // 2: the test fails
       keys({key::kReturn}),
@@ -193,7 +196,8 @@ TEST_F(CourseWalk, PointersLessonWithFailedTests) {
       keys({key::kReturn}),
   });
   expect_walked_to_the_end(r);
-  EXPECT_EQ(runs(), "./practica editar INTERCAM\n./practica probar INTERCAM\n./practica probar MINMAX\n");
+  EXPECT_EQ(runs(),
+            "./practica paso cambia.c\n./practica editar INTERCAM\n./practica probar INTERCAM\n./practica probar MINMAX\n");
 }
 
 // Each exercise of each lesson tested with a pass: the note after a passed test
@@ -221,7 +225,7 @@ TEST_P(PassedExercisesWalk, EveryExercisePassesAndTheLessonGoesOn) {
     steps.push_back(keys({key::kDown, key::kReturn}));  // 2: the test passes
     steps.push_back(keys({key::kReturn}));              // the wait under the report
     steps.push_back(keys({key::kReturn}));              // the note on the pass
-    steps.push_back(keys({key::kDown, key::kDown, key::kDown, key::kReturn}));  // 5: back at the lesson's menu
+    steps.push_back(keys({key::kDown, key::kDown, key::kDown, key::kDown, key::kReturn}));  // 6: back at the lesson's menu
     expected_runs += "./practica probar " + lesson.exercises[i] + "\n";
   }
   steps.push_back(keys({key::kDown, key::kReturn}));  // back to the course: the last screen

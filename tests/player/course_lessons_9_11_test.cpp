@@ -42,7 +42,10 @@ TEST_F(CourseWalk, StructuresLesson) {
       down_and_return(1),                      // 2, the arrow operator
       keys({key::kReturn}),
       answer("20"),                            // wrong, free mode: the note
-      keys({key::kReturn}),                    // back at the menu, on 2
+      keys({key::kReturn}),                    // which closes
+      keys({key::kReturn}),                    // what to look at when stepping through punto.c
+      keys({'R'}),                             // its listing: R steps through it
+      keys({key::kReturn}),                    // leaves the listing: back at the menu, on 2
       down_and_return(1),                      // 3, typedef
       keys({key::kReturn}),
       keys({key::kRight}),                     // the question skipped: its own note
@@ -59,18 +62,18 @@ TEST_F(CourseWalk, StructuresLesson) {
       keys({key::kReturn}),                    // 1: edit it
       down_and_return(1),                      // 2: test it, and it fails
       keys({key::kReturn}),                    // the wait after the report
-      down_and_return(3),                      // 5: on with the lesson, at the menu on 5
+      down_and_return(4),                      // 6: on with the lesson, at the menu on 5
       down_and_return(1),                      // 6, exercise FECHA
       down_and_return(1),                      // test it: fails
       keys({key::kReturn}),
-      down_and_return(3),                      // 5: on with the lesson: the end screen
+      down_and_return(4),                      // 6: on with the lesson: the end screen
       keys({key::kReturn}),                    // back at the menu, on 6
       down_and_return(1),                      // 7: back to the course
   });
   EXPECT_EQ(r.end, RunEnd::kExit) << r;
   EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
                             << hp_.error_line();
-  EXPECT_EQ(runs(), "./practica editar PUNTOS\n./practica probar PUNTOS\n./practica probar FECHA\n");
+  EXPECT_EQ(runs(), "./practica paso punto.c\n./practica editar PUNTOS\n./practica probar PUNTOS\n./practica probar FECHA\n");
 }
 
 TEST_F(CourseWalk, FilesLesson) {
@@ -107,12 +110,12 @@ TEST_F(CourseWalk, FilesLesson) {
       down_and_return(1),                      // 2: test it, and it fails
       keys({key::kReturn}),                    // the wait after the report
       keys({key::kUp, key::kReturn}),          // 1: edit it
-      down_and_return(4),                      // 5: on with the lesson, at the menu on 5
+      down_and_return(5),                      // 6: on with the lesson, at the menu on 5
       down_and_return(1),                      // 6, exercise RESUMEN
       keys({key::kReturn}),                    // edit it
       down_and_return(1),                      // test it: fails
       keys({key::kReturn}),
-      down_and_return(3),                      // 5: on with the lesson: the end screen
+      down_and_return(4),                      // 6: on with the lesson: the end screen
       keys({key::kReturn}),                    // back at the menu, on 6
       down_and_return(1),                      // 7: back to the course
   });
@@ -154,23 +157,26 @@ TEST_F(CourseWalk, DynamicMemoryLesson) {
       keys({key::kReturn}),                    // a node
       keys({key::kReturn}),                    // walking and freeing a list
       answer("1"),                             // wrong: the note
-      keys({key::kReturn}),                    // back at the menu, on 4
+      keys({key::kReturn}),                    // which closes
+      keys({key::kReturn}),                    // what to look at when stepping through lista.c
+      keys({'R'}),                             // its listing: R steps through it
+      keys({key::kReturn}),                    // leaves the listing: back at the menu, on 4
       down_and_return(1),                      // 5, exercise DUPLICA
       keys({key::kReturn}),                    // 1: edit it
       down_and_return(1),                      // 2: test it, and it fails
       keys({key::kReturn}),                    // the wait after the report
-      down_and_return(3),                      // 5: on with the lesson, at the menu on 5
+      down_and_return(4),                      // 6: on with the lesson, at the menu on 5
       down_and_return(1),                      // 6, exercise LISTA
       down_and_return(1),                      // test it: fails
       keys({key::kReturn}),
-      down_and_return(3),                      // 5: on with the lesson: the end screen
+      down_and_return(4),                      // 6: on with the lesson: the end screen
       keys({key::kReturn}),                    // back at the menu, on 6
       down_and_return(1),                      // 7: back to the course
   });
   EXPECT_EQ(r.end, RunEnd::kExit) << r;
   EXPECT_EQ(r.exit_code, 0) << r << "\n" << hp_.status_line() << "\n" << hp_.error_message() << "\n"
                             << hp_.error_line();
-  EXPECT_EQ(runs(), "./practica editar DUPLICA\n./practica probar DUPLICA\n./practica probar LISTA\n");
+  EXPECT_EQ(runs(), "./practica paso lista.c\n./practica editar DUPLICA\n./practica probar DUPLICA\n./practica probar LISTA\n");
 }
 
 // Each exercise passed: the test's success note waits for its own Return before the
@@ -193,7 +199,7 @@ TEST_P(PassedExerciseWalk, ShowsItsNoteAndGoesOn) {
       down_and_return(1),                      // 2: test it, and it passes
       keys({key::kReturn}),                    // the wait after the report
       keys({key::kReturn}),                    // the success note
-      down_and_return(3),                      // 5: on with the lesson
+      down_and_return(4),                      // 6: on with the lesson
   };
   if (e.last) steps.push_back(keys({key::kReturn}));  // the end screen
   steps.push_back(down_and_return(7 - e.option));     // back to the course

@@ -284,7 +284,8 @@ TEST(Course, TheMenuLessonIsTheFirstLessonOfTheFolder) {
 }
 
 TEST(Course, EveryListingIsShownWithItsProgramToRun) {
-  // Each C listing appears on a listing line whose run command names its own program.
+  // Each C listing appears on a listing line whose run command names its own program,
+  // or steps through the listing itself with practica paso.
   std::string lessons;
   for (const auto& entry : std::filesystem::directory_iterator(kCourse))
     if (entry.path().extension() == ".LEC") lessons += read_file(entry.path());
@@ -296,6 +297,8 @@ TEST(Course, EveryListingIsShownWithItsProgramToRun) {
     std::size_t at = lessons.find(shown);
     ASSERT_NE(at, std::string::npos) << shown << " is shown by no lesson";
     const std::string line = lessons.substr(at, lessons.find('\n', at) - at);
-    EXPECT_NE(line.find(" " + program), std::string::npos) << shown << ": its listing line does not run it";
+    const bool runs_it = line.find(" " + program) != std::string::npos ||
+                         line.find(" PRACTICA paso " + entry.path().filename().string()) != std::string::npos;
+    EXPECT_TRUE(runs_it) << shown << ": its listing line does not run it";
   }
 }
