@@ -13,7 +13,11 @@ CONFIGURE = cmake -S . -G Ninja -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DTIZAMAR_WERRO
 # the package and fuzz builds compile file by file, which finds a missing include.
 UNITY = -DTIZAMAR_UNITY=ON
 
-.PHONY: all deps build test unit-test asan-build asan-test package-test fuzz-build fuzz fuzz-test test-cpu test-busy run install deb bench clean
+# Configures the build folder $(1) with the command $(2), quietly: what cmake printed is kept
+# in $(1)/configure.log and shown when configuring fails.
+configure = mkdir -p $(1) && { $(2) >$(1)/configure.log 2>&1 || { cat $(1)/configure.log >&2; exit 1; }; }
+
+.PHONY: all deps build test unit-test update-walks asan-build asan-test package-test fuzz-build fuzz fuzz-test test-cpu test-busy run install deb bench clean
 
 all: build
 
@@ -25,7 +29,7 @@ deps:
 DEBUG_INFO ?= -g1
 
 build: deps
-	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" $(UNITY) >/dev/null
+	@$(call configure,$(BUILD),$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" $(UNITY))
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # Every test, then every test again under AddressSanitizer and UBSan (but the exercise
@@ -42,8 +46,8 @@ unit-test: build
 # tests are the plain build's test programs (which drive the programs from outside),
 # run on the sanitizer build's programs.
 asan-build: deps
-	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DTIZAMAR_SANITIZE=ON $(UNITY) \
-	  -DTIZAMAR_E2E_RUNNERS=$(abspath $(BUILD))/bin >/dev/null
+	@$(call configure,$(ASAN_BUILD),$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	  -DTIZAMAR_SANITIZE=ON $(UNITY) -DTIZAMAR_E2E_RUNNERS=$(abspath $(BUILD))/bin)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 asan-test: asan-build build
@@ -73,7 +77,7 @@ deb: deps
 
 # The libFuzzer targets, built by clang (see fuzz/).
 fuzz-build: deps
-	@CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIZAMAR_FUZZ=ON >/dev/null
+	@$(call configure,$(FUZZ_BUILD),CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIZAMAR_FUZZ=ON)
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 # Runs every fuzz target for FUZZ_SECONDS, all at once; fails on any finding.
@@ -92,6 +96,11 @@ test-cpu:
 # test that leans on an idle machine does not survive (see scripts/test-busy.sh).
 test-busy:
 	scripts/test-busy.sh JOBS=$(JOBS)
+
+# The course's walks (tests/walks/) replayed by the built player, their expected screens
+# written anew: review the change with `git diff tests/walks` (see scripts/update-walks.sh).
+update-walks: build
+	scripts/update-walks.sh $(BUILD)/bin
 
 run: build
 	cd curso && ../$(BUILD)/bin/tizamar

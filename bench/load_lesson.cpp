@@ -1,43 +1,116 @@
-// Loads a generated 10 MB lesson with 1000 labels and runs it to its end: in this process with no
-// window drawn (the time and the peak memory, under 3 times the file's size), and as the player
-// itself on a pseudo-terminal, from exec to exit, beside `wc -l` on the same file (goal: 4 times).
-#include <sys/resource.h>
-#include <sys/wait.h>
+// What loading a lesson costs a learner: the course's lessons played on a pseudo-terminal, from
+// exec to the first settled screen and from a key to its settled answer, each lesson loaded in this
+// process; and a generated 1 MB lesson loaded and run to its end, a guard against a loader or an
+// interpreter that grows faster than the text (goal: under 100 ms).
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.hpp"
-#include "testing/headless_host.hpp"
-#include "player/interaction/errors.hpp"
-#include "player/state/player.hpp"
-#include "player/screen/title.hpp"
-#include "player/state/fault.hpp"
-#include "player/screen/primitives.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "player/run/interpreter.hpp"
 #include "player/run/load_lesson.hpp"
 #include "player/run/startup.hpp"
+#include "player/screen/primitives.hpp"
+#include "player/screen/main_screen.hpp"
+#include "player/screen/title.hpp"
+#include "player/state/fault.hpp"
+#include "player/state/player.hpp"
 
 namespace {
 
-constexpr std::size_t kTargetBytes = 10u * 1024 * 1024;
-constexpr int kLabels = 1000;
+namespace fs = std::filesystem;
 
-// The lesson calls each of its 1000 sections in turn and ends. A section is
-// comments (UTF-8, so the whole file is converted), conditional blocks that are
-// skipped or taken, reserved-row lines, a few text lines written on the bare
-// screen, and its return.
-std::size_t write_lesson(const std::string& path) {
+const fs::path kCourse = fs::path(TIZAMAR_SOURCE_DIR) / "curso";
+
+// The course's lessons, largest first.
+std::vector<fs::path> course_lessons() {
+  std::vector<fs::path> lessons;
+  for (const auto& entry : fs::directory_iterator(kCourse))
+    if (entry.path().extension() == ".LEC") lessons.push_back(entry.path());
+  std::sort(lessons.begin(), lessons.end(),
+            [](const fs::path& a, const fs::path& b) { return fs::file_size(a) > fs::file_size(b); });
+  return lessons;
+}
+
+// A player on the headless console, ready to load a lesson.
+struct HeadlessPlay {
+  platform::MemoryHost host;
+  platform::Console console{host};
+  player::Player p{console};
+  HeadlessPlay() {
+    player::set_up_console(p);
+    player::set_up_main_screen(p, 'c');
+  }
+};
+
+double ms_since(bench::Clock::time_point start) { return bench::ms_between(start, bench::Clock::now()); }
+
+// The slowest of the course's lessons to load, in this process: the median of many loads each.
+double slowest_course_load_ms(std::string& which) {
+  double slowest = 0;
+  for (const fs::path& lesson : course_lessons()) {
+    std::vector<double> loads;
+    for (int i = 0; i < 51; ++i) {
+      HeadlessPlay play;
+      const auto start = bench::Clock::now();
+      player::load_lesson(play.p, lesson.string());
+      loads.push_back(ms_since(start));
+    }
+    const double ms = bench::median(loads);
+    if (ms > slowest) {
+      slowest = ms;
+      which = lesson.filename().string();
+    }
+  }
+  return slowest;
+}
+
+// The lesson's first screen and the answer to Return there, on a pseudo-terminal answering as
+// xterm: from the fork to the last byte of the settled first screen, and from the key to the last
+// byte of its answer; medians of several runs.
+struct Latencies {
+  double first_screen_ms = -1;
+  double answer_ms = -1;
+};
+Latencies play_on_terminal(const std::string& tizamar, const fs::path& lesson) {
+  constexpr int kRuns = 11;
+  constexpr int kQuietMs = 300;  // the screen has settled when nothing comes for this long
+  std::vector<double> starts, answers;
+  for (int i = 0; i < kRuns; ++i) {
+    bench::PtyChild c({tizamar, "n", lesson.filename().string()}, kCourse.string(), "xterm-256color", 80, 25,
+                      bench::Answering::kAsXterm);
+    const auto first = c.drain(kQuietMs);
+    const auto typed = c.type("\r");
+    const auto answer = c.drain(kQuietMs);
+    c.finish("");
+    if (first.bytes == 0 || answer.bytes == 0) return {};
+    if (i == 0) std::printf("  first screen %ld bytes, the answer %ld bytes\n", first.bytes, answer.bytes);
+    starts.push_back(bench::ms_between(c.started(), first.last));
+    answers.push_back(bench::ms_between(typed, answer.last));
+  }
+  return {bench::median(starts), bench::median(answers)};
+}
+
+constexpr std::size_t kGuardBytes = 1024 * 1024;
+constexpr int kGuardLabels = 100;
+
+// The lesson calls each of its sections in turn and ends. A section is comments (UTF-8,
+// so the whole file is converted), conditional blocks that are skipped or taken,
+// reserved-row lines, a few text lines written on the bare screen, and its return.
+std::size_t write_guard_lesson(const std::string& path) {
   std::ofstream out(path, std::ios::binary);
-  for (int i = 0; i < kLabels; ++i) out << "x seccion " << i << "\n";
+  for (int i = 0; i < kGuardLabels; ++i) out << "x seccion " << i << "\n";
   out << "r\n";
-  const std::size_t section = kTargetBytes / kLabels;
-  for (int i = 0; i < kLabels; ++i) {
+  const std::size_t section = kGuardBytes / kGuardLabels;
+  for (int i = 0; i < kGuardLabels; ++i) {
     out << "@seccion " << i << "\n";
     std::size_t written = 0;
     for (int n = 0; written < section - 64; ++n) {
@@ -60,88 +133,58 @@ std::size_t write_lesson(const std::string& path) {
   return static_cast<std::size_t>(out.tellp());
 }
 
-long resident_kb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// In a child process, so that its peak memory is the run's alone.
-int load_and_run(const std::string& path) {
-  const long baseline_kb = resident_kb();
-  platform::HeadlessHost host;
-  platform::Console console(host);
-  player::Player p(console);
-  player::SetUpConsole(p);
-  player::set_up_main_screen(p, 'c');
-  const auto start = std::chrono::steady_clock::now();
-  int code = -1;
-  try {
-    player::LoadLesson(p, path);
-    const auto loaded = std::chrono::steady_clock::now();
-    player::RunScript(p);
-    const auto ran = std::chrono::steady_clock::now();
-    std::printf("load %.3f s, run %.3f s (%llu lines)\n", std::chrono::duration<double>(loaded - start).count(),
-                std::chrono::duration<double>(ran - loaded).count(), static_cast<unsigned long long>(p.steps));
-    player::LeavePlayer(p, 0);
-  } catch (const player::PlayerExit& e) {
-    code = e.code;
+// The 1 MB lesson loaded and run to its end in this process, the median of several runs.
+double guard_ms(const std::string& path) {
+  std::vector<double> runs;
+  for (int i = 0; i < 11; ++i) {
+    HeadlessPlay play;
+    const auto start = bench::Clock::now();
+    try {
+      player::load_lesson(play.p, path);
+      player::run_script(play.p);
+      player::leave_player(play.p, 0);
+    } catch (const player::PlayerExit& e) {
+      if (e.code != 0) return -1;
+    }
+    runs.push_back(ms_since(start));
   }
-  const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("in this process: total %.3f s, exit code %d, memory before loading %ld KB\n", total, code, baseline_kb);
-  std::fflush(stdout);
-  return code == 0 ? 0 : 1;
+  return bench::median(runs);
 }
 
 }  // namespace
 
 int main() {
-  const std::string path = (std::filesystem::temp_directory_path() / ("tizamar-bench-" + std::to_string(getpid()) + ".lec")).string();
-  const std::size_t size = write_lesson(path);
-  std::printf("lesson: %.1f MB, %d labels\n", static_cast<double>(size) / (1024 * 1024), kLabels);
-  std::fflush(stdout);
-
-  // The player on a pseudo-terminal and wc -l, each from exec to exit, medians of several runs.
-  namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path own = fs::read_symlink("/proc/self/exe", ec).parent_path();
   const std::string tizamar = (own / ".." / "bin" / "tizamar").string();
-  const std::string dir = fs::path(path).parent_path().string();
-  auto run_ms = [&](const std::vector<std::string>& argv) {
-    // Answering as xterm: the player asks the terminal a question at start-up.
-    bench::PtyChild c(argv, dir, "xterm-256color", 80, 25, bench::Answering::kAsXterm);
-    const auto b = c.drain_to_end();
-    const double ms = bench::ms_between(c.started(), b.last);
-    c.finish("");
-    return c.exited() ? ms : -1.0;
-  };
-  // Many runs, each player run beside a wc run: this machine's speed drifts with the load of others.
-  constexpr int kRuns = 21;
-  std::vector<double> player_ms, wc_ms;
-  for (int i = 0; i < kRuns; ++i) {
-    player_ms.push_back(run_ms({tizamar, "n", path}));
-    wc_ms.push_back(run_ms({"wc", "-l", path}));
+  bool ok = true;
+
+  const std::vector<fs::path> lessons = course_lessons();
+  for (const fs::path& lesson : {lessons.front(), kCourse / "CURSO.LEC"}) {
+    const std::string name = lesson.filename().string();
+    std::printf("%s, %ju bytes, on a pseudo-terminal (medians of 11 runs):\n", name.c_str(),
+                static_cast<std::uintmax_t>(fs::file_size(lesson)));
+    const Latencies l = play_on_terminal(tizamar, lesson);
+    ok &= bench::report("tizamar n " + name + ": exec to the first screen, ms", bench::fixed(l.first_screen_ms, 1),
+                        "< 100", l.first_screen_ms > 0 && l.first_screen_ms < 100);
+    ok &= bench::report("tizamar n " + name + ": Return to its answer, ms", bench::fixed(l.answer_ms, 1), "< 50",
+                        l.answer_ms > 0 && l.answer_ms < 50);
   }
-  const double player = bench::median(player_ms), wc = bench::median(wc_ms);
-  std::printf("in a pseudo-terminal, exec to exit (medians of %d): tizamar n %.1f ms, wc -l %.1f ms\n", kRuns, player,
-              wc);
-  const bool pty_ok = bench::report("10 MB lesson loaded and run to its end, beside wc -l",
-                                    bench::fixed(player / wc, 2) + "x", "<= 4x wc -l",
-                                    player > 0 && wc > 0 && player <= 4 * wc);
 
-  const pid_t child = fork();
-  if (child == 0) _exit(load_and_run(path));
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
+  std::string slowest;
+  const double load_ms = slowest_course_load_ms(slowest);
+  std::printf("the slowest of the course's %zu lessons to load in this process: %s\n", lessons.size(),
+              slowest.c_str());
+  ok &= bench::report("a course lesson loaded, slowest of the course, ms", bench::fixed(load_ms, 3), "< 10",
+                      load_ms < 10);
+
+  const std::string path = (fs::temp_directory_path() / ("tizamar-bench-" + std::to_string(getpid()) + ".lec")).string();
+  const std::size_t size = write_guard_lesson(path);
+  std::printf("generated lesson: %.2f MB, %d labels, loaded and run to its end (median of 11 runs)\n",
+              static_cast<double>(size) / (1024 * 1024), kGuardLabels);
+  const double guard = guard_ms(path);
   fs::remove(path);
-
-  const double peak_mb = static_cast<double>(usage.ru_maxrss) / 1024;
-  const double ratio = peak_mb * 1024 * 1024 / static_cast<double>(size);
-  std::printf("peak memory %.1f MB, %.2f times the file (target under 3)\n", peak_mb, ratio);
-  const bool ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  const bool memory_ok = bench::report("peak memory loading and running it, times the file", bench::fixed(ratio, 2),
-                                       "< 3", ran && ratio < 3.0);
-  return pty_ok && memory_ok ? 0 : 1;
+  ok &= bench::report("1 MB lesson loaded and run to its end, ms", bench::fixed(guard, 1), "< 100",
+                      guard > 0 && guard < 100);
+  return ok ? 0 : 1;
 }

@@ -41,7 +41,7 @@
 
 #include "bench/bench_support.hpp"
 #include "platform/screen/console.hpp"
-#include "platform/render/terminal_host.hpp"
+#include "platform/terminal/host/terminal_host.hpp"
 #include "platform/text/cp437.hpp"
 
 using namespace cp437::literals;

@@ -19,16 +19,17 @@
 #include "player/run/load_lesson.hpp"
 #include "player/run/startup.hpp"
 #include "player/screen/primitives.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/state/fault.hpp"
 #include "player/state/player.hpp"
 #include "player/state/services.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 
 namespace {
 
 // The machine of the real player, but programs and commands only pretend to run
-// (a fuzzer must not start whatever it makes up), nothing prints, and runs end.
+// (a fuzzer must not start whatever it makes up) and nothing prints.
 struct FuzzServices final : player::Services {
   platform::ChildResult run_program(std::string_view, const std::vector<std::string>&, const platform::SearchPlaces&,
                                     const platform::ChildVariables&) override {
@@ -36,8 +37,9 @@ struct FuzzServices final : player::Services {
   }
   platform::ChildResult run_command(std::string_view, const platform::ChildVariables&) override { return {}; }
   std::unique_ptr<platform::Printer> open_printer() override { return nullptr; }
-  std::uint64_t step_limit() override { return 20000; }
 };
+
+constexpr int kMaxLines = 20000;
 
 // Keys a lesson reacts to, picked by the small key bytes; the other bytes are typed as they stand.
 constexpr platform::KeyCode kKeys[] = {13,
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(lesson.data(), static_cast<std::streamsize>(lesson.size()));
 
   FuzzServices services;
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   host.set_colour(mode != 'b');
   platform::Console console{host};
   player::Player p{console, services};
@@ -101,18 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.push_key(13, 3'600'000);
   try {
     try {
-      player::SetUpConsole(p);
+      player::set_up_console(p);
       player::set_up_main_screen(p, mode);
-      player::LoadLesson(p, path);
-      player::RunScript(p);
-      player::LeavePlayer(p, 0);
+      player::load_lesson(p, path);
+      // Runs end: a lesson that loops for ever stops after this many lines.
+      for (int lines = 0; lines < kMaxLines && player::run_line(p); ++lines) {
+      }
+      if (p.script_cursor >= p.lesson.end()) player::leave_player(p, 0);
     } catch (const player::LessonFault& fault) {
-      player::ReportFault(p, fault);
+      player::report_fault(p, fault);
     }
   } catch (const player::PlayerExit& e) {
     if (e.code != 0 && e.code != 1) std::abort();
   } catch (const platform::NoMoreKeys&) {
-  } catch (const player::StepLimitReached&) {
   }
   return 0;
 }

@@ -8,11 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <regex>
 #include <sstream>
 #include <string_view>
 
@@ -172,6 +174,57 @@ void add_spanish_texts(std::vector<ShownDiagnostic>& shown, const std::string& c
       if (s.entry.empty()) s.compiler_text = texts[i].text;
       break;
     }
+  }
+}
+
+// A name as gcc's call graph titles it: "mcd", or "mcd.c:mcd" for a static function.
+std::string plain_function_name(std::string_view title) {
+  const std::size_t colon = title.rfind(':');
+  return std::string(colon == std::string_view::npos ? title : title.substr(colon + 1));
+}
+
+// The line of a call graph's "mcd.c:17:12" when it is in the learner's file, else 0.
+int line_in_source(std::string_view place, const std::string& source_name) {
+  const std::size_t column_colon = place.rfind(':');
+  if (column_colon == std::string_view::npos || column_colon == 0) return 0;
+  const std::size_t line_colon = place.rfind(':', column_colon - 1);
+  if (line_colon == std::string_view::npos) return 0;
+  const std::string_view file = place.substr(0, line_colon);
+  if (file != source_name && !(file.size() > source_name.size() && file.substr(file.size() - source_name.size() - 1) ==
+                                                                      "/" + source_name))
+    return 0;
+  int line = 0;
+  const std::string_view digits = place.substr(line_colon + 1, column_colon - line_colon - 1);
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), line);
+  return ec == std::errc() && end == digits.data() + digits.size() ? line : 0;
+}
+
+// A diagnostic of the test program's build that stands in the test program but
+// concerns the learner's file (a function defined there with other types than the
+// statement's prototype) is moved to the learner's line, and said as gcc says it when
+// the prototype comes first: "have" the learner's type, "previous declaration" the
+// statement's.
+void place_in_learners_file(Diagnostic& d, const std::string& source_name) {
+  const auto in_source = [&](const std::string& file) {
+    return file == source_name || (file.size() > source_name.size() &&
+                                   file.compare(file.size() - source_name.size() - 1, std::string::npos,
+                                                "/" + source_name) == 0);
+  };
+  if (d.file.empty() || in_source(d.file)) return;
+  for (std::size_t i = 0; i < d.note_places.size(); ++i) {
+    const Diagnostic::NotePlace& place = d.note_places[i];
+    if (!in_source(place.file)) continue;
+    const std::vector<std::string> said = quoted_pieces(d.message);
+    const std::vector<std::string> noted = quoted_pieces(d.notes[i]);
+    if (starts_with(d.message, "conflicting types for ") && said.size() == 2 && noted.size() == 2) {
+      d.message = "conflicting types for '" + said[0] + "'; have '" + noted[1] + "'";
+      d.notes[i] = "previous declaration of '" + said[0] + "' with type '" + said[1] + "'";
+    }
+    d.file = place.file;
+    d.line = place.line;
+    d.column = place.column;
+    d.byte_column = place.byte_column;
+    return;
   }
 }
 
@@ -381,6 +434,60 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
   return report;
 }
 
+std::vector<RuleBreak> rule_breaks_in(const Exercise& exercise, const std::string& undefined_symbols,
+                                      const std::string& call_graph, const std::string& source_name) {
+  std::vector<std::string> undefined;
+  for (const std::string& line : split_lines(undefined_symbols)) {
+    const std::string_view t = trim(line);
+    const std::size_t blank = t.find_last_of(" \t");
+    undefined.emplace_back(blank == std::string_view::npos ? t : t.substr(blank + 1));
+  }
+  // The call graph's nodes (functions; those only declared are drawn as ellipses) and
+  // its edges, each a call with its place.
+  static const std::regex kNode(R"re(^node: \{ title: "([^"]*)" label: "[^"]*"(.*)\}$)re");
+  static const std::regex kEdge(R"re(^edge: \{ sourcename: "([^"]*)" targetname: "([^"]*)" label: "([^"]*)" \}$)re");
+  std::vector<std::string> defined;
+  struct Call {
+    std::string from, to;
+    int line;
+  };
+  std::vector<Call> calls;
+  for (const std::string& line : split_lines(call_graph)) {
+    std::smatch m;
+    if (std::regex_match(line, m, kNode)) {
+      if (m[2].str().find("ellipse") == std::string::npos) defined.push_back(plain_function_name(m[1].str()));
+    } else if (std::regex_match(line, m, kEdge)) {
+      calls.push_back({plain_function_name(m[1].str()), plain_function_name(m[2].str()),
+                       line_in_source(m[3].str(), source_name)});
+    }
+  }
+  std::vector<RuleBreak> breaks;
+  for (const std::string& name : exercise.prohibidas) {
+    if (std::find(undefined.begin(), undefined.end(), name) == undefined.end()) continue;
+    RuleBreak b{RuleKind::kForbiddenCall, name, {}};
+    for (const Call& c : calls)
+      if (c.to == name && c.line > 0 && std::find(b.lines.begin(), b.lines.end(), c.line) == b.lines.end())
+        b.lines.push_back(c.line);
+    std::sort(b.lines.begin(), b.lines.end());
+    breaks.push_back(std::move(b));
+  }
+  for (const std::string& name : exercise.recursivas) {
+    if (std::find(defined.begin(), defined.end(), name) == defined.end()) {
+      breaks.push_back({RuleKind::kMissingFunction, name, {}});
+      continue;
+    }
+    const bool recursive =
+        std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.from == name && c.to == name; });
+    if (!recursive) breaks.push_back({RuleKind::kNotRecursive, name, {}});
+  }
+  return breaks;
+}
+
+std::string prueba_translation_unit(const Exercise& exercise) {
+  return "#define main main_del_alumno\n#include \"" + exercise.fichero + "\"\n#undef main\n#line " +
+         std::to_string(exercise.prueba_line) + " \"EJERCICIO\"\n" + exercise.prueba;
+}
+
 CaseResult judge_case(const Case& c, const RunOutcome& outcome, const std::string& run_dir, const std::string& source_name,
                       bool leaks_checked) {
   CaseResult r;
@@ -460,6 +567,8 @@ std::optional<FindingKind> CheckResult::finding() const {
   if (stage == CheckStage::kCompileError) return FindingKind::kCompilacion;
   if (stage != CheckStage::kRan) return std::nullopt;
   if (const auto i = first_failure()) return finding_of(cases[*i].verdict);
+  if (!rule_breaks.empty())
+    return rule_breaks.front().kind == RuleKind::kForbiddenCall ? FindingKind::kProhibida : FindingKind::kRecursion;
   if (blocked()) return FindingKind::kAviso;
   return std::nullopt;
 }
@@ -566,9 +675,20 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir,
   if (!result.sanitizers) flags.clear();
 
   const std::string program = temp.path() + "/programa";
-  // The optimised look runs beside the build, so that it costs no time of its own.
+  // The optimised look runs beside the build, so that it costs no time of its own; so
+  // does the compile that the statement's rules are checked on: an object file without
+  // the built-in functions (so that each call of a library function stays one) and
+  // gcc's call graph beside it.
   auto optimised = std::async(std::launch::async, run_limited,
                               optimised_pass(*compiler, exercise.fichero, work_dir, temp.path()));
+  const bool has_rules = !exercise.prohibidas.empty() || !exercise.recursivas.empty();
+  const std::string object = temp.path() + "/analisis.o";
+  std::future<RunOutcome> analysed;
+  if (has_rules)
+    analysed = std::async(std::launch::async, run_limited,
+                          compile_request(*compiler, {"-O0", "-fno-builtin", "-fcallgraph-info", "-c", exercise.fichero,
+                                                      "-o", object},
+                                          work_dir, temp.path(), CompilerSpeech::kJson));
   const RunOutcome built = compile(*compiler, flags, exercise.fichero, program, work_dir, temp.path());
   const RunOutcome looked = optimised.get();
   if (looked.end == RunEnd::kStopped) return stopped();
@@ -577,19 +697,27 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir,
   result.diagnostics = explained_diagnostics(diagnostics_of(built, looked), catalogue, source,
                                              exercise.fichero);
   if (built.end == RunEnd::kStopped) return stopped();
-  if (std::string problem = compiler_run_problem(built, *compiler); !problem.empty())
-    return machine_problem(std::move(problem));
-  if (built.end != RunEnd::kExited || built.exit_code != 0 || !platform::is_executable_file(program)) {
+  // What a build that left no program says: a problem of the machine's, or nullopt
+  // when the compiler refused the program.
+  const auto build_problem = [&](const RunOutcome& run, const std::string& made) -> std::optional<std::string> {
+    if (std::string problem = compiler_run_problem(run, *compiler); !problem.empty()) return problem;
+    if (run.end == RunEnd::kExited && run.exit_code == 0 && platform::is_executable_file(made)) return std::nullopt;
     // The compiler says it when it could not write; a disk that filled up meanwhile is
     // looked at too, for the linker may just say that it failed.
-    std::string failure = machine_failure_in(compiler_output_as_text(built.output + built.errors));
-    if (failure.empty() && built.end == RunEnd::kExited) {
+    std::string failure = machine_failure_in(compiler_output_as_text(run.output + run.errors));
+    if (failure.empty() && run.end == RunEnd::kExited) {
       constexpr unsigned long kRoomForAProgram = 1024 * 1024;
       if (!room_for(temp.path(), kRoomForAProgram)) failure = system_error_text(ENOSPC);
     }
-    if (!failure.empty()) return machine_problem("al compilar en " + temp.parent() + ": " + failure);
-    if (built.exit_code == 0 && built.end == RunEnd::kExited)
-      return machine_problem("el compilador no dejó el programa compilado");
+    if (!failure.empty()) return "al compilar en " + temp.parent() + ": " + failure;
+    if (run.exit_code == 0 && run.end == RunEnd::kExited) return "el compilador no dejó el programa compilado";
+    return std::nullopt;
+  };
+  const auto compiled = [&](const RunOutcome& run, const std::string& made) {
+    return run.end == RunEnd::kExited && run.exit_code == 0 && platform::is_executable_file(made);
+  };
+  if (!compiled(built, program)) {
+    if (auto problem = build_problem(built, program)) return machine_problem(std::move(*problem));
     result.stage = CheckStage::kCompileError;
     // A failure that is neither JSON nor the linker's is shown as the compiler said it.
     if (result.diagnostics.empty())
@@ -602,6 +730,73 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir,
   }
   add_spanish_texts(result.diagnostics, *compiler, exercise.fichero, work_dir, temp.path());
 
+  // The exercise's test program: the learner's file, its main set aside, then the
+  // `--- prueba` block, compiled as one file, which the compiler reads as C whatever
+  // its name (it must not be the learner's), the learner's file found by -iquote.
+  const std::string prueba_program = temp.path() + "/programa-prueba";
+  const bool has_prueba = std::any_of(exercise.cases.begin(), exercise.cases.end(),
+                                      [](const Case& c) { return c.program == CaseProgram::kPrueba; });
+  if (has_prueba) {
+    const std::string unit = temp.path() + "/con-la-prueba";
+    if (const int error = write_file(unit, prueba_translation_unit(exercise)); error != 0)
+      return machine_problem("no se puede preparar la prueba del ejercicio en " + temp.parent() + ": " +
+                             system_error_text(error));
+    std::vector<std::string> with_prueba = flags;
+    with_prueba.insert(with_prueba.end(), {"-iquote", ".", "-x", "c"});
+    const RunOutcome tested = compile(*compiler, with_prueba, unit, prueba_program, work_dir, temp.path());
+    if (tested.end == RunEnd::kStopped) return stopped();
+    if (!compiled(tested, prueba_program)) {
+      if (auto problem = build_problem(tested, prueba_program)) return machine_problem(std::move(*problem));
+      // Its errors only: the warnings of the learner's file were shown by its own build.
+      std::vector<Diagnostic> errors;
+      for (Diagnostic& d : read_compiler_output(tested.errors))
+        if (d.kind == DiagnosticKind::kError) {
+          place_in_learners_file(d, exercise.fichero);
+          if (starts_with(d.file, "./")) d.file.erase(0, 2);  // as found by -iquote
+          errors.push_back(std::move(d));
+        }
+      result.stage = CheckStage::kCompileError;
+      result.prueba_failed = true;
+      result.compiler_messages = tested.output + tested.errors;
+      result.diagnostics = explained_diagnostics(errors, catalogue, source, exercise.fichero);
+      if (result.diagnostics.empty())
+        for (const std::string& line : split_lines(compiler_output_as_text(tested.output + tested.errors)))
+          if (!trim(line).empty() && line != "compilation terminated.")
+            result.diagnostics.push_back(ShownDiagnostic{Diagnostic{DiagnosticKind::kError, {}, line, {}, {}, 0, 0, 0},
+                                                         {}, {}, EntryKind::kError, {}, {}, line});
+      return result;
+    }
+  }
+
+  if (has_rules) {
+    const RunOutcome analysis = analysed.get();
+    if (analysis.end == RunEnd::kStopped) return stopped();
+    if (std::string problem = compiler_run_problem(analysis, *compiler); !problem.empty())
+      return machine_problem(std::move(problem));
+    if (analysis.end != RunEnd::kExited || analysis.exit_code != 0)
+      return machine_problem("el compilador " + *compiler +
+                             " no pudo hacer el análisis que comprueba las funciones que usa el programa "
+                             "(se necesita gcc)");
+    const auto nm = find_along_path("nm");
+    if (!nm)
+      return machine_problem("no encuentro la orden nm (del paquete binutils), que dice qué funciones llama el "
+                             "programa");
+    RunRequest listing;
+    listing.program = *nm;
+    listing.argv0 = "nm";
+    listing.arguments = {"-u", object};
+    listing.work_dir = temp.path();
+    listing.environment = platform::environment_with({"LC_ALL=C"});
+    listing.time_limit_ms = kCompileTimeLimitMs;
+    listing.output_limit_bytes = 1024 * 1024;
+    const RunOutcome listed = run_limited(listing);
+    if (listed.end == RunEnd::kStopped) return stopped();
+    if (listed.end != RunEnd::kExited || listed.exit_code != 0)
+      return machine_problem("la orden " + *nm + " no pudo leer el programa compilado");
+    const std::string graph = read_text_file(temp.path() + "/analisis.ci").value_or(std::string());
+    result.rule_breaks = rule_breaks_in(exercise, listed.output, graph, exercise.fichero);
+  }
+
   // A case's run in a folder of its own, named `folder`, with its files and its input.
   const auto prepare_run = [&](std::size_t i, const std::string& folder, RunUnder under, RunRequest& r) {
     const Case& c = exercise.cases[i];
@@ -613,7 +808,7 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir,
     if (error == 0) error = write_file(input, c.input);
     for (const NamedText& f : c.files)
       if (error == 0) error = write_file(run_dir + "/" + f.name, f.text);
-    r.program = program;
+    r.program = c.program == CaseProgram::kPrueba ? prueba_program : program;
     r.argv0 = "./" + exercise.fichero.substr(0, exercise.fichero.size() - 2);
     r.arguments = c.arguments;
     r.work_dir = run_dir;

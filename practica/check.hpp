@@ -69,6 +69,28 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
 CaseResult judge_case(const Case& c, const RunOutcome& outcome, const std::string& run_dir, const std::string& source_name,
                       bool leaks_checked);
 
+// A rule of the statement that the program breaks: a library function it may not
+// call and calls (at `lines` of the learner's file, when the call graph gives them), or
+// a function that must call itself and does not, or that the program lacks.
+enum class RuleKind { kForbiddenCall, kNotRecursive, kMissingFunction };
+
+struct RuleBreak {
+  RuleKind kind = RuleKind::kForbiddenCall;
+  std::string function;
+  std::vector<int> lines;
+};
+
+// The rules of `exercise` (prohibido, recursiva) that the learner's file `source_name`
+// breaks, from `undefined_symbols` (what `nm -u` lists for its object file) and
+// `call_graph` (what gcc -fcallgraph-info wrote for it).
+std::vector<RuleBreak> rule_breaks_in(const Exercise& exercise, const std::string& undefined_symbols,
+                                      const std::string& call_graph, const std::string& source_name);
+
+// The C text the exercise's test program is built from: the learner's file with its main
+// set aside as main_del_alumno, then the `--- prueba` block, its lines numbered as in
+// EJERCICIO. Compiled with `-iquote` the learner's folder.
+std::string prueba_translation_unit(const Exercise& exercise);
+
 enum class CheckStage {
   kNoCompiler,
   kMachineProblem,  // something of the machine's failed, not the learner's program
@@ -87,6 +109,9 @@ struct CheckResult {
   bool sanitizers = false;
   bool leaks_checked = false;     // an exercise with leak detection, and a leak checker that works here
   std::string problem;            // kMachineProblem: what failed, in Spanish
+  // kCompileError: the learner's file compiles alone, but not with the exercise's test program.
+  bool prueba_failed = false;
+  std::vector<RuleBreak> rule_breaks;  // kRan: the statement's rules the program breaks
   std::vector<CaseResult> cases;
 
   int passed() const;
@@ -94,7 +119,8 @@ struct CheckResult {
   // passed, whatever its output.
   bool blocked() const;
   bool all_passed() const {
-    return stage == CheckStage::kRan && passed() == static_cast<int>(cases.size()) && !blocked();
+    return stage == CheckStage::kRan && passed() == static_cast<int>(cases.size()) && !blocked() &&
+           rule_breaks.empty();
   }
   // The first failing case, or nullopt.
   std::optional<std::size_t> first_failure() const;

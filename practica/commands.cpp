@@ -21,12 +21,14 @@
 #include "platform/terminal/keys_one_by_one.hpp"
 #include "platform/text/ascii.hpp"
 #include "practica/check.hpp"
+#include "practica/class_view.hpp"
 #include "practica/course.hpp"
 #include "practica/editor.hpp"
 #include "practica/exercise.hpp"
 #include "practica/progress.hpp"
 #include "practica/report.hpp"
 #include "practica/step_recorder.hpp"
+#include "practica/step_session.hpp"
 #include "practica/step_text.hpp"
 #include "practica/stopping.hpp"
 #include "practica/watch.hpp"
@@ -207,11 +209,44 @@ Progress load_progress(const std::string& workspace, std::ostream& err) {
   return progress;
 }
 
+// An exercise of the index as the course holds it, for the listings of its lessons.
+struct ListedExercise {
+  std::string folder;
+  Exercise exercise;
+};
+
+// Each lesson of the index with the exercises that could be read; an index name with no
+// folder, or a badly written EJERCICIO, is named on `err` and left out.
+std::vector<std::pair<IndexLesson, std::vector<ListedExercise>>> lessons_of(const std::string& course, std::ostream& err) {
+  std::vector<std::pair<IndexLesson, std::vector<ListedExercise>>> lessons;
+  for (const IndexLesson& lesson : read_lessons(course)) {
+    std::vector<ListedExercise> exercises;
+    for (const std::string& n : lesson.names) {
+      const auto folder = find_exercise(course, n);
+      if (!folder) {
+        err << "practica: el índice nombra " << n << ", pero no hay carpeta con ese ejercicio.\n";
+        continue;
+      }
+      auto exercise = load_exercise(exercise_dir(course, *folder), *folder, err);
+      if (exercise) exercises.push_back({*folder, std::move(*exercise)});
+    }
+    lessons.emplace_back(lesson, std::move(exercises));
+  }
+  return lessons;
+}
+
+// "Lección 7. Caracteres y cadenas", or "Lección 7" without a title.
+std::string lesson_heading(const IndexLesson& lesson) {
+  std::string heading = "Lección " + std::to_string(lesson.number);
+  if (!lesson.title.empty()) heading += ". " + lesson.title;
+  return heading;
+}
+
 int command_lista(std::ostream& out, std::ostream& err) {
   const auto course = course_or_complain(err);
   if (!course) return 2;
-  const std::vector<std::string> names = read_index(*course);
-  if (names.empty()) {
+  const auto lessons = lessons_of(*course, err);
+  if (read_index(*course).empty()) {
     out << "Aún no hay ejercicios en el curso.\n";
     return 0;
   }
@@ -223,18 +258,32 @@ int command_lista(std::ostream& out, std::ostream& err) {
     progress = load_progress(workspace, err);
   }
   std::size_t width = 0;
-  for (const std::string& n : names) width = std::max(width, n.size());
+  for (const auto& [lesson, exercises] : lessons)
+    for (const ListedExercise& e : exercises) width = std::max(width, e.folder.size());
+  // Under a lesson's heading its exercises are indented; an index without lessons
+  // lists them as they stand. A challenge is marked, and left out of the totals.
   std::vector<std::string> lines;
-  for (const std::string& n : names) {
-    const auto folder = find_exercise(*course, n);
-    if (!folder) {
-      err << "practica: el índice nombra " << n << ", pero no hay carpeta con ese ejercicio.\n";
-      continue;
+  for (const auto& [lesson, exercises] : lessons) {
+    if (exercises.empty()) continue;
+    const bool headed = lesson.number > 0 || !lesson.title.empty();
+    if (headed) {
+      int counted = 0, passed = 0;
+      for (const ListedExercise& e : exercises)
+        if (!e.exercise.reto) {
+          ++counted;
+          if (progress.of(e.folder).passed) ++passed;
+        }
+      if (!lines.empty()) lines.emplace_back();
+      std::string heading = lesson_heading(lesson);
+      if (counted > 0)
+        heading += ": " + std::to_string(passed) + " de " + std::to_string(counted) +
+                   (counted == 1 ? " superado" : " superados");
+      lines.push_back(heading);
     }
-    const auto exercise = load_exercise(exercise_dir(*course, *folder), *folder, err);
-    if (!exercise) continue;
-    lines.push_back(*folder + std::string(width - folder->size(), ' ') + (progress.of(*folder).passed ? " ✓ " : "   ") +
-                    exercise->titulo);
+    for (const ListedExercise& e : exercises)
+      lines.push_back((headed ? "  " : "") + e.folder + std::string(width - e.folder.size(), ' ') +
+                      (progress.of(e.folder).passed ? " ✓ " : "   ") + e.exercise.titulo +
+                      (e.exercise.reto ? " (reto)" : ""));
   }
   write_paged(out, lines, 0, [](std::size_t left) {
     // Appended piece by piece: g++ 12 at -O3 warns falsely (restrict) on a chain of +.
@@ -243,6 +292,59 @@ int command_lista(std::ostream& out, std::ostream& err) {
     text.append(": pulse Return para verlos)");
     return text;
   });
+  return 0;
+}
+
+// `practica clase`: the progress of each learner whose workspace the folders hold, by
+// lesson. It only reads: no lock is taken, nothing is written.
+int command_clase(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  ClassFormat format = ClassFormat::kTable;
+  std::vector<std::string> folders;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (words[i] == "--csv") format = ClassFormat::kCsv;
+    else if (words[i].rfind("--", 0) == 0) {
+      err << "practica: no conozco la opción " << words[i] << ".\nUso: practica clase [--csv] <carpeta>...\n";
+      return kUsageStatus;
+    } else folders.push_back(words[i]);
+  }
+  if (folders.empty()) {
+    err << "practica: falta la carpeta de la clase.\nUso: practica clase [--csv] <carpeta>...\n";
+    return kUsageStatus;
+  }
+  const auto course = course_or_complain(err);
+  if (!course) return 2;
+  std::vector<LessonColumn> columns;
+  for (const auto& [lesson, exercises] : lessons_of(*course, err)) {
+    LessonColumn column{lesson.number, lesson.title, {}};
+    for (const ListedExercise& e : exercises)
+      if (!e.exercise.reto) column.exercises.push_back(e.folder);
+    if (!column.exercises.empty()) columns.push_back(std::move(column));
+  }
+  const std::vector<ClassWorkspace> workspaces = class_workspaces(folders, err);
+  if (workspaces.empty()) {
+    err << "practica: no he encontrado ninguna carpeta de trabajo.\n";
+    return 2;
+  }
+  std::vector<LearnerRow> rows;
+  for (const ClassWorkspace& w : workspaces) {
+    const std::string path = progress_path(w.path);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+      err << "practica: " << w.name << ": no hay fichero de progreso (" << path << "); no se cuenta.\n";
+      continue;
+    }
+    if (!read_text_file(path)) {
+      err << "practica: " << w.name << ": no se puede leer " << path << "; no se cuenta.\n";
+      continue;
+    }
+    Progress progress = Progress::load(path);
+    if (progress.damaged()) {
+      err << "practica: " << w.name << ": el fichero de progreso " << path << " está dañado; no se cuenta.\n";
+      continue;
+    }
+    rows.push_back({w.name, std::move(progress)});
+  }
+  out << class_table(columns, rows, format);
   return 0;
 }
 
@@ -510,13 +612,18 @@ int command_terminal(std::ostream& out, std::ostream& err) {
   for (const auto& entry : fs::directory_iterator(fs::path(*course) / "fuentes", ec))
     if (entry.path().extension() == ".c") listings.push_back(entry.path().string());
   std::sort(listings.begin(), listings.end());
+  // The listings go into a folder of their own, apart from the learner's exercises.
+  const std::string examples_dir = (fs::path(workspace) / kListingsFolder).string();
   std::string example;  // a listing to name in the greeting
   for (const std::string& listing : listings) {
     const auto text = read_text_file(listing);
     if (!text || !is_standard_listing(*text)) continue;
     const std::string file = fs::path(listing).filename().string();
     std::string error;
-    if (!copy_if_missing(listing, (fs::path(workspace) / file).string(), error)) err << "practica: " << error << '\n';
+    if (!ensure_dir(examples_dir, error) || !copy_if_missing(listing, (fs::path(examples_dir) / file).string(), error)) {
+      err << "practica: " << error << '\n';
+      continue;
+    }
     if (example.empty() || file == "heron.c") example = file;
   }
 
@@ -538,10 +645,12 @@ int command_terminal(std::ostream& out, std::ostream& err) {
     err << "practica: no se puede entrar en " << workspace << ".\n";
     return 2;
   }
-  out << "Está en su carpeta de trabajo, " << workspace << (example.empty() ? ".\n" : ", con los listados del curso.\n");
+  out << "Está en su carpeta de trabajo, " << workspace
+      << (example.empty() ? ".\n" : ", con los listados del curso en " + std::string(kListingsFolder) + "/.\n");
   if (!example.empty()) {
     const std::string program = example.substr(0, example.size() - 2);
-    out << "Compile uno con «cc -Wall " << example << " -o " << program << " -lm» y ejecútelo con «./" << program << "».\n";
+    out << "Compile uno con «cc -Wall " << kListingsFolder << "/" << example << " -o " << program
+        << " -lm» y ejecútelo con «./" << program << "».\n";
   }
   out << "Escriba «exit» para volver.\n" << std::flush;
   const platform::ChildResult r = platform::run_file(*path, shell, {});
@@ -562,9 +671,13 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     return kUsageStatus;
   };
   std::string target, case_word, input_file;
+  bool as_text = false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
-    if (w == "--texto") continue;  // the only form there is yet
+    if (w == "--texto") {
+      as_text = true;
+      continue;
+    }
     if (w == "--caso" || w == "--entrada") {
       if (i + 1 == words.size()) return bad("falta lo que sigue a " + w);
       (w == "--caso" ? case_word : input_file) = words[++i];
@@ -581,7 +694,7 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
   if (is_file && !case_word.empty()) return bad("--caso es para un ejercicio; para un fichero use --entrada");
   if (!is_file && !input_file.empty()) return bad("--entrada es para un fichero .c; para un ejercicio use --caso");
 
-  std::string source, shown_name;
+  std::string source, shown_name, title;
   Case run_case;
   Exercise exercise;
   std::shared_ptr<const DiagnosticCatalogue> catalogue;
@@ -605,12 +718,15 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     source = ctx->learner_file;
     shown_name = ctx->name;
     exercise = ctx->exercise;
+    title = ctx->name + " (" + ctx->exercise.fichero + "), caso " + std::to_string(number);
+    if (!run_case.description.empty()) title += ": " + run_case.description;
   } else {
     const auto course = find_course();
     std::vector<std::string> places;
     if (fs::path(target).is_absolute()) places.push_back(target);
     else {
       places.push_back((fs::path(workspace_dir()) / target).string());
+      places.push_back((fs::path(workspace_dir()) / kListingsFolder / target).string());
       if (course) places.push_back((fs::path(*course) / "fuentes" / target).string());
     }
     for (const std::string& place : places)
@@ -634,7 +750,11 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     }
     exercise.fichero = fs::path(source).filename().string();
     shown_name = exercise.fichero;
+    title = shown_name;
   }
+  // Without a terminal to draw on (a pipe, a log), the steps are written as lines.
+  as_text = as_text || !on_a_terminal();
+  if (!as_text) out << "Sigo " << fs::path(source).filename().string() << " paso a paso..." << std::endl;
 
   RecordResult recorded;
   {
@@ -644,6 +764,7 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
   }
   switch (recorded.state) {
     case RecordState::kRecorded:
+      if (!as_text) return show_recording(recorded.recording, title, err);
       out << recording_text(recorded.recording);
       return 0;
     case RecordState::kCompileError:
@@ -687,6 +808,7 @@ std::string usage_listing() {
   out += "  practica solucion <nombre>     una solución\n";
   out += "  practica paso <nombre>         sigue su programa línea a línea\n";
   out += "  practica terminal              una línea de órdenes en su carpeta de trabajo\n";
+  out += "  practica clase <carpeta>...    para el profesor: el progreso de cada alumno\n";
   return out;
 }
 
@@ -702,6 +824,7 @@ std::string what_is_wrong(const std::vector<std::string>& words) {
   const std::string command = ascii::lowered(words[0]);
   if (std::find(kAlone.begin(), kAlone.end(), command) != kAlone.end())
     return "sobra «" + words[1] + "»: «" + words[0] + "» va sola";
+  if (command == "clase") return "faltan las carpetas de los alumnos tras «" + words[0] + "»";
   if (std::find(kWithName.begin(), kWithName.end(), command) == kWithName.end())
     return "«" + words[0] + "» no es una orden de practica";
   if (words.size() == 1) return "falta el nombre del ejercicio tras «" + words[0] + "»";
@@ -735,6 +858,7 @@ int run_command(const std::vector<std::string>& words, std::ostream& out, std::o
     if (words.size() == 1 && command == "terminal") return command_terminal(out, err);
     if (words.size() == 1 && command == "editor") return command_editor(out, err);
     if (words.size() >= 2 && command == "paso") return command_paso(words, out, err);
+    if (words.size() >= 2 && command == "clase") return command_clase(words, out, err);
     if (words.size() == 2)
       for (const auto& [word, run] : kNamed)
         if (command == word) return run(words[1], out, err);

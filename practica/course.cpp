@@ -97,15 +97,42 @@ int write_file(const std::string& path, std::string_view bytes) {
   return error;
 }
 
-std::vector<std::string> read_index(const std::string& course) {
-  std::vector<std::string> names;
+std::vector<IndexLesson> read_lessons(const std::string& course) {
+  std::vector<IndexLesson> lessons;
   const auto text = read_text_file((fs::path(course) / "practicas" / "INDICE").string());
-  if (!text) return names;
+  if (!text) return lessons;
   std::istringstream lines(*text);
   for (std::string line; std::getline(lines, line);) {
     const std::string name = trimmed_name(line);
-    if (!name.empty() && name.front() != '#') names.push_back(name);
+    if (name.empty() || name.front() == '#') continue;
+    std::string_view rest;
+    for (std::string_view word : {std::string_view("leccion"), std::string_view("lección")})
+      if (name.compare(0, word.size(), word) == 0 && name.size() > word.size() &&
+          (name[word.size()] == ' ' || name[word.size()] == '\t'))
+        rest = std::string_view(name).substr(word.size());
+    if (rest.empty()) {
+      if (lessons.empty()) lessons.emplace_back();
+      lessons.back().names.push_back(name);
+      continue;
+    }
+    // "leccion 7 Caracteres y cadenas": the number, then the title.
+    IndexLesson lesson;
+    std::string title = trimmed_name(rest);
+    std::size_t digits = 0;
+    while (digits < title.size() && digits < 6 && title[digits] >= '0' && title[digits] <= '9') ++digits;
+    if (digits > 0 && (digits == title.size() || title[digits] == ' ' || title[digits] == '\t')) {
+      lesson.number = std::stoi(title.substr(0, digits));
+      title = trimmed_name(std::string_view(title).substr(digits));
+    }
+    lesson.title = std::move(title);
+    lessons.push_back(std::move(lesson));
   }
+  return lessons;
+}
+
+std::vector<std::string> read_index(const std::string& course) {
+  std::vector<std::string> names;
+  for (const IndexLesson& lesson : read_lessons(course)) names.insert(names.end(), lesson.names.begin(), lesson.names.end());
   return names;
 }
 

@@ -17,8 +17,21 @@ std::optional<std::string> find_course();
 // The places find_course tries, in order, for messages and tests.
 std::vector<std::string> course_candidates();
 
-// The names in curso/practicas/INDICE in course order; blank lines and '#' lines
+// One lesson of the index, as its line `leccion N TÍTULO` opens it, with the exercises
+// named after that line. Exercises named before any such line (an index without
+// lessons) make a lesson of number 0 and no title.
+struct IndexLesson {
+  int number = 0;
+  std::string title;
+  std::vector<std::string> names;
+};
+
+// curso/practicas/INDICE: one exercise name a line, in course order, each lesson's
+// exercises after its `leccion` line (`lección` is read too); blank lines and '#' lines
 // skipped, blanks around a name dropped. Empty when there is no index.
+std::vector<IndexLesson> read_lessons(const std::string& course);
+
+// The names of the index in course order, whatever their lessons.
 std::vector<std::string> read_index(const std::string& course);
 
 // The exercise folders under practicas/ (each holding an EJERCICIO), sorted.
@@ -31,6 +44,9 @@ std::string exercise_dir(const std::string& course, const std::string& folder);
 
 // $TIZAMAR_WORKSPACE when set and not empty, else $HOME/tizamar.
 std::string workspace_dir();
+
+// The folder of the workspace where `practica terminal` puts the course's listings.
+inline constexpr const char* kListingsFolder = "ejemplos";
 
 // Makes the folder (and its parents) when missing; false with a reason otherwise.
 bool ensure_dir(const std::string& dir, std::string& error);

@@ -265,6 +265,12 @@ void take_place(const nlohmann::json& d, Diagnostic& out) {
   out.byte_column = json_count(*caret, "byte-column", out.column);
 }
 
+Diagnostic::NotePlace note_place(const nlohmann::json& d) {
+  Diagnostic place;
+  take_place(d, place);
+  return {place.file, place.line, place.column, place.byte_column};
+}
+
 // What a linker line says, as a diagnostic, or nullopt for lines that only frame
 // another ("in function `main':", "ld returned 1 exit status") and lines of no linker.
 std::optional<Diagnostic> linker_diagnostic(std::string_view line) {
@@ -390,7 +396,10 @@ std::vector<Diagnostic> read_compiler_output(const std::string& errors) {
           const std::string message = json_text(d, "message");
           // A note on its own belongs to the diagnostic before it.
           if (kind == "note") {
-            if (!out.empty()) out.back().notes.push_back(message);
+            if (!out.empty()) {
+              out.back().notes.push_back(message);
+              out.back().note_places.push_back(note_place(d));
+            }
             continue;
           }
           Diagnostic diagnostic;
@@ -408,6 +417,7 @@ std::vector<Diagnostic> read_compiler_output(const std::string& errors) {
                 continue;
               }
               diagnostic.notes.push_back(json_text(child, "message"));
+              diagnostic.note_places.push_back(note_place(child));
             }
           out.push_back(std::move(diagnostic));
         }

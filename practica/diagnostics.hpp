@@ -67,6 +67,14 @@ struct Diagnostic {
   int line = 0;
   int column = 0;       // as gcc counts it in its text (a tab to the next multiple of 8)
   int byte_column = 0;  // from 1, in bytes
+  // Where each note stands, in the order of `notes` (empty file: no place).
+  struct NotePlace {
+    std::string file;
+    int line = 0;
+    int column = 0;
+    int byte_column = 0;
+  };
+  std::vector<NotePlace> note_places = {};
 };
 
 // The diagnostics in what the compiler wrote on its standard error with

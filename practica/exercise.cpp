@@ -1,6 +1,26 @@
 // The EJERCICIO parser: a header of `clave: valor` lines, then `--- nombre` blocks.
+//
+// The format, in short (README "Writing exercises" and practica(1) have it whole):
+//
+//   titulo: Texto            required, shown by `practica lista`
+//   fichero: nombre.c        required, the learner's file
+//   fallo: salida            required: what fallo.c gives (salida, estado, tiempo, memoria,
+//                            fuga, compilacion, aviso, prohibida, recursion)
+//   fugas: si|no             leaks are findings
+//   prohibido: strlen, strcpy   library functions the program may not call (fallo: prohibida)
+//   recursiva: mcd           functions that must call themselves directly (fallo: recursion)
+//   reto: si|no              a challenge, outside its lesson's totals
+//
+//   --- enunciado            the statement
+//   --- pista                one or more hints
+//   --- prueba               optional: a test program in C with its own main, compiled after
+//                            the learner's file, whose main is set aside as main_del_alumno
+//   --- caso TEXTO           a case run with the learner's program, or, written
+//   --- caso prueba: TEXTO   this way, with the test program (same blocks, same limits)
+//     --- argumentos / entrada / fichero NOMBRE / salida / resultado NOMBRE / estado
 #include "practica/exercise.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -11,7 +31,7 @@ namespace practica {
 
 namespace {
 
-constexpr std::array<std::pair<FindingKind, std::string_view>, 7> kFindingKeys{{
+constexpr std::array<std::pair<FindingKind, std::string_view>, 9> kFindingKeys{{
     {FindingKind::kSalida, "salida"},
     {FindingKind::kEstado, "estado"},
     {FindingKind::kTiempo, "tiempo"},
@@ -19,7 +39,21 @@ constexpr std::array<std::pair<FindingKind, std::string_view>, 7> kFindingKeys{{
     {FindingKind::kFuga, "fuga"},
     {FindingKind::kCompilacion, "compilacion"},
     {FindingKind::kAviso, "aviso"},
+    {FindingKind::kProhibida, "prohibida"},
+    {FindingKind::kRecursion, "recursion"},
 }};
+
+constexpr std::array<std::string_view, 7> kHeaderKeys{"titulo", "fichero", "fugas", "fallo", "prohibido", "recursiva",
+                                                      "reto"};
+
+// A C identifier: a letter or '_', then letters, digits and '_'.
+bool is_identifier(std::string_view s) {
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (s.empty() || !letter(s.front())) return false;
+  for (char c : s)
+    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -113,8 +147,9 @@ class Parser {
         return fail(line.number, "se esperaba una línea «clave: valor» o un bloque «--- nombre»");
       const std::string key(trim_blanks(t.substr(0, colon)));
       const std::string value(trim_blanks(t.substr(colon + 1)));
-      if (key != "titulo" && key != "fichero" && key != "fugas" && key != "fallo")
-        return fail(line.number, "clave desconocida «" + key + "» (se admiten titulo, fichero, fugas y fallo)");
+      if (std::find(kHeaderKeys.begin(), kHeaderKeys.end(), key) == kHeaderKeys.end())
+        return fail(line.number, "clave desconocida «" + key +
+                                     "» (se admiten titulo, fichero, fugas, fallo, prohibido, recursiva y reto)");
       for (const auto& seen : header_)
         if (seen.first == key) return fail(line.number, "la clave «" + key + "» aparece dos veces");
       if (value.empty()) return fail(line.number, "la clave «" + key + "» no tiene valor");
@@ -137,13 +172,27 @@ class Parser {
           return fail(line, "«fichero» debe ser un nombre de fichero sin carpeta que acabe en .c");
         exercise_.fichero = value;
         have_fichero = true;
-      } else if (key == "fugas") {
-        if (value != "si" && value != "no") return fail(line, "«fugas» vale si o no");
-        exercise_.fugas = value == "si";
+      } else if (key == "fugas" || key == "reto") {
+        if (value != "si" && value != "no") return fail(line, "«" + key + "» vale si o no");
+        (key == "fugas" ? exercise_.fugas : exercise_.reto) = value == "si";
+      } else if (key == "prohibido" || key == "recursiva") {
+        std::vector<std::string>& names = key == "prohibido" ? exercise_.prohibidas : exercise_.recursivas;
+        std::string_view rest = value;
+        while (true) {
+          const std::size_t comma = rest.find(',');
+          std::string_view name = trim_blanks(rest.substr(0, comma));
+          if (name.size() > 2 && name.substr(name.size() - 2) == "()") name.remove_suffix(2);
+          if (!is_identifier(name))
+            return fail(line, "«" + key + "» lleva nombres de funciones de C separados por comas, como strlen, strcpy");
+          names.emplace_back(name);
+          if (comma == std::string_view::npos) break;
+          rest.remove_prefix(comma + 1);
+        }
       } else {
         const auto kind = finding_from_key(value);
         if (!kind)
-          return fail(line, "«fallo» vale salida, estado, tiempo, memoria, fuga, compilacion o aviso, no «" + value + "»");
+          return fail(line, "«fallo» vale salida, estado, tiempo, memoria, fuga, compilacion, aviso, prohibida o "
+                            "recursion, no «" + value + "»");
         exercise_.fallo = *kind;
         have_fallo = true;
         fallo_line_ = line;
@@ -154,6 +203,10 @@ class Parser {
     if (!have_fallo) return fail(0, "falta la clave «fallo»");
     if (exercise_.fallo == FindingKind::kFuga && !exercise_.fugas)
       return fail(fallo_line_, "«fallo: fuga» necesita «fugas: si»");
+    if (exercise_.fallo == FindingKind::kProhibida && exercise_.prohibidas.empty())
+      return fail(fallo_line_, "«fallo: prohibida» necesita la clave «prohibido»");
+    if (exercise_.fallo == FindingKind::kRecursion && exercise_.recursivas.empty())
+      return fail(fallo_line_, "«fallo: recursion» necesita la clave «recursiva»");
     return true;
   }
 
@@ -223,6 +276,17 @@ class Parser {
       exercise_.pistas.push_back(b.text());
       return true;
     }
+    if (b.name == "prueba") {
+      // The test program comes once, after the hints, before the cases that use it.
+      if (!exercise_.prueba.empty()) return fail(b.line, "el ejercicio ya tiene una prueba");
+      if (exercise_.pistas.empty()) return fail(b.line, "falta «--- pista» antes de la prueba");
+      if (!exercise_.cases.empty()) return fail(b.line, "la prueba va antes del primer «--- caso»");
+      if (!no_argument(b)) return false;
+      if (b.lines.empty()) return fail(b.line, "la prueba está vacía");
+      exercise_.prueba = b.text();
+      exercise_.prueba_line = b.line + 1;
+      return true;
+    }
     if (exercise_.pistas.empty() && (b.name == "caso" || b.name == "argumentos" || b.name == "entrada" ||
                                      b.name == "fichero" || b.name == "salida" || b.name == "resultado" ||
                                      b.name == "estado"))
@@ -233,6 +297,15 @@ class Parser {
       if (!b.lines.empty()) return fail(b.line + 1, "texto suelto tras «--- caso»: ¿falta «--- entrada» o «--- salida»?");
       Case c;
       c.description = b.argument;
+      // "--- caso prueba: TEXTO" runs the exercise's test program.
+      constexpr std::string_view kPruebaMark = "prueba:";
+      if (c.description.substr(0, kPruebaMark.size()) == kPruebaMark) {
+        if (exercise_.prueba.empty())
+          return fail(b.line, "«--- caso prueba:» necesita antes un bloque «--- prueba»");
+        c.program = CaseProgram::kPrueba;
+        c.description = std::string(trim_blanks(std::string_view(c.description).substr(kPruebaMark.size())));
+        if (c.description.empty()) return fail(b.line, "«--- caso prueba:» necesita una descripción breve detrás");
+      }
       c.line = b.line;
       exercise_.cases.push_back(std::move(c));
       case_blocks_.clear();
@@ -287,6 +360,10 @@ class Parser {
     if (!have_enunciado_) return fail(0, "falta el bloque «--- enunciado»");
     if (exercise_.pistas.empty()) return fail(0, "falta el bloque «--- pista»");
     if (exercise_.cases.empty()) return fail(0, "el ejercicio no tiene ningún «--- caso»");
+    if (!exercise_.prueba.empty() &&
+        std::none_of(exercise_.cases.begin(), exercise_.cases.end(),
+                     [](const Case& c) { return c.program == CaseProgram::kPrueba; }))
+      return fail(exercise_.prueba_line - 1, "ningún caso usa la prueba: escriba «--- caso prueba: TEXTO»");
     return check_case_done();
   }
 

@@ -10,7 +10,9 @@ namespace practica {
 
 // The kind of finding a case, or a whole check, gives; also what fallo.c must give.
 // kAviso: every case right, but the compiler warned of an almost certain fault.
-enum class FindingKind { kSalida, kEstado, kTiempo, kMemoria, kFuga, kCompilacion, kAviso };
+// kProhibida: the program calls a library function the exercise forbids; kRecursion:
+// a function the exercise wants recursive does not call itself.
+enum class FindingKind { kSalida, kEstado, kTiempo, kMemoria, kFuga, kCompilacion, kAviso, kProhibida, kRecursion };
 
 // The key word of a finding kind as EJERCICIO's `fallo:` writes it, and back.
 std::string_view finding_key(FindingKind kind);
@@ -22,8 +24,13 @@ struct NamedText {
   std::string text;
 };
 
+// Which program a case runs: the learner's own, or the exercise's test program (its
+// `--- prueba` block) built together with the learner's functions.
+enum class CaseProgram { kLearners, kPrueba };
+
 struct Case {
   std::string description;
+  CaseProgram program = CaseProgram::kLearners;
   std::vector<std::string> arguments;
   std::string input;                     // empty: empty input
   std::vector<NamedText> files;          // created first
@@ -40,6 +47,11 @@ struct Exercise {
   FindingKind fallo = FindingKind::kSalida;
   std::string enunciado;
   std::vector<std::string> pistas;  // one or more, in order: from the idea to nearly the code
+  std::string prueba;               // the test program's C text; empty: none
+  int prueba_line = 0;              // the line of EJERCICIO where its text starts
+  std::vector<std::string> prohibidas;  // library functions the program may not call
+  std::vector<std::string> recursivas;  // functions that must call themselves
+  bool reto = false;                // a challenge: not counted in its lesson's totals
   std::vector<Case> cases;
 };
 

@@ -388,6 +388,9 @@ void append_failure(std::ostringstream& out, const Exercise& exercise, std::size
                     int columns) {
   const Case& c = exercise.cases[index];
   out << "No pasa el caso " << index + 1 << ": " << c.description << "\n\n";
+  if (c.program == CaseProgram::kPrueba)
+    out << "  En este caso no se ejecuta su main: la prueba del ejercicio llama a sus\n"
+        << "  funciones tal como las pide el enunciado.\n\n";
   if (!c.arguments.empty()) out << "  Argumentos: " << quoted_arguments(c.arguments) << '\n';
   for (const NamedText& f : c.files) append_text_block(out, "Fichero " + f.name, f.text);
   append_text_block(out, "Entrada", c.input);
@@ -486,6 +489,33 @@ void append_compiler_messages(std::ostringstream& out, const std::vector<ShownDi
   if (left_out > 0)
     out << "\n(y " << left_out << (left_out == 1 ? " mensaje más" : " mensajes más")
         << "; los siguientes saldrán cuando corrija estos)\n";
+}
+
+// A rule of the statement that the program breaks, said in a sentence.
+std::string rule_break_text(const RuleBreak& b) {
+  switch (b.kind) {
+    case RuleKind::kForbiddenCall: {
+      std::string text = "El enunciado pide no usar " + b.function + "(), y su programa la llama";
+      if (!b.lines.empty()) {
+        text += b.lines.size() == 1 ? " (línea " : " (líneas ";
+        for (std::size_t i = 0; i < b.lines.size(); ++i)
+          text += (i == 0 ? "" : i + 1 == b.lines.size() ? " y " : ", ") + std::to_string(b.lines[i]);
+        text += ")";
+      }
+      return text + ".";
+    }
+    case RuleKind::kNotRecursive:
+      return "El enunciado pide que " + b.function +
+             "() sea recursiva, es decir, que se llame a sí misma; la de su programa no se llama.";
+    case RuleKind::kMissingFunction:
+      return "El enunciado pide una función recursiva " + b.function +
+             "(), y su programa no tiene ninguna función con ese nombre.";
+  }
+  return {};
+}
+
+void append_rule_breaks(std::ostringstream& out, const std::vector<RuleBreak>& breaks) {
+  for (const RuleBreak& b : breaks) out << "  " << rule_break_text(b) << '\n';
 }
 
 }  // namespace
@@ -621,7 +651,12 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
                          int columns) {
   std::ostringstream out;
   if (result.stage == CheckStage::kCompileError) {
-    out << "Su programa " << exercise.fichero << " no se puede compilar. Esto dice el compilador:\n\n";
+    if (result.prueba_failed)
+      out << "Su programa " << exercise.fichero << " se compila solo, pero no junto con la prueba\n"
+          << "del ejercicio, que llama a sus funciones tal como las pide el enunciado.\n"
+          << "Esto dice el compilador al juntarlos:\n\n";
+    else
+      out << "Su programa " << exercise.fichero << " no se puede compilar. Esto dice el compilador:\n\n";
     append_compiler_messages(out, result.diagnostics, columns);
     out << "\nCorrija el primer error (los demás suelen venir de él) y pruebe otra vez.\n";
   } else if (result.stage == CheckStage::kRan) {
@@ -633,6 +668,10 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
           << ", pero no está bien:\nel compilador ha encontrado en él un fallo casi seguro, que con otros\n"
              "datos, otro día o en otro ordenador puede dar otro resultado:\n\n";
       append_compiler_messages(out, result.diagnostics, columns);
+      if (!result.rule_breaks.empty()) {
+        out << "\nAdemás, no hace lo que pide el enunciado:\n";
+        append_rule_breaks(out, result.rule_breaks);
+      }
       out << "\nEjercicio " << name << " no superado: corrija lo que explica el compilador y pruebe\notra vez.\n";
     } else {
       if (result.blocked())
@@ -644,13 +683,23 @@ std::string check_report(const std::string& name, const Exercise& exercise, cons
         append_compiler_messages(out, result.diagnostics, columns);
         out << '\n';
       }
-      if (cases_passed) {
+      if (cases_passed && result.rule_breaks.empty()) {
         out << (total == 1 ? "Pasó el caso" : "Pasó los " + std::to_string(total) + " casos") << ". Ejercicio " << name
             << " superado.\n";
+      } else if (cases_passed) {
+        out << "Su programa escribe lo esperado en "
+            << (total == 1 ? "el caso" : "los " + std::to_string(total) + " casos")
+            << ", pero no hace lo\nque pide el enunciado:\n\n";
+        append_rule_breaks(out, result.rule_breaks);
+        out << "\nEjercicio " << name << " no superado: hágalo como pide el enunciado y pruebe otra vez.\n";
       } else {
         out << "Pasó " << passed << " de " << total << " " << cases_word(total) << ".\n\n";
         const std::size_t first = *result.first_failure();
         append_failure(out, exercise, first, result.cases[first], columns);
+        if (!result.rule_breaks.empty()) {
+          out << "\nAdemás, no hace lo que pide el enunciado:\n";
+          append_rule_breaks(out, result.rule_breaks);
+        }
       }
     }
   }

@@ -141,7 +141,14 @@ def _is_pattern(value, size):
     return False
 
 
-_places = []  # (addr, size, name, type)
+_places = []  # (addr, size, name, type, owner): owner the function, "global" for the file's own
+
+
+def _qualified(name, owner):
+    # A name that two calls or a call and the file both hold says whose it is: "lista (main)".
+    if sum(1 for p in _places if p[2] == name) > 1:
+        return name + " (" + owner + ")"
+    return name
 
 
 def _place_name(addr, target):
@@ -151,21 +158,23 @@ def _place_name(addr, target):
         tsize = 1
     if tsize <= 0:
         tsize = 1
-    for (start, size, name, t) in _places:
+    for (start, size, name, t, owner) in _places:
         if start <= addr < start + size:
             off = addr - start
             st = t.strip_typedefs()
+            q = _qualified(name, owner)
+            whose = q[len(name):]
             if st.code == gdb.TYPE_CODE_ARRAY:
                 es = st.target().sizeof or 1
                 if off % es == 0:
-                    return {"t": name + "[" + str(off // es) + "]"}
+                    return {"t": name + "[" + str(off // es) + "]" + whose}
             if off == 0:
-                return {"t": name}
+                return {"t": q}
             if st.code == gdb.TYPE_CODE_STRUCT:
                 for f in st.fields():
                     if hasattr(f, "bitpos") and f.bitpos // 8 == off:
-                        return {"t": name + "." + f.name}
-            return {"t": name + " + " + str(off)}
+                        return {"t": name + "." + f.name + whose}
+            return {"t": name + " + " + str(off) + whose}
     blk = _block_at(addr, 0)
     if blk is not None:
         if addr == blk["a"] and target is not None and target.strip_typedefs().code != gdb.TYPE_CODE_VOID \
@@ -317,14 +326,14 @@ def _snapshot(executed):
         for (_, _, n, v) in syms:
             try:
                 if v.address is not None:
-                    _places.append((int(v.address), v.type.sizeof, n, v.type))
+                    _places.append((int(v.address), v.type.sizeof, n, v.type, name))
             except gdb.error:
                 pass
     globs = _globals(frames[0][0]) if frames else []
     for (_, _, n, v) in globs:
         try:
             if v.address is not None:
-                _places.append((int(v.address), v.type.sizeof, n, v.type))
+                _places.append((int(v.address), v.type.sizeof, n, v.type, "global"))
         except gdb.error:
             pass
     out_frames = []

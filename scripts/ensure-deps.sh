@@ -31,6 +31,8 @@ packages+=(locales)
 # practica reads the compiler's diagnostics as JSON; it shows a crashing program's values,
 # and steps through programs, under gdb; the course teaches nano as the learner's editor.
 packages+=(nlohmann-json3-dev gdb nano)
+# practica reads which library functions a learner's program calls with nm (binutils).
+packages+=(binutils)
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -23,8 +23,6 @@ class FaultyFileReader final : public FileReader {
     if (fails_ && fails_(path())) return -1;
     return FileReader::read(buffer, size);
   }
-  // Never mapped: the file is read with read(), where the faults are.
-  MappedBytes map_whole() override { return {}; }
 
  private:
   Predicate fails_;

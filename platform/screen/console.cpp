@@ -4,11 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "platform/system/sound.hpp"
 
 namespace platform {
 
@@ -61,9 +56,6 @@ void Console::put_glyph(std::uint8_t ch) {
   changed();
 }
 
-// The sixteen-cell copy below pairs character and attribute bytes in this order.
-static_assert(sizeof(Cell) == 2 && offsetof(Cell, ch) == 0 && offsetof(Cell, attr) == 1);
-
 void Console::put_glyphs(std::string_view chars) {
   if (chars.empty()) return;
   if (path_ == OutputPath::kBios) {
@@ -77,17 +69,7 @@ void Console::put_glyphs(std::string_view chars) {
     const std::size_t room = static_cast<std::size_t>(Screen::kCols - col_ + 1);
     const std::size_t n = std::min(room, chars.size());
     Cell* cell = &screen_.at(col_, row_);
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen cells at a time: each character byte paired with the attribute byte.
-    const __m128i attrs = _mm_set1_epi8(static_cast<char>(attr));
-    for (; i + 16 <= n; i += 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars.data() + i));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i), _mm_unpacklo_epi8(bytes, attrs));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i + 8), _mm_unpackhi_epi8(bytes, attrs));
-    }
-#endif
-    for (; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       cell[i].ch = static_cast<std::uint8_t>(chars[i]);
       cell[i].attr = attr;
     }
@@ -185,10 +167,7 @@ void Console::set_cursor_visible(bool visible) {
 
 void Console::pump(int timeout_ms) {
   // Only a wait shows the picture: a look at the keys (key_waiting, flush_keys) sends nothing.
-  if (timeout_ms != 0) {
-    flush();
-    drain_sound();  // a tone still playing ends before the wait
-  }
+  if (timeout_ms != 0) flush();
   std::deque<KeyCode> fresh;
   host_.wait_input(fresh, timeout_ms);
   for (KeyCode k : fresh) {
@@ -258,7 +237,6 @@ void Console::enter_text_mode(bool mono) {
 
 void Console::release_for_child() {
   flush();
-  drain_sound();
   host_.set_child_colours(attr_);
   host_.release_for_child(CursorView{col_, row_, true});
 }

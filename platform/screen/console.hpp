@@ -9,6 +9,7 @@
 
 #include "platform/screen/host.hpp"
 #include "platform/screen/screen.hpp"
+#include "platform/system/memory.hpp"
 #include "platform/terminal/keycode.hpp"
 
 namespace platform {
@@ -23,10 +24,10 @@ struct Rect {
   int height() const { return bottom - top + 1; }
 };
 
-// Cells of a rectangle, row by row, left to right.
+// Cells of a rectangle, row by row, left to right: a block whose lack the player reports.
 struct CellBlock {
   Rect rect;
-  std::vector<Cell> cells;
+  std::vector<Cell, BlockAllocator<Cell>> cells;
 };
 
 // How screen writes reach the display: batched until the next wait, or each at once.

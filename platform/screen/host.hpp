@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/system/clock.hpp"
+#include "platform/system/speaker.hpp"
 #include "platform/screen/screen.hpp"
 #include "platform/terminal/keycode.hpp"
 
@@ -35,6 +36,11 @@ class Host {
   virtual void bell() = 0;
 
   virtual Clock& clock() = 0;
+
+  // The PC speaker, on this host's clock and bell. A host drains it before it waits
+  // for keys with a time to wait and before it lends the display to a child, so that
+  // a tone still playing ends first.
+  virtual Speaker& speaker() = 0;
 
   // True when the display can show colours (at least 8, and NO_COLOR unset).
   virtual bool has_colour() const = 0;

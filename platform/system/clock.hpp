@@ -1,4 +1,4 @@
-// Time for the player and the examples: milliseconds, BIOS-style ticks, sleeping waits.
+// Time for the player and the examples: milliseconds, BIOS-style ticks, sleeping waits; the system's clock and one in memory.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,26 @@ class SystemClock final : public Clock {
  public:
   std::int64_t now_ms() override;
   void sleep_ms(std::int64_t ms) override;
+};
+
+// A clock in memory, for a display without a terminal: time passes only when something
+// sleeps on it or it is told to, so a pause takes no time at all.
+class InstantClock final : public Clock {
+ public:
+  std::int64_t now_ms() override { return now_; }
+  void sleep_ms(std::int64_t ms) override {
+    if (ms > 0) {
+      now_ += ms;
+      slept_ += ms;
+    }
+  }
+  void advance_ms(std::int64_t ms) { now_ += ms; }
+  // Total time spent in sleep_ms, for those who sum up pauses.
+  std::int64_t slept_ms() const { return slept_; }
+
+ private:
+  std::int64_t now_ = 0;
+  std::int64_t slept_ = 0;
 };
 
 }  // namespace platform

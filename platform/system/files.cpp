@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,35 +175,6 @@ long FileReader::read(char* buffer, std::size_t size) {
     }
     if (errno != EINTR) return -1;
   }
-}
-
-MappedBytes& MappedBytes::operator=(MappedBytes&& other) noexcept {
-  if (this != &other) {
-    if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-  }
-  return *this;
-}
-
-MappedBytes::~MappedBytes() {
-  if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
-}
-
-MappedBytes FileReader::map_whole() {
-  if (fd_ < 0 || !regular_ || length_ <= 0) return {};
-  const auto size = static_cast<std::size_t>(length_);
-  void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd_, 0);
-  if (at == MAP_FAILED) return {};
-  MappedBytes mapped(static_cast<const char*>(at), size);
-  // Reading the pages in here turns a disk error into an answer instead of a
-  // SIGBUS at the first touch; a system without this advice reads with read().
-#ifdef MADV_POPULATE_READ
-  if (::madvise(at, size, MADV_POPULATE_READ) != 0) return {};
-#else
-  return {};
-#endif
-  return mapped;
 }
 
 FileRead read_file(std::string_view name, const ReadErrorAnswer& on_read_error) {

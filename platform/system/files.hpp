@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -61,28 +60,6 @@ FileRead read_rest(FileReader& reader, const ReadErrorAnswer& on_read_error = {}
 // valid UTF-8 with non-ASCII characters converted to CP437.
 std::string text_from_bytes(std::string_view bytes);
 
-// A regular file's bytes mapped read-only, for a reader that goes through them
-// once: no copy is made, and no fresh memory is touched for them. Empty when the
-// file was not mapped; the mapping ends with the object.
-class MappedBytes {
- public:
-  MappedBytes() = default;
-  MappedBytes(const char* data, std::size_t size) : data_(data), size_(size) {}
-  MappedBytes(MappedBytes&& other) noexcept
-      : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
-  MappedBytes& operator=(MappedBytes&& other) noexcept;
-  MappedBytes(const MappedBytes&) = delete;
-  MappedBytes& operator=(const MappedBytes&) = delete;
-  ~MappedBytes();
-
-  bool empty() const { return data_ == nullptr; }
-  std::string_view bytes() const { return {data_, size_}; }
-
- private:
-  const char* data_ = nullptr;
-  std::size_t size_ = 0;
-};
-
 // A file open for reading in pieces, for readers that keep no second copy.
 class FileReader {
  public:
@@ -102,12 +79,6 @@ class FileReader {
   // Returns the count (0 at the end), or -1 for a read error, which leaves the
   // position where it was so that the same read can be tried again.
   virtual long read(char* buffer, std::size_t size);
-  // The whole of a regular, non-empty file mapped read-only, every page read in
-  // already, so that a read error shows here and never later as a fault while
-  // the bytes are read. Empty for a pipe or a device, an empty file, or when the
-  // mapping or its reading fails: the caller then reads with read(), which
-  // reports a read error as such.
-  virtual MappedBytes map_whole();
 
  private:
   int fd_ = -1;

@@ -1,4 +1,4 @@
-// Memory for the large blocks of text a program reads whole: left unfilled, and in large pages where the system has them.
+// Memory for the blocks whose lack a program reports (a lesson's text, a listing, a saved screen).
 #pragma once
 
 #include <cstddef>
@@ -8,17 +8,22 @@
 
 namespace platform {
 
-// From this size a block gets its own mapping, which the system may back with
-// large pages: a 10 MB lesson then costs a few page faults instead of thousands.
-inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
+#ifdef TIZAMAR_ALLOCATION_FAULTS
+// Built only with the tests: while a refusal is set, every block a BlockAllocator
+// takes asks it first, and a block it refuses throws std::bad_alloc as a system
+// out of memory would (testing/failing_allocations.hpp sets one).
+class BlockRefusal {
+ public:
+  virtual ~BlockRefusal() = default;
+  virtual bool refuses() = 0;
+};
+// Sets the refusal (null: none) and gives back the one it replaces.
+BlockRefusal* set_block_refusal(BlockRefusal* refusal);
+bool block_refused();
+#endif
 
-// A mapping of at least `bytes` (zero-filled by the system), or null when there is no memory.
-void* map_large_block(std::size_t bytes);
-void unmap_large_block(void* block, std::size_t bytes);
-
-// An allocator for vectors of bytes that are written before they are read: a
-// new element is left as it was (the vector's own value filling is skipped), and
-// a large block comes from map_large_block.
+// An allocator for the blocks a program reports running out of, so that the tests
+// can make them fail; otherwise the standard allocator.
 template <typename T>
 struct BlockAllocator {
   using value_type = T;
@@ -27,24 +32,12 @@ struct BlockAllocator {
   BlockAllocator(const BlockAllocator<U>&) {}
 
   T* allocate(std::size_t n) {
-    if (n * sizeof(T) < kLargeBlockBytes) return std::allocator<T>().allocate(n);
-    void* block = map_large_block(n * sizeof(T));
-    if (block == nullptr) throw std::bad_alloc();
-    return static_cast<T*>(block);
+#ifdef TIZAMAR_ALLOCATION_FAULTS
+    if (block_refused()) throw std::bad_alloc();
+#endif
+    return std::allocator<T>().allocate(n);
   }
-  void deallocate(T* p, std::size_t n) {
-    if (n * sizeof(T) < kLargeBlockBytes) std::allocator<T>().deallocate(p, n);
-    else unmap_large_block(p, n * sizeof(T));
-  }
-  // Default insertion leaves the element unwritten; any other construction is the usual one.
-  template <typename U>
-  void construct(U* p) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
+  void deallocate(T* p, std::size_t n) { std::allocator<T>().deallocate(p, n); }
 
   template <typename U>
   friend bool operator==(const BlockAllocator&, const BlockAllocator<U>&) {

@@ -8,7 +8,6 @@
 #include <span>
 
 #include "platform/system/clock.hpp"
-#include "platform/screen/console.hpp"
 #include "platform/system/sound_output.hpp"
 #include "platform/system/tone.hpp"
 
@@ -29,21 +28,29 @@ inline constexpr std::int64_t kOpenTimeoutMs = 1000;
 // A drain may take this much longer than the audio still to play.
 inline constexpr std::int64_t kDrainSlackMs = 1000;
 
+// Each display's host has one: it keeps time by the host's clock, rings the host's
+// bell, and is drained where the host waits for keys or lends the terminal to a child.
 class Speaker {
  public:
   using Opener = std::function<std::unique_ptr<SoundOutput>()>;
+  using Bell = std::function<void()>;
 
   // In kServer mode the output is opened by `open` at the first sound, once; if that
   // fails, or the output is lost later, the speaker goes on in kBell mode.
-  explicit Speaker(SoundMode mode, Opener open = {});
+  Speaker(SoundMode mode, Clock& clock, Bell bell, Opener open = {});
 
   SoundMode mode() const { return mode_; }
   bool has_output() const { return output_ != nullptr; }
 
   // Sounds the tones one after another as one sound and returns when their time is up
-  // by the console's clock. The bell rings once if any of them has an audible frequency
-  // (a rest, of frequency 0, rings nothing).
-  void sound(Console& console, std::span<const Tone> tones);
+  // by the clock. The bell rings once if any of them has an audible frequency (a rest,
+  // of frequency 0, rings nothing). Whoever sounds it shows the picture first.
+  void sound(std::span<const Tone> tones);
+  // `frequency_hz` for `duration_ms`. A frequency of 0 or less, or above half the
+  // sample rate, is silence for the time.
+  void play_tone(int frequency_hz, int duration_ms);
+  // The PC's chirp: 500, 1000, 2000 and 4000 Hz for 30 ms each, 120 ms in all.
+  void beep();
 
   // Waits until what was queued has been heard, if anything was since the last drain.
   void drain();
@@ -51,14 +58,15 @@ class Speaker {
   void close();
 
  private:
-  bool queue(Clock& clock, std::span<const Tone> tones, std::int64_t duration_ms);
+  bool queue(std::span<const Tone> tones, std::int64_t duration_ms);
   void lose_output();
 
   SoundMode mode_;
+  Clock& clock_;
+  Bell bell_;
   Opener open_;
   bool opened_ = false;
   std::unique_ptr<SoundOutput> output_;
-  Clock* clock_ = nullptr;  // the clock of the last sound, for the drain's time limit
   // The clock time at which everything queued will have been heard.
   std::int64_t queued_until_ms_ = std::numeric_limits<std::int64_t>::min();
   bool undrained_ = false;

@@ -1,4 +1,6 @@
 // Typed answers (a, A): the field at mark 0, its editing, the check and the error notes.
+#include "player/interaction/answer.hpp"
+
 #include <array>
 #include <cstring>
 #include <string>
@@ -12,7 +14,6 @@
 #include "player/state/player.hpp"
 #include "player/interaction/notebox.hpp"
 #include "player/interaction/prompt_keys.hpp"
-#include "player/interaction/prompts.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/text.hpp"
 
@@ -24,7 +25,6 @@ namespace {
 
 namespace key = platform::key;
 
-enum class AnswerCase { kFoldLetters, kExact };
 enum class AnswerMode { kRequired, kFree };
 
 constexpr int kErrorNoteType = 2;
@@ -89,19 +89,17 @@ KeyCode answer_input(Player& p, std::string& typed, const Field& field, int fg, 
   return pressed;
 }
 
-void answer(Player& p, const char* operand, AnswerCase match) {
-  const AnswerOperand read = read_answer_operand(operand);
-  if (!read.ok) BadParameters(p);
+}  // namespace
+
+void typed_answer(Player& p, const AnswerOperand& read, std::string_view expected_in_lesson, AnswerCase match) {
   const std::string_view expected(read.expected);
-  // The expected answer runs to the end of the line: there it is in the lesson's block.
-  const std::string_view expected_in_lesson(operand + std::strlen(operand) - expected.size(), expected.size());
   const AnswerMode mode = read.required ? AnswerMode::kRequired : AnswerMode::kFree;
 
   // The window's fields are read now: a help or error note in between opens and
   // closes a window of its own, which gives back this record unchanged.
   const WindowRecord& w = p.win();
   const Field field{w.mark_x[0], w.mark_y[0], static_cast<int>(expected.size())};
-  if (field.x1() > w.right) ScriptError(p, "Respuesta demasiado larga para la ventana"_cp);
+  if (field.x1() > w.right) script_error(p, "Respuesta demasiado larga para la ventana"_cp);
   const std::uint8_t text_attr = p.console.attr();
 
   show_status(p, "Teclee la respuesta (Return acepta, Retroceso corrige, F1=ayuda)"_cp);
@@ -121,7 +119,7 @@ void answer(Player& p, const char* operand, AnswerCase match) {
 
     if (pressed == key::kReturn && mode == AnswerMode::kRequired && !right) {
       const auto& note = match == AnswerCase::kExact && right_but_case ? kCaseNote : kWrongAnswerNote;
-      NoteBox(p, note, kErrorNoteType, "Error:"_cp);
+      note_box(p, note, kErrorNoteType, "Error:"_cp);
     } else if (pressed == key::kF1) {
       show_prompt_help(p, mode == AnswerMode::kRequired ? HelpVariant::kRequired : HelpVariant::kFree);
     } else {
@@ -148,9 +146,5 @@ void answer(Player& p, const char* operand, AnswerCase match) {
   new_line(p);
 }
 
-}  // namespace
-
-void cmd_answer(Player& p, const char* operand) { answer(p, operand, AnswerCase::kFoldLetters); }
-void cmd_answer_exact(Player& p, const char* operand) { answer(p, operand, AnswerCase::kExact); }
 
 }  // namespace player

@@ -39,7 +39,7 @@ void write_up_to(Player& p, std::string_view text, int last_col, ReportText kind
   p.services.fatal_report_shown(p.console.screen());
   flush_keys(p);
   read_key(p, ShowCursor::kYes);
-  LeavePlayer(p, 1);
+  leave_player(p, 1);
 }
 
 // The error window: the message, then what it is about (the script line) on the next row.
@@ -59,7 +59,7 @@ void write_up_to(Player& p, std::string_view text, int last_col, ReportText kind
 
 }  // namespace
 
-void StatusError(Player& p, std::string_view message, std::string_view detail) {
+void status_error(Player& p, std::string_view message, std::string_view detail) {
   show_status(p, {});
   p.console.set_foreground(p.scheme.screen_fg);
   p.console.set_background(p.scheme.screen_bg);
@@ -73,30 +73,30 @@ void StatusError(Player& p, std::string_view message, std::string_view detail) {
   wait_and_leave(p);
 }
 
-void ScriptError(Player& p, std::string_view message) {
+void script_error(Player& p, std::string_view message) {
   std::string_view line;
   if (p.script_cursor != nullptr && p.script_cursor < p.lesson.end()) line = p.script_cursor;
   error_window(p, message, line, ReportText::kLesson);
 }
 
-void ScriptError(Player& p, std::string_view message, std::string_view file_name) {
+void script_error(Player& p, std::string_view message, std::string_view file_name) {
   error_window(p, message, file_name, ReportText::kName);
 }
 
-void BadParameters(Player& p) { ScriptError(p, "Parámetros incorrectos"_cp); }
+void bad_parameters(Player& p) { script_error(p, "Parámetros incorrectos"_cp); }
 
-void ReportFault(Player& p, const LessonFault& fault) {
+void report_fault(Player& p, const LessonFault& fault) {
   try {
-    if (fault.kind == FaultKind::kStatus) StatusError(p, fault.message, fault.detail);
-    if (fault.kind == FaultKind::kBadParameters) BadParameters(p);
-    ScriptError(p, fault.message);
+    if (fault.kind == FaultKind::kStatus) status_error(p, fault.message, fault.detail);
+    if (fault.kind == FaultKind::kBadParameters) bad_parameters(p);
+    script_error(p, fault.message);
   } catch (const LessonFault& inner) {
     // The report itself ran into a fault (no room for the error window): that one is shown.
-    ReportFault(p, inner);
+    report_fault(p, inner);
   }
 }
 
-CriticalAnswer CriticalErrorHandler(Player& p, int error_code, CriticalDevice device) {
+CriticalAnswer critical_error_handler(Player& p, int error_code, CriticalDevice device) {
   if (device == CriticalDevice::kDisk) {
     const std::array<std::string_view, 4> lines{
         "- No puedo leer del disquete"_cp,
@@ -104,8 +104,8 @@ CriticalAnswer CriticalErrorHandler(Player& p, int error_code, CriticalDevice de
         ""_cp,
         "Pulse Return para reintentar, Esc para volver al DOS:"_cp,
     };
-    if (NoteBox(p, lines, 2, "Problema:"_cp) == platform::key::kReturn) return CriticalAnswer::kRetry;
-    RestoreConsole(p);
+    if (note_box(p, lines, 2, "Problema:"_cp) == platform::key::kReturn) return CriticalAnswer::kRetry;
+    restore_console(p);
     return CriticalAnswer::kAbort;
   }
   const std::array<std::string_view, 3> lines{
@@ -113,7 +113,7 @@ CriticalAnswer CriticalErrorHandler(Player& p, int error_code, CriticalDevice de
       ""_cp,
       "Pulse Return para reintentar, Esc para anular la impresión: "_cp,
   };
-  if (NoteBox(p, lines, 2, "Problema:"_cp) == platform::key::kReturn) {
+  if (note_box(p, lines, 2, "Problema:"_cp) == platform::key::kReturn) {
     p.print_active = true;
     return CriticalAnswer::kRetry;
   }
@@ -121,14 +121,14 @@ CriticalAnswer CriticalErrorHandler(Player& p, int error_code, CriticalDevice de
   return CriticalAnswer::kFail;
 }
 
-void BreakHandler(Player& p) { p.print_active = false; }
+void break_handler(Player& p) { p.print_active = false; }
 
-bool RetryDiskRead(Player& p) {
-  switch (CriticalErrorHandler(p, 0, CriticalDevice::kDisk)) {
+bool retry_disk_read(Player& p) {
+  switch (critical_error_handler(p, 0, CriticalDevice::kDisk)) {
     case CriticalAnswer::kRetry:
       return true;
     case CriticalAnswer::kAbort:
-      LeavePlayer(p, 1);
+      leave_player(p, 1);
     case CriticalAnswer::kFail:
       break;
   }

@@ -1,5 +1,4 @@
-// Going back along the trail stack, and the flow-control commands x, r, i, e and b.
-#include "player/script/operands.hpp"
+// Going back along the trail stack, closing the windows it passes.
 #include "player/interaction/going_back.hpp"
 
 #include <cstring>
@@ -16,7 +15,7 @@ namespace player {
 
 bool texts_match(std::string_view a, std::string_view b) { return ascii::equal_ignoring_case(a, b); }
 
-void PopTrail(Player& p) {
+void pop_trail(Player& p) {
   Trail& t = p.trail;
   if (t.count == 0) return;
   const TrailEntry removed = t.entries[static_cast<std::size_t>(--t.count)];
@@ -25,17 +24,18 @@ void PopTrail(Player& p) {
 
 namespace {
 
-bool kind_fits(int kind, char target) {
+bool kind_fits(int kind, BackTarget target) {
   switch (target) {
-    case 'm': return kind >= 0;
-    case 'a': return kind == kKindAnswer;
-    default: return kind != kKindOpened;
+    case BackTarget::kMenu: return kind >= 0;
+    case BackTarget::kAnswer: return kind == kKindAnswer;
+    case BackTarget::kAnyPrompt: break;
   }
+  return kind != kKindOpened;
 }
 
 }  // namespace
 
-void NavigateBack(Player& p, char target, IncludeCurrent include) {
+void navigate_back(Player& p, BackTarget target, IncludeCurrent include) {
   Trail& t = p.trail;
   const int starting_window = p.win().serial;
   bool found = false;
@@ -46,7 +46,7 @@ void NavigateBack(Player& p, char target, IncludeCurrent include) {
       found = true;
       break;
     }
-    PopTrail(p);
+    pop_trail(p);
   }
   if (!found) {
     p.script_cursor = p.restart();
@@ -59,87 +59,10 @@ void NavigateBack(Player& p, char target, IncludeCurrent include) {
       // Its window was closed: the w line runs again and rebuilds it.
       p.script_cursor = top.line;
       if (top.kind >= 0) p.menu_preselect = top.kind;
-      PopTrail(p);
+      pop_trail(p);
     }
   }
   p.cursor_moved = true;
-}
-
-void cmd_call(Player& p, const char* operand) {
-  const char* name = operand;
-  SkipBlanks(name);
-  const std::string_view wanted(name);
-  const char* label = p.lesson.find_label(wanted);
-  if (label == nullptr) StatusError(p, "Etiqueta no encontrada: "_cp, wanted);
-  PushTrail(p, p.script_cursor, -1, kKindOpened, nullptr);
-  p.script_cursor = label;
-}
-
-void cmd_return(Player& p, const char*) {
-  Trail& t = p.trail;
-  while (t.count > 0 && !t.entries[static_cast<std::size_t>(t.count - 1)].is_call()) PopTrail(p);
-  if (t.count > 0) {
-    p.script_cursor = t.entries[static_cast<std::size_t>(t.count - 1)].line;
-    PopTrail(p);
-  } else {
-    p.script_cursor = p.lesson.end();
-  }
-}
-
-const char* e_line_text(const char* line) {
-  if (SkipBlanks(line) != 'e') return nullptr;
-  return line + 1;
-}
-
-namespace {
-
-// Moves to the next line; a scan that runs off the end of the script is an error.
-void next_scanned_line(Player& p, const char*& line) {
-  NextLine(line, 1);
-  if (line >= p.lesson.end()) ScriptError(p, "If no terminado"_cp);
-}
-
-}  // namespace
-
-void cmd_if(Player& p, const char* operand) {
-  const std::string_view answer = p.win().answer;
-  const char* text = operand;
-  SkipBlanks(text);
-  if (texts_match(text, answer)) return;
-  for (const char* line = p.script_cursor;;) {
-    next_scanned_line(p, line);
-    const char* rest = e_line_text(line);
-    if (rest == nullptr) continue;
-    if (*rest == '\0') {
-      p.script_cursor = line;  // the end line: the block is over
-      return;
-    }
-    SkipBlanks(rest);
-    if (texts_match(rest, answer)) {
-      p.script_cursor = line;  // this branch runs
-      return;
-    }
-  }
-}
-
-void cmd_else(Player& p, const char* operand) {
-  const char* text = operand;
-  if (SkipBlanks(text) == '\0') return;  // the end of the block
-  // Another branch, reached after the one before it ran: pass on to the end line.
-  for (const char* line = p.script_cursor;;) {
-    next_scanned_line(p, line);
-    const char* rest = e_line_text(line);
-    if (rest != nullptr && *rest == '\0') {
-      p.script_cursor = line;
-      return;
-    }
-  }
-}
-
-void cmd_back(Player& p, const char* operand) {
-  const BackOperand read = read_back_operand(operand);
-  if (!read.ok) BadParameters(p);
-  NavigateBack(p, read.target, IncludeCurrent::kYes);
 }
 
 }  // namespace player

@@ -36,9 +36,9 @@ struct Viewer {
   Player& p;
   const Listing& listing;
   const WindowType& type;
-  int top = 0;  // T: the line shown on the first row
+  int top = 0;  // the line shown on the first row
 
-  int count() const { return static_cast<int>(listing.lines.size()); }  // N
+  int count() const { return static_cast<int>(listing.lines.size()); }
   int last_top() const { return std::max(0, count() - kListingRows); }
 
   void write_line(int index, int row) {
@@ -78,16 +78,13 @@ Listing read_listing(Player& p, const std::string& name) {
   const std::optional<std::string> utf8_found = platform::find_named_file(cp437::to_utf8(name), {p.lesson_dir});
   const std::string path = utf8_found ? *utf8_found : platform::locate_named_file(name, {p.lesson_dir});
   const std::unique_ptr<platform::FileReader> file = p.services.open_file(path);
-  if (!file) StatusError(p, "No puedo leer el fichero "_cp, name);
-  const platform::FileRead read = platform::read_rest(*file, [&p] { return RetryDiskRead(p); });
-  if (read.status != platform::ReadStatus::kOk) StatusError(p, "No puedo leer el fichero "_cp, name);
-  // The read buffer, then the block of lines.
-  if (p.services.allocation_fails() || p.services.allocation_fails())
-    StatusError(p, "No hay suficiente memoria"_cp);
+  if (!file) status_error(p, "No puedo leer el fichero "_cp, name);
+  const platform::FileRead read = platform::read_rest(*file, [&p] { return retry_disk_read(p); });
+  if (read.status != platform::ReadStatus::kOk) status_error(p, "No puedo leer el fichero "_cp, name);
   try {
     return read_listing_lines(read.bytes);
   } catch (const std::bad_alloc&) {
-    StatusError(p, "No hay suficiente memoria"_cp);
+    status_error(p, "No hay suficiente memoria"_cp);
   }
 }
 
@@ -204,11 +201,11 @@ void take_browsing_key(Viewer& view, KeyCode key, const std::string& name, const
       break;
     case 'r':
     case 'R':
-      if (has_program) RunProgram(p, program);
+      if (has_program) run_program_text(p, program);
       else beep(p);  // nothing to run: a key like any other the viewer does not take
       break;
     case platform::key::kCtrlPrtSc:
-      PrintListing(p, view.listing.lines, name, view.listing.glyphs);
+      print_listing(p, view.listing.lines, name, view.listing.glyphs);
       flush_keys(p);
       break;
     default:
@@ -237,19 +234,18 @@ KeyCode browse(Viewer& view, const std::string& name, const char* program) {
 
 }  // namespace
 
-void cmd_listing(Player& p, const char* operand) {
+void view_listing(Player& p, const ListingOperand& read) {
   auto& con = p.console;
-  const ListingOperand read = read_listing_operand(operand);
-  if (read.bad_type) ScriptError(p, "Número de tipo de ventana no válido"_cp);
-  if (!read.ok) BadParameters(p);
-  // A character the code page lacks stands as a '?', which names no file or the wrong one.
-  if (p.lesson.lost_in_line(operand)) BadParameters(p);
   const std::string& name = read.name;
   const char* const program = read.program;
   const WindowType& type = p.scheme.type(read.type);
 
-  if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
-  const platform::CellBlock saved = con.copy_rect(platform::Rect{1, kWorkTop, 80, kWorkBottom});
+  platform::CellBlock saved;
+  try {
+    saved = con.copy_rect(platform::Rect{1, kWorkTop, 80, kWorkBottom});
+  } catch (const std::bad_alloc&) {
+    script_error(p, "No hay suficiente memoria"_cp);
+  }
   const std::uint8_t attr = con.attr();
   const int col = con.col();
   const int row = con.row();
@@ -266,8 +262,8 @@ void cmd_listing(Player& p, const char* operand) {
   con.paste_rect(saved);
   con.set_attr(attr);
   show_status(p, "");
-  if (key == platform::key::kLeft) NavigateBack(p, 'k', IncludeCurrent::kYes);
-  else if (key == platform::key::kEsc) NavigateBack(p, 'm', IncludeCurrent::kYes);
+  if (key == platform::key::kLeft) navigate_back(p, BackTarget::kAnyPrompt, IncludeCurrent::kYes);
+  else if (key == platform::key::kEsc) navigate_back(p, BackTarget::kMenu, IncludeCurrent::kYes);
   else con.move_to(col, row);
 }
 

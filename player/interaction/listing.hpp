@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/memory.hpp"
+
 namespace player {
 
 struct Player;
@@ -17,7 +19,7 @@ inline constexpr int kListingColumns = 78;
 
 // ListingText: the file's lines as the viewer shows them, with an empty line before
 // the first and after the last.
-using ListingText = std::vector<std::string>;
+using ListingText = std::vector<std::string, platform::BlockAllocator<std::string>>;
 
 // Splits CP437 text into listing lines as they are read in pieces of at most 80
 // characters: each piece loses its new-line and is cut to 78 characters; the bare
@@ -41,6 +43,9 @@ struct Listing {
 // does, where only a line feed the file holds as a byte ends a line.
 Listing read_listing_lines(std::string_view file_bytes);
 
-void cmd_listing(Player& p, const char* operand);
+struct ListingOperand;
+// Shows the listing an l line names over the work area until Return, Right, Left
+// or Esc; Left and Esc go back as they do from a prompt.
+void view_listing(Player& p, const ListingOperand& read);
 
 }  // namespace player

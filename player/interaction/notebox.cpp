@@ -1,4 +1,4 @@
-// NoteBox, the centred window that waits for Return or Esc, and the help screens shown through it.
+// note_box, the centred window that waits for Return or Esc, and the help screens shown through it.
 #include "player/interaction/notebox.hpp"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kMaxNoteLines = 16;
 }  // namespace
 
-platform::KeyCode NoteBox(Player& p, std::span<const std::string_view> lines, int type, std::string_view title) {
+platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, int type, std::string_view title) {
   // The writer wants zero-ended lines.
   std::vector<std::string> text(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), kMaxNoteLines)));
   const int n = static_cast<int>(text.size());
@@ -59,7 +59,7 @@ platform::KeyCode NoteBox(Player& p, std::span<const std::string_view> lines, in
 
 namespace {
 
-void show_help(Player& p, std::span<const std::string_view> lines) { NoteBox(p, lines, 3, "Ayuda"_cp); }
+void show_help(Player& p, std::span<const std::string_view> lines) { note_box(p, lines, 3, "Ayuda"_cp); }
 
 }  // namespace
 

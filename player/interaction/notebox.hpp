@@ -1,4 +1,4 @@
-// NoteBox, the centred message window, and the help screens built on it.
+// note_box, the centred message window, and the help screens built on it.
 #pragma once
 
 #include <span>
@@ -11,7 +11,7 @@ namespace player {
 struct Player;
 
 // Shows the lines (at most 16) in a window of the type, waits for Return or Esc.
-platform::KeyCode NoteBox(Player& p, std::span<const std::string_view> lines, int type, std::string_view title);
+platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, int type, std::string_view title);
 
 enum class HelpVariant { kReturn, kKey, kMenu, kRequired, kFree };
 enum class ListingProgram { kNone, kRunnable };

@@ -45,7 +45,7 @@ void send(Player& p, platform::Printer& printer, std::string_view text, std::spa
     if (fault == platform::PrinterFault::kNone && printer.busy() && clock.now_ms() - took_ms >= kNotReadyMs)
       fault = platform::PrinterFault::kNotReady;
     if (fault != platform::PrinterFault::kNone) {
-      if (CriticalErrorHandler(p, error_code_of(fault), CriticalDevice::kPrinter) != CriticalAnswer::kRetry) {
+      if (critical_error_handler(p, error_code_of(fault), CriticalDevice::kPrinter) != CriticalAnswer::kRetry) {
         printer.discard();
         p.print_active = false;
         return;
@@ -74,12 +74,12 @@ void send(Player& p, platform::Printer& printer, std::string_view text, std::spa
 
 // Opens the printer. One that cannot be opened (no spooler, a device that cannot be
 // written) is a printer that is not ready: the learner retries or cancels, and
-// cancelling gives nullptr with PrintActive cleared.
+// cancelling gives nullptr with print_active cleared.
 std::unique_ptr<platform::Printer> open_ready(Player& p) {
   for (;;) {
     std::unique_ptr<platform::Printer> printer = p.services.open_printer();
     if (printer) return printer;
-    if (CriticalErrorHandler(p, error_code_of(platform::PrinterFault::kNotReady), CriticalDevice::kPrinter) !=
+    if (critical_error_handler(p, error_code_of(platform::PrinterFault::kNotReady), CriticalDevice::kPrinter) !=
         CriticalAnswer::kRetry)
       return nullptr;
   }
@@ -97,7 +97,7 @@ std::vector<std::size_t> header_glyphs(std::string_view file_name) {
   return glyphs;
 }
 
-// Every line of the listing in pages, while PrintActive holds; Esc stops it.
+// Every line of the listing in pages, while print_active holds; Esc stops it.
 void print_pages(Player& p, platform::Printer& printer, const ListingText& text, const ListingGlyphs& glyphs,
                  std::string_view file_name) {
   int on_page = 0;
@@ -143,7 +143,7 @@ std::string print_header(std::string_view file_name, int page) {
   return header;
 }
 
-void PrintListing(Player& p, const ListingText& text, std::string_view file_name, const ListingGlyphs& glyphs) {
+void print_listing(Player& p, const ListingText& text, std::string_view file_name, const ListingGlyphs& glyphs) {
   auto& con = p.console;
   const std::uint8_t attr = con.attr();
   const int col = con.col();
@@ -178,7 +178,7 @@ void PrintListing(Player& p, const ListingText& text, std::string_view file_name
     // A spooler that ended with an error printed nothing: say so, as for a printer
     // that is not ready, now that the whole listing has gone to it.
     if (!p.print_active || ended == platform::PrinterFault::kNone) break;
-    CriticalErrorHandler(p, error_code_of(ended), CriticalDevice::kPrinter);
+    critical_error_handler(p, error_code_of(ended), CriticalDevice::kPrinter);
   }
 
   close_window(p);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -118,15 +119,15 @@ platform::SearchPlaces program_places(const std::string& lesson_dir) {
   return places;
 }
 
-int RunProgram(Player& p, const char* text) {
+int run_program_text(Player& p, const char* text) {
   auto& con = p.console;
   const RunOperand flags = read_run_operand(text);
-  if (!flags.ok) BadParameters(p);
+  if (!flags.ok) bad_parameters(p);
   // A character the code page lacks stands as a '?', which would name other files.
-  if (p.lesson.lost_in_line(text)) BadParameters(p);
+  if (p.lesson.lost_in_line(text)) bad_parameters(p);
   if (!p.services.runs_programs()) {
     const char* command = text;
-    SkipBlanks(command);
+    skip_blanks(command);
     p.services.program_not_run(utf8_for_child(p, command));
     return 0;
   }
@@ -135,8 +136,12 @@ int RunProgram(Player& p, const char* text) {
   std::vector<std::string> utf8_args;
   for (std::string_view a : args) utf8_args.push_back(utf8_for_child(p, a));
 
-  if (p.services.allocation_fails()) ScriptError(p, "No hay suficiente memoria"_cp);
-  const platform::CellBlock saved = con.copy_rect(platform::Rect{});
+  platform::CellBlock saved;
+  try {
+    saved = con.copy_rect(platform::Rect{});
+  } catch (const std::bad_alloc&) {
+    script_error(p, "No hay suficiente memoria"_cp);
+  }
 
   show_status(p, "Un momento, por favor..."_cp);
   const std::uint8_t attr = con.attr();
@@ -166,30 +171,25 @@ int RunProgram(Player& p, const char* text) {
     case platform::StartError::kNone:
       break;
     case platform::StartError::kNotFound:
-      ScriptError(p, "Fichero no encontrado"_cp);
+      script_error(p, "Fichero no encontrado"_cp);
     case platform::StartError::kNoMemory:
-      ScriptError(p, "No hay suficiente memoria"_cp);
+      script_error(p, "No hay suficiente memoria"_cp);
     case platform::StartError::kOther:
-      ScriptError(p, "No puedo ejecutar"_cp);
+      script_error(p, "No puedo ejecutar"_cp);
   }
   flush_keys(p);
   return result.status;
 }
 
-void cmd_run(Player& p, const char* operand) {
-  const int status = RunProgram(p, operand);
-  p.win().set_answer(std::to_string(status));
-}
-
 // The command interpreter runs the text as it stands; nothing on the screen changes.
-void RunShellCommand(Player& p, const char* text) {
+void run_shell_command(Player& p, const char* text) {
   const std::string_view command(text);
   if (command.size() > kMaxShellText) return;
   // A character the code page lacks stands as a '?', a wildcard to the shell.
-  if (p.lesson.lost_in_line(text)) BadParameters(p);
+  if (p.lesson.lost_in_line(text)) bad_parameters(p);
   if (!p.services.runs_programs()) {
     const char* shown = text;
-    SkipBlanks(shown);
+    skip_blanks(shown);
     p.services.program_not_run(utf8_for_child(p, shown));
     return;
   }
@@ -198,7 +198,5 @@ void RunShellCommand(Player& p, const char* text) {
   // No screen is saved or restored: the command's output stays over the lesson screen.
   p.console.reclaim_after_child(platform::ChildOutput::kStays);
 }
-
-void cmd_shell(Player& p, const char* operand) { RunShellCommand(p, operand); }
 
 }  // namespace player

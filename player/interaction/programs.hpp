@@ -20,11 +20,11 @@ inline constexpr int kMaxPlayerDepth = 16;
 int player_depth(const std::optional<std::string>& value);
 
 // Runs a command text ("/cr" flags, program, arguments); returns the exit status.
-int RunProgram(Player& p, const char* text);
+int run_program_text(Player& p, const char* text);
 
 // Hands the text, as it stands, to the command interpreter; an empty text starts
 // it for interactive use. Nothing runs when the text is over 123 characters.
-void RunShellCommand(Player& p, const char* text);
+void run_shell_command(Player& p, const char* text);
 
 // The folder of the example programs: the running program's own folder when it
 // holds them (played from the build tree); else the install folder as seen from
@@ -36,8 +36,5 @@ std::string examples_dir();
 // folder, and last the player's own folder (so a lesson can run the player itself);
 // a name not found from the current folder is looked for in the lesson's folder.
 platform::SearchPlaces program_places(const std::string& lesson_dir);
-
-void cmd_run(Player& p, const char* operand);
-void cmd_shell(Player& p, const char* operand);
 
 }  // namespace player

@@ -7,7 +7,7 @@
 namespace player {
 
 // Records the prompt in its window's trail entry, then follows Left or Esc.
-// The prompt's own line (ScriptCursor, at its command letter) is the resume line.
+// The prompt's own line (script_cursor, at its command letter) is the resume line.
 void leave_prompt(Player& p, int kind, platform::KeyCode key);
 
 }  // namespace player

@@ -1,4 +1,4 @@
-// Key prompts (k, K) and menus (m): waiting for the learner, and leaving a mark in the trail.
+// Key prompts and menus: waiting for the learner, and leaving a mark in the trail.
 #include "player/script/operands.hpp"
 #include "player/interaction/prompts.hpp"
 
@@ -20,45 +20,17 @@ namespace player {
 
 namespace key = platform::key;
 
-void leave_prompt(Player& p, int kind, platform::KeyCode pressed) {
-  MarkWindowEntry(p, kind, p.script_cursor);
-  if (pressed == key::kLeft) NavigateBack(p, 'k', IncludeCurrent::kNo);
-  else if (pressed == key::kEsc) NavigateBack(p, 'm', IncludeCurrent::kNo);
-}
-
 namespace {
-
-enum class KeyMatch { kFoldLetters, kExact };
 
 constexpr int kReturnKey = key::kReturn;
 
-// The key a k/K operand names: one character after a quote, or a KeyCode in
-// hexadecimal after a dollar sign. Anything else asks for Return.
-struct ExpectedKey {
-  int value = kReturnKey;
-  bool named = false;
-};
+}  // namespace
 
-ExpectedKey parse_expected_key(const char* operand, KeyMatch match) {
-  ExpectedKey expected;
-  char ch = 0;
-  int code = 0;
-  if (Scan(operand)(" '%c", &ch) == 1) {
-    expected = {static_cast<unsigned char>(ch), true};
-  } else if (Scan(operand)(" $%x", &code) == 1) {
-    expected = {code, true};
-  }
-  if (expected.named && match == KeyMatch::kFoldLetters && expected.value <= 255)
-    expected.value = ascii::to_lower(expected.value);
-  return expected;
-}
-
-void key_prompt(Player& p, const char* operand, KeyMatch match) {
+void key_prompt(Player& p, ExpectedKey expected, KeyMatch match) {
   auto& con = p.console;
   const int col = con.col();
   const int row = con.row();
 
-  const ExpectedKey expected = parse_expected_key(operand, match);
   if (expected.named) show_status(p, "Pulse la tecla indicada (F1 = ayuda): "_cp);
   else show_status(p, "Return continúa, ← atrás, → adelante, Esc vuelve al menú, F1 = ayuda: "_cp);
   flush_keys(p);
@@ -82,6 +54,8 @@ void key_prompt(Player& p, const char* operand, KeyMatch match) {
   con.move_to(col, row);
 }
 
+namespace {
+
 // Moves the bar by recolouring the whole width of the window's text area.
 void menu_bar(Player& p, int row, bool on) {
   const WindowRecord& w = p.win();
@@ -91,12 +65,7 @@ void menu_bar(Player& p, int row, bool on) {
 
 }  // namespace
 
-void cmd_key_prompt(Player& p, const char* operand) { key_prompt(p, operand, KeyMatch::kFoldLetters); }
-void cmd_key_prompt_exact(Player& p, const char* operand) { key_prompt(p, operand, KeyMatch::kExact); }
-
-void cmd_menu(Player& p, const char* operand) {
-  const MenuOperand read = read_menu_operand(operand);
-  if (!read.ok) BadParameters(p);
+void menu(Player& p, const MenuOperand& read) {
   const int items = read.items;
   const int spacing = read.spacing;
   const int right_mode = read.right_mode;

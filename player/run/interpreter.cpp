@@ -1,7 +1,7 @@
-// RunScript: the interpreter loop over the loaded lesson.
+// run_script: the interpreter loop over the loaded lesson, a line at a time.
 #include "player/run/interpreter.hpp"
 
-#include "player/run/commands.hpp"
+#include "player/commands/command_table.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
 #include "platform/text/cp437.hpp"
@@ -10,21 +10,24 @@ using namespace cp437::literals;
 
 namespace player {
 
-void RunScript(Player& p) {
-  // Asked once: the services set their limit before the lesson runs.
-  const std::uint64_t step_limit = p.services.step_limit();
-  while (p.script_cursor < p.lesson.end()) {
-    if (++p.steps == step_limit) throw StepLimitReached{};
-    p.cursor_moved = false;
-    const char letter = SkipBlanks(p.script_cursor);
-    const CommandHandler handler = find_command(letter);
-    if (handler == nullptr) ScriptError(p, "Instrucción no válida"_cp);
-    try {
-      handler(p, p.script_cursor + 1);
-    } catch (const LessonFault& fault) {
-      ReportFault(p, fault);
-    }
-    if (!p.cursor_moved) NextLine(p.script_cursor, 1);
+bool run_line(Player& p) {
+  if (p.script_cursor >= p.lesson.end()) return false;
+  ++p.steps;
+  p.cursor_moved = false;
+  const char letter = skip_blanks(p.script_cursor);
+  const CommandRow* command = find_command(letter);
+  if (command == nullptr) script_error(p, "Instrucción no válida"_cp);
+  try {
+    command->play(p, p.script_cursor + 1);
+  } catch (const LessonFault& fault) {
+    report_fault(p, fault);
+  }
+  if (!p.cursor_moved) next_line(p.script_cursor, 1);
+  return true;
+}
+
+void run_script(Player& p) {
+  while (run_line(p)) {
   }
 }
 

@@ -5,7 +5,11 @@ namespace player {
 
 struct Player;
 
-// Runs the script from ScriptCursor to its end; faults of the layers below become their fatal reports.
-void RunScript(Player& p);
+// Runs the line at the script cursor and moves on past it (unless the command moved the
+// cursor); false, running nothing, once the cursor is at the end of the script.
+// Faults of the layers below become their fatal reports.
+bool run_line(Player& p);
+// Runs the script from the script cursor to its end.
+void run_script(Player& p);
 
 }  // namespace player

@@ -1,4 +1,4 @@
-// LoadLesson: the loader run under the status line, its faults reported as the learner sees them.
+// load_lesson: the loader run under the status line, its faults reported as the learner sees them.
 #include "player/run/load_lesson.hpp"
 
 #include "platform/system/environment.hpp"
@@ -13,19 +13,19 @@ using namespace cp437::literals;
 
 namespace player {
 
-void LoadLesson(Player& p, const std::string& name) {
+void load_lesson(Player& p, const std::string& name) {
   show_status(p, "Un momento, por favor..."_cp);
   Lesson lesson;
-  switch (load_lesson_text(p.services, name, lesson, [&p] { return RetryDiskRead(p); })) {
+  switch (load_lesson_text(p.services, name, lesson, [&p] { return retry_disk_read(p); })) {
     case LoadFault::kNone:
       break;
     case LoadFault::kCannotRead:
       // The name comes from the command line or a folder: UTF-8 there, CP437 on the screen.
-      StatusError(p, "No puedo leer el fichero "_cp, cp437::file_text_to_cp437(name));
+      status_error(p, "No puedo leer el fichero "_cp, cp437::file_text_to_cp437(name));
     case LoadFault::kNoMemory:
-      StatusError(p, "No hay suficiente memoria"_cp);
+      status_error(p, "No hay suficiente memoria"_cp);
     case LoadFault::kTooManyLabels:
-      StatusError(p, "Demasiadas etiquetas"_cp);
+      status_error(p, "Demasiadas etiquetas"_cp);
   }
   p.lesson = std::move(lesson);
   p.lesson_name = name;

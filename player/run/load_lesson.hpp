@@ -8,6 +8,6 @@ namespace player {
 struct Player;
 
 // Loads the script and points the script cursor at its start; fatal reports on failure.
-void LoadLesson(Player& p, const std::string& name);
+void load_lesson(Player& p, const std::string& name);
 
 }  // namespace player

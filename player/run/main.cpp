@@ -4,18 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/terminal_host.hpp"
+#include "platform/terminal/host/terminal_host.hpp"
 #include "platform/system/files.hpp"
-#include "platform/system/sound.hpp"
 #include "platform/text/charset.hpp"
 #include "player/run/startup.hpp"
 
 int main(int argc, char** argv) {
-  platform::use_sound_server();  // connected at the first sound, not before
   std::unique_ptr<platform::Host> terminal;
   player::StartupHooks hooks;
   hooks.open_display = [&](std::string& error) {
-    terminal = platform::open_terminal(error);
+    // Tones through the sound server, connected at the first sound, not before.
+    terminal = platform::open_terminal(error, platform::ToneOutput::kSoundServer);
     return terminal.get();
   };
   // Messages outside the terminal's picture are in the locale's character set too. The
@@ -37,8 +36,7 @@ int main(int argc, char** argv) {
   };
   hooks.find_lesson = [] { return player::default_lesson(".", player::course_dir()); };
   const std::vector<std::string> words(argv + 1, argv + argc);
-  const int code = player::PlayerMain(words, hooks);
-  platform::close_sound();  // the last tone heard out before the process ends
-  terminal.reset();  // gives the terminal back before the process ends
+  const int code = player::player_main(words, hooks);
+  terminal.reset();  // the last tone heard out and the terminal given back before the process ends
   return code;
 }

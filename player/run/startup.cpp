@@ -10,12 +10,15 @@
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/interaction/programs.hpp"
-#include "player/run/authors.hpp"
-#include "player/run/check.hpp"
+#include "player/run/authors_options.hpp"
+#include "player/run/from_label.hpp"
+#include "player/run/replay.hpp"
+#include "player/run/lesson_checker.hpp"
 #include "player/run/interpreter.hpp"
 #include "player/run/load_lesson.hpp"
 #include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 
 using namespace cp437::literals;
@@ -43,7 +46,7 @@ namespace {
 constexpr std::string_view kUsage = "TIZAMAR [bcgdn-] [<fichero>]";
 
 // Before the console is set up a failure is one line on the console and exit code 1.
-[[noreturn]] void StartupFail(const StartupHooks& hooks, std::string_view message) {
+[[noreturn]] void startup_fail(const StartupHooks& hooks, std::string_view message) {
   std::string text = "\n\r- ";
   text.append(message).append(" \n\r");
   hooks.write_console(text);
@@ -136,19 +139,20 @@ OptionWord read_option_word(std::string_view word) {
   return o;
 }
 
-void SetUpConsole(Player& p) {
-  p.console.set_break_hook([&p] { BreakHandler(p); });
+void set_up_console(Player& p) {
+  p.console.set_break_hook([&p] { break_handler(p); });
   save_video_state(p);
   enter_text_mode(p, p.scheme.mono);
   set_cursor_visible(p, false);
   p.console_set_up = true;
 }
 
-int PlayerMain(const std::vector<std::string>& command_words, const StartupHooks& hooks) {
+int player_main(const std::vector<std::string>& command_words, const StartupHooks& hooks) {
   Services& system = hooks.services != nullptr ? *hooks.services : system_services();
   std::vector<std::string> words = command_words;
+  bool replaying = false;
   try {
-    if (system.memory_kb() < 512) StartupFail(hooks, "No hay suficiente memoria instalada"_cp);
+    if (system.memory_kb() < 512) startup_fail(hooks, "No hay suficiente memoria instalada"_cp);
     if (!words.empty() && words[0] == "--check") {
       if (words.size() == 1) {
         hooks.write_err("Empleo: tizamar --check FICHERO...\n");
@@ -172,14 +176,15 @@ int PlayerMain(const std::vector<std::string>& command_words, const StartupHooks
       hooks.write_err("tizamar: " + error + "\n");
       return 2;
     }
-    if (words.size() >= 3) StartupFail(hooks, std::string("Empleo: ").append(kUsage));
+    if (words.size() >= 3) startup_fail(hooks, std::string("Empleo: ").append(kUsage));
     const OptionWord options = read_option_word(words.empty() ? std::string_view{} : words[0]);
     if (options.version) {
       write_version(hooks);
       return 0;
     }
     // A replay plays on a display of its own, with a machine that runs nothing.
-    std::optional<ReplayHost> replay_host;
+    std::optional<platform::MemoryHost> replay_host;
+    std::optional<ReplayRecord> replay_record;
     std::optional<ReplayServices> replay_services;
     if (authors.replay_keys) {
       const platform::FileRead read = platform::read_file(*authors.replay_keys);
@@ -193,8 +198,12 @@ int PlayerMain(const std::vector<std::string>& command_words, const StartupHooks
         hooks.write_err("tizamar: " + *authors.replay_keys + ": " + error + "\n");
         return 2;
       }
-      replay_host.emplace(std::move(keys), authors.attributes, hooks.write_out);
-      replay_services.emplace(*replay_host);
+      // Sounds take no time and make no noise, as pauses do.
+      replay_host.emplace(platform::SoundMode::kSilent);
+      replay_record.emplace(authors.attributes, hooks.write_out);
+      set_up_replay(*replay_host, std::move(keys), *replay_record);
+      replay_services.emplace(*replay_record);
+      replaying = true;
     }
     std::string lesson_name;
     if (words.size() == 2) {
@@ -202,7 +211,7 @@ int PlayerMain(const std::vector<std::string>& command_words, const StartupHooks
     } else if (auto found = hooks.find_lesson()) {
       lesson_name = *found;
     } else {
-      StartupFail(hooks,
+      startup_fail(hooks,
                   "No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga."_cp);
     }
 
@@ -228,28 +237,30 @@ int PlayerMain(const std::vector<std::string>& command_words, const StartupHooks
     if (options.bios_output) console.set_output_path(platform::OutputPath::kBios);
     p.depth = player_depth(platform::get_env(kDepthVariable));
     try {
-      SetUpConsole(p);
+      set_up_console(p);
       // A lesson that starts itself would start players without end: the one past the
       // limit reports it over the main screen and ends before it plays anything.
       if (p.depth > kMaxPlayerDepth) {
         set_up_main_screen(p, letter);
-        ScriptError(p, "Demasiadas lecciones una dentro de otra"_cp, cp437::file_text_to_cp437(lesson_name));
+        script_error(p, "Demasiadas lecciones una dentro de otra"_cp, cp437::file_text_to_cp437(lesson_name));
       }
       if (p.options.show_title) show_title_sequence(p);
       set_up_main_screen(p, letter);
-      LoadLesson(p, lesson_name);
-      if (authors.from_label) StartFromLabel(p, *authors.from_label);
+      load_lesson(p, lesson_name);
+      if (authors.from_label) start_from_label(p, *authors.from_label);
       flush_keys(p);
-      RunScript(p);
-      LeavePlayer(p, 0);
+      run_script(p);
+      leave_player(p, 0);
     } catch (const std::bad_alloc&) {
-      StatusError(p, "No hay suficiente memoria"_cp);
+      status_error(p, "No hay suficiente memoria"_cp);
     } catch (const LessonFault& fault) {
-      ReportFault(p, fault);
+      report_fault(p, fault);
     }
   } catch (const PlayerExit& e) {
     return e.code;
-  } catch (const ReplayKeysRanOut&) {
+  } catch (const platform::NoMoreKeys&) {
+    if (!replaying) throw;  // a test's memory host, whose keys are the test's own
+    return 3;               // a replay's keys ran out while the lesson waits
     return 3;
   }
 }

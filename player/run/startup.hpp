@@ -52,10 +52,10 @@ std::string find_named_lesson(const std::string& name, const std::optional<std::
 
 struct Player;
 // Console set-up for the run: the break key, the saved video state, text mode, no cursor.
-void SetUpConsole(Player& p);
+void set_up_console(Player& p);
 
 // Runs the player with the command line's words (the program name not among
 // them) and returns its exit code.
-int PlayerMain(const std::vector<std::string>& words, const StartupHooks& hooks);
+int player_main(const std::vector<std::string>& words, const StartupHooks& hooks);
 
 }  // namespace player

@@ -1,8 +1,9 @@
 // The main screen on which lessons run: header and footer boxes, the engine line, the defaults.
+#include "player/screen/main_screen.hpp"
+
 #include "platform/text/cp437.hpp"
 #include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
-#include "player/screen/title.hpp"
 
 using namespace cp437::literals;
 

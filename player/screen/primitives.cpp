@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/system/sound.hpp"
 #include "player/state/player.hpp"
 
 namespace player {
@@ -20,8 +19,15 @@ void flush_keys(Player& p) { p.console.flush_keys(); }
 bool key_waiting(Player& p) { return p.console.key_waiting(); }
 void set_cursor_visible(Player& p, bool visible) { p.console.set_cursor_visible(visible); }
 
-void beep(Player& p) { platform::beep(p.console); }
-void play_tone(Player& p, int frequency_hz, int duration_ms) { platform::play_tone(p.console, frequency_hz, duration_ms); }
+// The picture as it stands goes out before the sound starts.
+void beep(Player& p) {
+  p.console.flush();
+  p.console.host().speaker().beep();
+}
+void play_tone(Player& p, int frequency_hz, int duration_ms) {
+  p.console.flush();
+  p.console.host().speaker().play_tone(frequency_hz, duration_ms);
+}
 
 void write_at(Player& p, int col, int row, std::string_view text) {
   p.console.move_to(col, row);
@@ -106,7 +112,7 @@ void save_video_state(Player& p) { p.console.save_video_state(); }
 void restore_video_state(Player& p) { p.console.restore_video_state(); }
 void enter_text_mode(Player& p, bool mono) { p.console.enter_text_mode(mono); }
 
-void RestoreConsole(Player& p) {
+void restore_console(Player& p) {
   if (!p.console_set_up) return;
   restore_video_state(p);
   set_cursor_visible(p, true);
@@ -114,8 +120,8 @@ void RestoreConsole(Player& p) {
   p.console.flush();
 }
 
-void LeavePlayer(Player& p, int code) {
-  RestoreConsole(p);
+void leave_player(Player& p, int code) {
+  restore_console(p);
   throw PlayerExit{code};
 }
 

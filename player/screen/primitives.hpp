@@ -43,8 +43,8 @@ void restore_video_state(Player& p);
 void enter_text_mode(Player& p, bool mono);
 
 // The undo of the console set-up, which every way out goes through.
-void RestoreConsole(Player& p);
+void restore_console(Player& p);
 // Restores the console and leaves the interpreter with `code` (throws PlayerExit).
-[[noreturn]] void LeavePlayer(Player& p, int code);
+[[noreturn]] void leave_player(Player& p, int code);
 
 }  // namespace player

@@ -1,13 +1,8 @@
-// The text writer with its inline markup codes, window scrolling, titles and the " > / commands.
+// The text writer with its inline markup codes, window scrolling and titles.
 #include "player/screen/text.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
@@ -93,15 +88,6 @@ void apply_markup(Player& p, const char* code) {
 
 // The place of the first byte of run[i, n) that acts when written, or n.
 std::size_t next_acting(const char* run, std::size_t i, std::size_t n) {
-#if defined(__SSE2__)
-  for (; i + 16 <= n; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run + i));
-    const auto is = [&](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-    const auto acting = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(is(7), is(8)), _mm_or_si128(is(10), is(13)))));
-    if (acting != 0) return i + static_cast<std::size_t>(std::countr_zero(acting));
-  }
-#endif
   for (; i < n; ++i) {
     const auto ch = static_cast<std::uint8_t>(run[i]);
     if (ch == 7 || ch == 8 || ch == 10 || ch == 13) return i;
@@ -199,16 +185,6 @@ void draw_window_title(Player& p, std::string_view text) {
   con.put_char(' ');
   con.set_attr(attr);
   con.move_to(col, row);
-}
-
-void cmd_text(Player& p, const char* operand) { write_text_line(p, operand, LineMode::kNewLine); }
-void cmd_continue(Player& p, const char* operand) { write_text_line(p, operand, LineMode::kContinue); }
-
-void cmd_slash(Player& p, const char* operand) {
-  const SlashOperand slash = read_slash_operand(operand);
-  if (!slash.ok) fail_script("Subcomando no válido"_cp);
-  // Rows reserved for the w line above do nothing now.
-  if (slash.kind == SlashOperand::Kind::kTitle) draw_window_title(p, slash.title);
 }
 
 }  // namespace player

@@ -1,4 +1,4 @@
-// The text writer with its inline markup, window scrolling and titles; the commands " > and /.
+// The text writer with its inline markup, window scrolling and titles.
 #pragma once
 
 #include <cstddef>
@@ -95,8 +95,5 @@ void scroll_window_up(Player& p);
 void scroll_window_down(Player& p);
 void draw_window_title(Player& p, std::string_view text);
 
-void cmd_text(Player& p, const char* operand);
-void cmd_continue(Player& p, const char* operand);
-void cmd_slash(Player& p, const char* operand);
 
 }  // namespace player

@@ -1,4 +1,4 @@
-// The opening sequence and the main screen.
+// The opening sequence and its ornamental frame.
 #pragma once
 
 #include <string_view>
@@ -8,7 +8,6 @@ namespace player {
 struct Player;
 
 void show_title_sequence(Player& p);
-void set_up_main_screen(Player& p, char mode_letter);
 // Pauses for a number of ticks unless a key is waiting; -1 clears the skip flag.
 void pause_ticks(Player& p, int ticks);
 // Draws the ornamental frame round the whole screen with `title` (at most 70

@@ -1,4 +1,4 @@
-// The window stack (opening, closing, the c and n commands), the # command and the w command.
+// The window stack (opening, closing), and the size a w line's window asks for.
 #include "player/screen/windows.hpp"
 
 #include <algorithm>
@@ -30,7 +30,6 @@ void open_window(Player& p, int number, int left, int top, int right, int bottom
   cur = ws.saved.back();
   cur.saved_screen.reset();
 
-  if (p.services.allocation_fails()) fail_status("No queda memoria para otra ventana"_cp);
   try {
     cur.saved_screen = p.console.copy_rect(platform::Rect{left, top, right, bottom});
   } catch (const std::bad_alloc&) {
@@ -86,48 +85,12 @@ void apply_window_colours(Player& p) {
   p.console.set_background(p.win().current_bg);
 }
 
-void cmd_close(Player& p, const char*) { close_window(p); }
-void cmd_close_all(Player& p, const char*) { close_all_windows(p); }
-
-void cmd_define_type(Player& p, const char* operand) {
-  TypeDefinition d;
-  WindowType stored;
-  switch (read_type_definition(operand, p.scheme.mono, d, stored)) {
-    case TypeCheck::kOk:
-      p.scheme.type(d.number) = stored;
-      return;
-    case TypeCheck::kBadParameters:
-      fail_parameters();
-    case TypeCheck::kBadTypeNumber:
-      fail_script("Número de tipo de ventana no válido"_cp);
-    case TypeCheck::kBadColour:
-      fail_script("Número de color no válido"_cp);
-    case TypeCheck::kBadBackground:
-      fail_script("Número de fondo no válido"_cp);
-  }
-}
-
-namespace {
-
-// Offset of a window in its free space for the place 1 to 5: near one edge, centred, near the other.
-int relative_offset(int place, int free_space, int near_div, int mid_div) {
-  switch (place) {
-    case 1: return free_space / near_div;
-    case 2: return free_space / mid_div;
-    case 3: return free_space / 2;
-    case 4: return free_space - free_space / mid_div;
-    default: return free_space - free_space / near_div;
-  }
-}
-
-}  // namespace
-
 WindowSize size_window(const char* w_line, const char* end) {
   WindowSize size;
   for (const char* line = w_line;;) {
-    NextLine(line, 1);
+    next_line(line, 1);
     if (line >= end) break;
-    const char letter = SkipBlanks(line);
+    const char letter = skip_blanks(line);
     if (letter == '"') {
       size.rows = std::min(size.rows + 1, 1 << 20);
       size.width = std::max(size.width, measure_text_line(line + 1));
@@ -140,25 +103,6 @@ WindowSize size_window(const char* w_line, const char* end) {
     }
   }
   return size;
-}
-
-void cmd_window(Player& p, const char* operand) {
-  const WindowOperand place = read_window_operand(operand);
-  if (!place.ok) fail_parameters();
-
-  // The text and slash lines right after the w line size the window.
-  const WindowSize size = size_window(p.script_cursor, p.lesson.end());
-  const int width = std::clamp(size.width + 2, 1, kMaxWindowWidth);
-  const int rows = std::clamp(size.rows, 1, kMaxWindowRows);
-
-  int x = place.h;
-  int y = place.v;
-  if (!place.absolute) {
-    x = relative_offset(place.h, kMaxWindowWidth - width, 12, 4);
-    y = relative_offset(place.v, kMaxWindowRows - rows, 8, 3);
-  }
-  open_window(p, place.number, x + 1, y + 4, width + x + 4, rows + y + 6, place.type);
-  PushTrail(p, p.script_cursor, p.win().serial, kKindOpened, nullptr);
 }
 
 }  // namespace player

@@ -1,4 +1,4 @@
-// Opening and closing windows, and the commands c, n, # and w.
+// Opening and closing windows, and the size a w line's window asks for.
 #pragma once
 
 #include "player/state/windows.hpp"
@@ -16,10 +16,6 @@ void close_all_windows(Player& p);
 // The console's colours become the current window's current colours.
 void apply_window_colours(Player& p);
 
-// Script commands c, n and #.
-void cmd_close(Player& p, const char* operand);
-void cmd_close_all(Player& p, const char* operand);
-void cmd_define_type(Player& p, const char* operand);
 // The widest and highest a w line's window can be, its text area counted.
 inline constexpr int kMaxWindowWidth = 76;
 inline constexpr int kMaxWindowRows = 16;
@@ -30,7 +26,5 @@ struct WindowSize {
   int rows = 0;
 };
 WindowSize size_window(const char* w_line, const char* end);
-// Script command w.
-void cmd_window(Player& p, const char* operand);
 
 }  // namespace player

@@ -34,7 +34,7 @@ Read read_letter(const char* operand, char Read::*letter, std::initializer_list<
                  const char* refusal) {
   Read r;
   const char* s = operand;
-  r.*letter = SkipBlanks(s);
+  r.*letter = skip_blanks(s);
   if (std::find(allowed.begin(), allowed.end(), r.*letter) == allowed.end()) return refused(r, refusal);
   return r;
 }
@@ -69,9 +69,9 @@ WindowOperand read_window_operand(const char* operand) {
 SlashOperand read_slash_operand(const char* operand) {
   SlashOperand r;
   const char* s = operand;
-  const char sub = SkipBlanks(s);
+  const char sub = skip_blanks(s);
   if (sub != '\0') ++s;
-  SkipBlanks(s);
+  skip_blanks(s);
   if (sub >= '0' && sub <= '9') return r;  // rows reserved for the w line above
   if (sub == 't') {
     r.kind = SlashOperand::Kind::kTitle;
@@ -92,7 +92,7 @@ ReservedRows read_reserved_rows(const char* operand) {
 
 RunOperand read_run_operand(const char* text) {
   RunOperand r;
-  SkipBlanks(text);
+  skip_blanks(text);
   if (*text == '/') {
     // The flag word up to the next white space; only the lower-case letters count.
     for (++text; *text != '\0' && !ascii::is_blank(*text); ++text) {
@@ -100,7 +100,7 @@ RunOperand read_run_operand(const char* text) {
       if (*text == 'r') r.wait_return = true;
     }
   }
-  SkipBlanks(text);
+  skip_blanks(text);
   if (*text == '\0') return refused(r, "falta el nombre del programa que se ejecuta");
   // The words, split at spaces only (runs of them count as one).
   const std::string_view line = std::string_view(text).substr(0, kMaxLineLength);
@@ -117,11 +117,11 @@ RunOperand read_run_operand(const char* text) {
 AnswerOperand read_answer_operand(const char* operand) {
   AnswerOperand r;
   const char* s = operand;
-  const char mode_char = SkipBlanks(s);
+  const char mode_char = skip_blanks(s);
   if (mode_char != ':' && mode_char != '?')
     return refused(r, "tras la letra va «:» (respuesta obligada) o «?» (libre) y la respuesta esperada");
   ++s;
-  if (SkipBlanks(s) == '\0') return refused(r, "falta la respuesta esperada");
+  if (skip_blanks(s) == '\0') return refused(r, "falta la respuesta esperada");
   r.required = mode_char == ':';
   r.expected = s;
   return r;
@@ -148,8 +148,15 @@ MenuOperand read_menu_operand(const char* operand) {
 }
 
 BackOperand read_back_operand(const char* operand) {
-  return read_letter(operand, &BackOperand::target, {'k', 'm', 'a'},
-                     "tras «b» va k (la última pregunta), m (el último menú) o a (la última respuesta)");
+  BackOperand r;
+  const char* s = operand;
+  switch (skip_blanks(s)) {
+    case 'k': r.target = BackTarget::kAnyPrompt; return r;
+    case 'm': r.target = BackTarget::kMenu; return r;
+    case 'a': r.target = BackTarget::kAnswer; return r;
+    default:
+      return refused(r, "tras «b» va k (la última pregunta), m (el último menú) o a (la última respuesta)");
+  }
 }
 
 GotoOperand read_goto_operand(const char* operand) {

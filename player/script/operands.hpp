@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "player/state/trail.hpp"
+
 namespace player {
 
 // What a reader found wrong: the handler's fatal report is chosen by it, and
@@ -71,9 +73,9 @@ struct MenuOperand : OperandRead {
 };
 MenuOperand read_menu_operand(const char* operand);
 
-// b: k, m or a.
+// b: k (any prompt), m (a menu) or a (a typed answer).
 struct BackOperand : OperandRead {
-  char target = 0;
+  BackTarget target = BackTarget::kAnyPrompt;
 };
 BackOperand read_back_operand(const char* operand);
 

@@ -13,7 +13,7 @@ enum class FaultKind {
 };
 
 // Thrown by the state, script and screen layers; the interaction layer's
-// ReportFault shows it as the matching fatal report.
+// report_fault shows it as the matching fatal report.
 struct LessonFault {
   FaultKind kind;
   std::string message;  // CP437
@@ -28,7 +28,7 @@ struct LessonFault {
 }
 [[noreturn]] inline void fail_parameters() { throw LessonFault{FaultKind::kBadParameters, {}, {}}; }
 
-// Thrown by LeavePlayer: main (or a test) catches it and ends with the code.
+// Thrown by leave_player: main (or a test) catches it and ends with the code.
 struct PlayerExit {
   int code;
 };

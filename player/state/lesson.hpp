@@ -33,16 +33,16 @@ struct LabelNameEqual {
 };
 
 struct Lesson {
-  std::vector<char, platform::BlockAllocator<char>> block;  // LessonText: the lines, each ended by a zero byte
-  std::vector<const char*> labels;        // LabelTable: each label's name inside its line
+  std::vector<char, platform::BlockAllocator<char>> block;  // the lines, each ended by a zero byte
+  std::vector<const char*> labels;        // each label's name inside its line
   // The first label of each name, so that a call finds it without walking the table.
   std::unordered_map<std::string_view, const char*, LabelNameHash, LabelNameEqual> label_index;
   // Builds label_index from labels; the loader calls it once the lines are stored.
   void index_labels();
   // The first label whose name matches `name` without regard to case, or null.
   const char* find_label(std::string_view name) const;
-  const char* text() const { return block.data(); }               // LessonText
-  const char* end() const { return block.data() + stored_size; }  // EndOfText
+  const char* text() const { return block.data(); }
+  const char* end() const { return block.data() + stored_size; }
   std::size_t stored_size = 0;
   CharacterMarks marks;
   // True when the byte at `at` (in the block) came from the file as a glyph.
@@ -53,12 +53,12 @@ struct Lesson {
 
 // Passes spaces and tabs; returns the character reached (0 at the end of a line).
 // Inline, as the interpreter calls both walkers for every line it runs.
-inline char SkipBlanks(const char*& p) {
+inline char skip_blanks(const char*& p) {
   while (ascii::is_space_or_tab(*p)) ++p;
   return *p;
 }
 // Steps n times past the next zero byte.
-inline void NextLine(const char*& p, int n = 1) {
+inline void next_line(const char*& p, int n = 1) {
   for (int i = 0; i < n; ++i) p += std::strlen(p) + 1;
 }
 

@@ -19,9 +19,6 @@ struct Options {
   bool show_title = true;    // not n
 };
 
-// Thrown when a run has gone through the services' step limit: tests stop lessons that loop for ever.
-struct StepLimitReached {};
-
 struct Player {
   explicit Player(platform::Console& c, Services& s = system_services()) : console(c), services(s) {}
 
@@ -35,19 +32,19 @@ struct Player {
   std::string lesson_dir;
 
   Lesson lesson;
-  const char* script_cursor = nullptr;  // ScriptCursor
+  const char* script_cursor = nullptr;  // the line that runs next
   // Where going back starts the lesson again when it finds nothing: its first
   // line, or the label line an author's run started from (--from).
   const char* restart_line = nullptr;
   const char* restart() const { return restart_line != nullptr ? restart_line : lesson.text(); }
-  bool cursor_moved = false;            // CursorMoved
+  bool cursor_moved = false;  // the command set script_cursor itself
 
   WindowStack windows;
   Trail trail;
-  int menu_preselect = 0;  // MenuPreselect
+  int menu_preselect = 0;  // the option a menu rebuilt by going back starts on
 
   // Set while a listing prints; the break key and a cancelled printer error clear it.
-  volatile bool print_active = false;  // PrintActive
+  volatile bool print_active = false;
 
   bool console_set_up = false;
 

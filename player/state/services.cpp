@@ -1,4 +1,4 @@
-// The system's own services: the real memory figure, files, printer and programs, no step limit.
+// The system's own services: the real memory figure, files, printer and programs.
 #include "player/state/services.hpp"
 
 #include "platform/system/environment.hpp"

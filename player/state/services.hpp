@@ -1,7 +1,6 @@
 // Services: what the player reaches outside itself that a test stands in for.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,17 +13,15 @@
 
 namespace player {
 
-// The machine as the player sees it: the memory figures, file reads, the
-// printer, the programs it starts and the step limit. A Player is given one; the system's own serves
-// unless a test gives another.
+// The machine as the player sees it: the memory figure, file reads, the printer
+// and the programs it starts. A Player is given one; the system's own serves
+// unless a replay or a test gives another.
 class Services {
  public:
   virtual ~Services() = default;
 
   // Conventional memory in kilobytes, as the BIOS reports it.
   virtual int memory_kb();
-  // Asked before each allocation whose failure the player reports: true makes it fail.
-  virtual bool allocation_fails() { return false; }
   // A reader open on the file (the name resolved as DOS names are), or nullptr
   // when there is no readable regular file of that name.
   virtual std::unique_ptr<platform::FileReader> open_file(std::string_view name);
@@ -37,8 +34,6 @@ class Services {
                                             const platform::ChildVariables& variables);
   // Hands a command line (:, in UTF-8) to the command interpreter and waits for its end.
   virtual platform::ChildResult run_command(std::string_view utf8_command, const platform::ChildVariables& variables);
-  // Lines a run may go through before it stops with StepLimitReached; 0 for no limit.
-  virtual std::uint64_t step_limit() { return 0; }
   // False where programs are not to be run (a replay of a lesson): the command
   // (in UTF-8, as a program would get it) is handed to program_not_run instead, and
   // a program run that way ends with status 0.

@@ -9,13 +9,13 @@ using namespace cp437::literals;
 
 namespace player {
 
-void PushTrail(Player& p, const char* line, int window_id, int kind, const char* resume) {
+void push_trail(Player& p, const char* line, int window_id, int kind, const char* resume) {
   Trail& t = p.trail;
   if (t.count >= kMaxTrail) fail_script("No queda sitio en el trail stack"_cp);
   t.entries[static_cast<std::size_t>(t.count++)] = TrailEntry{line, window_id, kind, resume};
 }
 
-void MarkWindowEntry(Player& p, int kind, const char* resume) {
+void mark_window_entry(Player& p, int kind, const char* resume) {
   Trail& t = p.trail;
   for (int i = t.count - 1; i >= 0; --i) {
     TrailEntry& e = t.entries[static_cast<std::size_t>(i)];

@@ -14,11 +14,12 @@
 #include "e2e/bin_dir.hpp"
 #include "e2e/pty_terminal.hpp"
 #include "e2e/tmux_session.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "platform/screen/colours.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/state/fault.hpp"
 #include "player/run/interpreter.hpp"
@@ -38,15 +39,15 @@ const std::string kPlayerProgram = e2e::bin_dir() + "/tizamar";
 
 // The screen the lesson shows at its first key wait, played on the headless console as `tizamar n` plays it.
 platform::Screen headless_screen(const std::string& lesson_path, int keys_before) {
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   platform::Console console(host);
   player::Player p(console);
   for (int i = 0; i < keys_before; ++i) host.push_key(13, 1000);
   try {
-    player::SetUpConsole(p);
+    player::set_up_console(p);
     player::set_up_main_screen(p, 'c');
-    player::LoadLesson(p, lesson_path);
-    player::RunScript(p);
+    player::load_lesson(p, lesson_path);
+    player::run_script(p);
   } catch (const platform::NoMoreKeys&) {
   } catch (const player::PlayerExit&) {
   }

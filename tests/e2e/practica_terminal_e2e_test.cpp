@@ -1,4 +1,4 @@
-// practica on a real terminal: vigilar's screen and keys and every way out of it, solucion's question, editar's wait before vi.
+// practica on a real terminal: vigilar's screen and keys and every way out of it, solucion's question, editar's wait before vi, paso's view.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -214,6 +214,41 @@ TEST(EditarOnATerminal, ViOpensAfterItsKeysAreReadAndReturnPressed) {
   t.session->send_keys({"Enter"});
   EXPECT_EQ(t.session->wait_exit(), 0) << t.screen();
   EXPECT_EQ(ScratchDir::read_file(log), t.workspace + "/suma.c\n");
+}
+
+// The step view in a terminal: the keys move through the steps, the last one tells how the
+// program ended, and q gives the terminal back as it was.
+TEST(PasoOnATerminal, TheKeysMoveThroughTheStepsAndQGivesTheTerminalBack) {
+  PracticaOnATerminal t;
+  t.dir.write("tizamar/dos.c",
+              "#include <stdio.h>\nint doble(int n)\n{\n    int d = n * 2;\n    return d;\n}\n"
+              "int main(void)\n{\n    int x = doble(4);\n    printf(\"%d\\n\", x);\n    return 0;\n}\n");
+  t.start("paso dos.c");
+  ASSERT_TRUE(t.session->started()) << t.session->error();
+  ASSERT_TRUE(t.session->wait_for_text("Paso 1 de ")) << t.screen();
+  EXPECT_EQ(t.session->number("alternate_on"), 1);
+  EXPECT_NE(t.screen().find("   9\u25ba     int x = doble(4);"), std::string::npos) << t.screen();
+  t.session->send_keys({"Right"});
+  ASSERT_TRUE(t.session->wait_for_text("Paso 2 de ")) << t.screen();
+  EXPECT_NE(t.screen().find("doble, línea 4"), std::string::npos) << t.screen();
+  EXPECT_NE(t.screen().find("n = 4"), std::string::npos) << t.screen();
+  t.session->send_keys({"Up"});  // out of doble: back in main, past the call's line
+  ASSERT_TRUE(t.session->wait_for_text("main, línea 10")) << t.screen();
+  EXPECT_NE(t.screen().find("x = 8"), std::string::npos) << t.screen();
+  t.session->send_keys({"End"});
+  ASSERT_TRUE(t.session->wait_for_text("El programa terminó con el estado 0.")) << t.screen();
+  EXPECT_NE(t.screen().find("\n 8 "), std::string::npos) << "its output: " << t.screen();
+  t.session->send_text("2");
+  t.session->send_keys({"Enter"});
+  ASSERT_TRUE(t.session->wait_for_text("Paso 2 de ")) << t.screen();
+  t.session->send_keys({"F1"});
+  ASSERT_TRUE(t.session->wait_for_text("Teclas del paso a paso")) << t.screen();
+  t.session->send_keys({"Escape"});
+  ASSERT_TRUE(t.session->wait_for([&] { return t.screen().find("Teclas del paso a paso") == std::string::npos; }));
+  t.session->send_text("q");
+  EXPECT_EQ(t.session->wait_exit(), 0) << t.screen();
+  EXPECT_TRUE(t.session->modes_restored()) << t.session->terminal_modes();
+  EXPECT_EQ(t.session->wait_for_format("#{alternate_on}", "0"), "0");
 }
 
 }  // namespace practica_terminal_test

@@ -10,7 +10,7 @@
 #include "examples/common/console_routines.hpp"
 #include "examples/m3/ordena.hpp"
 #include "platform/screen/console.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ namespace key = platform::key;
 // at every write and every key wait, and the screen at every key wait.
 class ModelConsole final : public examples::DirectConsole {
  public:
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   platform::Console console{host};
   std::vector<bool> cursor_at_writes;
   std::vector<bool> cursor_at_keys;

@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen/console.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 
 using platform::Cell;
 using platform::Console;
-using platform::HeadlessHost;
+using platform::MemoryHost;
 using platform::Rect;
 
 namespace {
 
 struct ConsoleTest : ::testing::Test {
-  HeadlessHost host;
+  MemoryHost host;
   Console con{host};
 };
 
@@ -48,7 +48,7 @@ TEST(ConsoleGlyphs, ARunOfGlyphsIsWrittenAsTheGlyphsOneByOne) {
     SCOPED_TRACE(std::to_string(c.col) + " + " + std::to_string(c.length));
     std::string chars;
     for (std::size_t i = 0; i < c.length; ++i) chars += static_cast<char>(i % 3 == 0 ? i % 32 : 'A' + i % 26);
-    HeadlessHost host_runs, host_glyphs;
+    MemoryHost host_runs, host_glyphs;
     Console runs(host_runs), glyphs(host_glyphs);
     for (Console* con : {&runs, &glyphs}) {
       con->move_to(c.col, 7);
@@ -135,9 +135,9 @@ TEST_F(ConsoleTest, KeysComeInTheOrderTypedAndBreakGoesToItsHook) {
 TEST_F(ConsoleTest, WaitingForAKeySleepsUntilItComes) {
   host.push_key('q', 500);
   EXPECT_FALSE(con.wait_key_for(100));
-  EXPECT_EQ(host.fake_clock().now_ms(), 100);
+  EXPECT_EQ(host.instant_clock().now_ms(), 100);
   EXPECT_TRUE(con.wait_key_for(1000));
-  EXPECT_EQ(host.fake_clock().now_ms(), 500);
+  EXPECT_EQ(host.instant_clock().now_ms(), 500);
   EXPECT_EQ(con.read_key(), 'q');
 }
 

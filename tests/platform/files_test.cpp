@@ -110,23 +110,6 @@ TEST_F(FilesTest, ReadFileTellsCannotOpenFromReadErrorsAndRetriesWhenAsked) {
   EXPECT_EQ(asked, 2);
 }
 
-TEST_F(FilesTest, OnlyARegularFileWithBytesIsMapped) {
-  std::string bytes(70000, 'a');
-  bytes += "fin";
-  platform::FileReader reader;
-  ASSERT_TRUE(reader.open(dir.write("grande.lec", bytes)));
-  const platform::MappedBytes mapped = reader.map_whole();
-  EXPECT_EQ(mapped.bytes(), bytes);
-  for (const std::string& name : {dir.write("vacio.lec", ""), std::string("/dev/null")}) {
-    ASSERT_TRUE(reader.open(name)) << name;
-    EXPECT_TRUE(reader.map_whole().empty()) << name;
-  }
-  // A reader that fails on purpose is read, where its faults are.
-  platform::FaultyFileReader faulty([](const std::string&) { return false; });
-  ASSERT_TRUE(faulty.open(dir.path() + "/grande.lec"));
-  EXPECT_TRUE(faulty.map_whole().empty());
-}
-
 TEST_F(FilesTest, AFailedPieceIsReadAgainFromTheSamePlace) {
   const std::string path = dir.write("lec.lec", "0123456789");
   bool fail = false;

@@ -73,7 +73,7 @@ TEST(GraphicsPacing, CalendarSecondsRunWithTheProgramsTime) {
 // A display that takes its time, as a slow terminal would.
 class SlowDisplay final : public platform::graphics::Display {
  public:
-  explicit SlowDisplay(platform::FakeClock& clock) : clock_(clock) {}
+  explicit SlowDisplay(platform::InstantClock& clock) : clock_(clock) {}
   void present(const platform::graphics::Framebuffer&) override {
     clock_.advance_ms(200);
     ++frames;
@@ -81,11 +81,11 @@ class SlowDisplay final : public platform::graphics::Display {
   int frames = 0;
 
  private:
-  platform::FakeClock& clock_;
+  platform::InstantClock& clock_;
 };
 
 TEST(GraphicsPacing, BehindTheClockTheProgramGoesOnFromNowWithoutABurst) {
-  platform::FakeClock clock;
+  platform::InstantClock clock;
   SlowDisplay display(clock);
   testing_support::TimedKeys keys(clock);
   Graphics g(display, keys, clock);

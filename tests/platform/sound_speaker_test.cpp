@@ -1,12 +1,11 @@
-// The speaker on the headless console: the sound output opened at the first sound, tones queued back to back,
+// The speaker on the headless host's clock and bell: the sound output opened at the first sound, tones queued back to back,
 // the bell when there is no output or it is lost, silence, and the time every sound takes by the clock.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "platform/screen/console.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "platform/system/speaker.hpp"
 
 namespace {
@@ -45,23 +44,22 @@ class FakeOutput final : public platform::SoundOutput {
 class SoundSpeakerTest : public ::testing::Test {
  protected:
   Speaker make(SoundMode mode) {
-    return Speaker(mode, [this]() -> std::unique_ptr<platform::SoundOutput> {
+    return Speaker(mode, host.instant_clock(), [this] { host.bell(); }, [this]() -> std::unique_ptr<platform::SoundOutput> {
       ++log.opens;
       if (log.refuse_open) return nullptr;
       return std::make_unique<FakeOutput>(log);
     });
   }
-  // Sounds one tone and gives the time it took by the console's clock.
+  // Sounds one tone and gives the time it took by the host's clock.
   std::int64_t sound(Speaker& speaker, int hz, int ms) {
-    const std::int64_t start = host.fake_clock().now_ms();
+    const std::int64_t start = host.instant_clock().now_ms();
     const Tone tone{hz, ms};
-    speaker.sound(console, std::span<const Tone>(&tone, 1));
-    return host.fake_clock().now_ms() - start;
+    speaker.sound(std::span<const Tone>(&tone, 1));
+    return host.instant_clock().now_ms() - start;
   }
 
   OutputLog log;
-  platform::HeadlessHost host;
-  platform::Console console{host};
+  platform::MemoryHost host;
 };
 
 std::size_t samples(std::int64_t ms) { return static_cast<std::size_t>(platform::samples_until_ms(ms)); }
@@ -112,9 +110,9 @@ TEST_F(SoundSpeakerTest, SilenceKeepsTheTimeAndSoundsNothing) {
   Speaker speaker = make(SoundMode::kSilent);
   EXPECT_EQ(sound(speaker, 440, 300), 300);
   const Tone chirp[] = {{500, 30}, {1000, 30}, {2000, 30}, {4000, 30}};
-  const std::int64_t start = host.fake_clock().now_ms();
-  speaker.sound(console, chirp);
-  EXPECT_EQ(host.fake_clock().now_ms() - start, 120);
+  const std::int64_t start = host.instant_clock().now_ms();
+  speaker.sound(chirp);
+  EXPECT_EQ(host.instant_clock().now_ms() - start, 120);
   EXPECT_EQ(host.bells(), 0);
   EXPECT_EQ(log.opens, 0);
 }
@@ -122,7 +120,7 @@ TEST_F(SoundSpeakerTest, SilenceKeepsTheTimeAndSoundsNothing) {
 TEST_F(SoundSpeakerTest, TheBellRingsOncePerSoundAndNotForARest) {
   Speaker speaker = make(SoundMode::kBell);
   const Tone chirp[] = {{500, 30}, {1000, 30}, {2000, 30}, {4000, 30}};
-  speaker.sound(console, chirp);
+  speaker.sound(chirp);
   EXPECT_EQ(host.bells(), 1);
   EXPECT_EQ(sound(speaker, 0, 200), 200);
   EXPECT_EQ(sound(speaker, 30000, 200), 200);
@@ -142,7 +140,7 @@ TEST_F(SoundSpeakerTest, ATonePlayedWhileTheOneBeforeIsHeardFollowsItWithTheSame
     log = OutputLog{};
     Speaker speaker = make(SoundMode::kServer);
     sound(speaker, 440, 100);
-    host.fake_clock().advance_ms(c.gap_ms);
+    host.instant_clock().advance_ms(c.gap_ms);
     sound(speaker, 880, 100);
     ASSERT_EQ(log.queued.size(), 2u);
     EXPECT_EQ(log.queued[0].size(), samples(platform::kLeadMs) + samples(100)) << c.gap_ms;

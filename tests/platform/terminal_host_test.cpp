@@ -19,7 +19,7 @@
 #include "platform/screen/console.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/tty.hpp"
-#include "platform/render/terminal_host.hpp"
+#include "platform/terminal/host/terminal_host.hpp"
 #include "platform/terminal/terminfo.hpp"
 #include "platform/screen/colours.hpp"
 #include "platform/text/cp437.hpp"

@@ -26,7 +26,7 @@ struct Replay {
     hooks.write_out = [&](std::string_view t) { out += t; };
     hooks.write_err = [&](std::string_view t) { err += t; };
     hooks.find_lesson = [] { return std::nullopt; };
-    return player::PlayerMain(words, hooks);
+    return player::player_main(words, hooks);
   }
   // Replays the lesson with the keys file's text.
   int replay(const std::string& lesson, const std::string& keys, std::vector<std::string> before = {}) {

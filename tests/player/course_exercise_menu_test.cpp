@@ -1,6 +1,7 @@
 // Every exercise's menu in the lessons offers the same five choices: a hint runs
 // `practica pista` for that exercise, and watching only shows the command to type in
-// another terminal (running it would hold the lesson), with the exercise's own names.
+// another terminal (running it would hold the lesson), with the exercise's own names; a
+// failed test leads back to the menu without the note a pass shows.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -51,6 +52,26 @@ TEST_P(ExerciseMenu, HintRunsPracticaAndWatchingShowsTheCommand) {
   EXPECT_NE(screen.find("guarde " + file), std::string::npos) << screen;
   EXPECT_NE(screen.find("otra terminal"), std::string::npos) << screen;
   EXPECT_EQ(runs(), std::string("./practica pista ") + e.name + "\n");  // the watch was not started here
+}
+
+// A failed test shows no note: the wait under the report leads straight back to the
+// exercise's menu, on Probarlo. (The walks of tests/walks/ cannot show this: a replay runs
+// no program, and every run answers 0.)
+TEST_P(ExerciseMenu, AFailedTestLeadsBackToTheExerciseMenuWithoutANote) {
+  const OfferedExercise& e = GetParam();
+  program_exits_with("practica", 1);
+  const auto r = walk(e.lesson, {
+      keys({key::kReturn}),             // introduction
+      down_and_return(e.option - 1),    // the exercise, from the lesson's menu
+      down_and_return(1),               // 2: its test, which fails
+      keys({key::kReturn}),             // the wait under the report
+  });
+  EXPECT_EQ(r.end, RunEnd::kWaitingForKey) << r;
+  EXPECT_EQ(runs(), std::string("./practica probar ") + e.name + "\n");
+  // A menu's key line, not a note's.
+  const std::string screen = screen_text();
+  EXPECT_NE(screen.find("Seguir con la lección"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("cambia opción, Return acepta opción"), std::string::npos) << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,10 +44,19 @@ Exercise read_exercise(const std::string& name) {
   return exercise;
 }
 
-std::vector<std::string> index_names() {
+// The names of INDICE, each with the number of the `leccion N Título` line above it.
+std::vector<std::string> index_names(std::map<std::string, int>* lesson_of = nullptr) {
   std::vector<std::string> names;
-  for (const std::string& line : lines_of(read_whole_file(kCourse / "practicas" / "INDICE")))
-    if (!line.empty() && line[0] != '#') names.push_back(line);
+  int lesson = 0;
+  for (const std::string& line : lines_of(read_whole_file(kCourse / "practicas" / "INDICE"))) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind("leccion ", 0) == 0) {
+      lesson = std::stoi(line.substr(8));
+      continue;
+    }
+    names.push_back(line);
+    if (lesson_of != nullptr) (*lesson_of)[line] = lesson;
+  }
   return names;
 }
 
@@ -89,7 +98,8 @@ std::map<std::string, std::vector<Window>> exercise_windows() {
 
 TEST(CourseExercises, EachIsOfferedInOneLessonWithItsStatementAndItsFile) {
   const auto windows = exercise_windows();
-  const std::vector<std::string> names = index_names();
+  std::map<std::string, int> lesson_of;
+  const std::vector<std::string> names = index_names(&lesson_of);
   ASSERT_FALSE(names.empty());
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -102,6 +112,8 @@ TEST(CourseExercises, EachIsOfferedInOneLessonWithItsStatementAndItsFile) {
     ASSERT_FALSE(exercise.statement.empty());
     EXPECT_EQ(w.statement, exercise.statement);
     EXPECT_EQ(w.file_line, "  Su programa es /h/" + exercise.file + "/n/, en su carpeta de trabajo.");
+    // INDICE puts it under the lesson that offers it: L05FUNC.LEC is lesson 5.
+    EXPECT_EQ(lesson_of[name], std::stoi(w.lesson.substr(1, 2))) << "INDICE's lesson line";
   }
   for (const auto& [name, shown] : windows)
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << shown.front().lesson << " offers " << name

@@ -9,6 +9,7 @@
 #include "player/interaction/errors.hpp"
 #include "player/screen/windows.hpp"
 #include "player/run/load_lesson.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -23,7 +24,7 @@ TEST(StatusError, WritesMessageAndDetailInTheStatusLineRingsAndWaitsForOneKey) {
     const int bells = t.host.bells();
     t.press('x');  // typed before the report: dropped
     t.press_later(' ');
-    const auto r = t.attempt([&] { player::LoadLesson(t.player, "LESSON2.LEC"); });
+    const auto r = t.attempt([&] { player::load_lesson(t.player, "LESSON2.LEC"); });
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(t.waited_text(3, 24, 40), "- No puedo leer el fichero LESSON2.LEC  ");
     EXPECT_EQ(t.waited_attr(3, 24), mode == 'b' ? 0x0F : 0x0E);
@@ -42,7 +43,7 @@ TEST(StatusError, ALongReportIsCutAtTheEndOfTheStatusLine) {
   HeadlessPlayer t;
   t.press_later(13);
   const std::string name(100, 'n');
-  EXPECT_EQ(t.attempt([&] { player::StatusError(t.player, "No puedo leer el fichero "_cp, name); }).exit_code, 1);
+  EXPECT_EQ(t.attempt([&] { player::status_error(t.player, "No puedo leer el fichero "_cp, name); }).exit_code, 1);
   EXPECT_EQ(t.waited_text(76, 24, 5), "nnn ║");
   EXPECT_EQ(t.waited_text(1, 24, 5), "║ - N");
 }
@@ -83,7 +84,7 @@ TEST(ScriptError, FallsBackToTheStatusLineWhenItsWindowCannotOpen) {
   {
     HeadlessPlayer t;
     ASSERT_EQ(t.load("Q\n").exit_code, -1);
-    t.services.fail_allocations(0, 1);
+    const platform::FailingAllocations failing(0, 1);
     t.press_later(13);
     EXPECT_EQ(t.run().exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No queda memoria para otra ventana");
@@ -155,7 +156,7 @@ TEST(CriticalError, ThePrinterBoxRetriesOrCancelsThePrintout) {
     const platform::Screen before = t.screen();
     t.press_later(c.key);
     player::CriticalAnswer answer{};
-    ASSERT_EQ(t.attempt([&] { answer = player::CriticalErrorHandler(t.player, c.error_code, player::CriticalDevice::kPrinter); })
+    ASSERT_EQ(t.attempt([&] { answer = player::critical_error_handler(t.player, c.error_code, player::CriticalDevice::kPrinter); })
                   .end,
               RunEnd::kExit);
     EXPECT_EQ(answer, c.answer);

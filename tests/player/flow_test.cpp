@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/text/cp437.hpp"
-#include "player/run/commands.hpp"
+#include "player/commands/command_table.hpp"
 #include "player/interaction/going_back.hpp"
 #include "player/screen/primitives.hpp"
 #include "support/headless_player.hpp"
@@ -26,13 +26,13 @@ std::string current_line(HeadlessPlayer& t) { return t.player.script_cursor; }
 // A prompt is where the run waits: these stand for the learner at it (its prompt
 // code comes with the prompts), then the run goes on.
 void answer_prompt(HeadlessPlayer& t, int kind) {
-  player::MarkWindowEntry(t.player, kind, t.player.script_cursor);
+  player::mark_window_entry(t.player, kind, t.player.script_cursor);
   player::show_status(t.player, {});
-  player::NextLine(t.player.script_cursor, 1);
+  player::next_line(t.player.script_cursor, 1);
 }
-void go_back_from_prompt(HeadlessPlayer& t, int kind, char target) {
-  player::MarkWindowEntry(t.player, kind, t.player.script_cursor);
-  player::NavigateBack(t.player, target, IncludeCurrent::kNo);
+void go_back_from_prompt(HeadlessPlayer& t, int kind, player::BackTarget target) {
+  player::mark_window_entry(t.player, kind, t.player.script_cursor);
+  player::navigate_back(t.player, target, IncludeCurrent::kNo);
   player::show_status(t.player, {});
 }
 
@@ -252,7 +252,7 @@ TEST(GoBack, LeftAtTheFirstPromptClosesTheWindowAndRestartsTheLesson) {
   ASSERT_EQ(t.load("w 1 h3 v3 t1\n\"primera\nk\n").exit_code, -1);
   const platform::Screen before = t.screen();
   ASSERT_EQ(t.run().end, RunEnd::kWaitingForKey);
-  go_back_from_prompt(t, kKindKey, 'k');
+  go_back_from_prompt(t, kKindKey, player::BackTarget::kAnyPrompt);
   EXPECT_EQ(t.player.script_cursor, t.player.lesson.text());
   EXPECT_TRUE(t.player.cursor_moved);
   EXPECT_EQ(t.player.trail.count, 0);
@@ -268,7 +268,7 @@ TEST(GoBack, LeftInAWindowOpenedOverAnotherRunsThePromptOfTheOneBeneath) {
   answer_prompt(t, kKindKey);
   const platform::Screen with_a = t.screen();
   ASSERT_EQ(t.run().end, RunEnd::kWaitingForKey);
-  go_back_from_prompt(t, kKindKey, 'k');
+  go_back_from_prompt(t, kKindKey, player::BackTarget::kAnyPrompt);
   EXPECT_EQ(t.player.script_cursor, prompt_a);
   EXPECT_EQ(t.player.windows.count(), 1);
   EXPECT_EQ(t.player.trail.count, 1);
@@ -284,7 +284,7 @@ TEST(GoBack, EscAfterAMenuInAClosedWindowRebuildsItWithTheOptionChosenBefore) {
   const platform::Screen with_menu = t.screen();
   answer_prompt(t, 2);  // the menu was left on option 2
   ASSERT_EQ(t.run().end, RunEnd::kWaitingForKey);
-  go_back_from_prompt(t, kKindKey, 'm');
+  go_back_from_prompt(t, kKindKey, player::BackTarget::kMenu);
   EXPECT_EQ(t.player.script_cursor, t.player.lesson.text());
   EXPECT_EQ(t.player.menu_preselect, 2);
   EXPECT_EQ(t.player.trail.count, 0);
@@ -300,11 +300,11 @@ TEST(GoBack, TargetsFitTheirKinds) {
   // Three windows: a menu in A, a typed answer in B, a key prompt in C; going back from a
   // fresh window D to each target.
   const struct {
-    char target;
+    player::BackTarget target;
     int windows_left;  // A, B or C current again
-  } cases[] = {{'k', 3}, {'a', 2}, {'m', 1}};
+  } cases[] = {{player::BackTarget::kAnyPrompt, 3}, {player::BackTarget::kAnswer, 2}, {player::BackTarget::kMenu, 1}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.target);
+    SCOPED_TRACE(c.windows_left);
     HeadlessPlayer t;
     ASSERT_EQ(t.load("w 1 h1 v1 t1\nk\nw 2 h2 v2 t1\nk\nw 3 h3 v3 t1\nk\nw 4 h4 v4 t1\nk\n").exit_code, -1);
     const int kinds[] = {0, kKindAnswer, kKindKey};
@@ -313,7 +313,7 @@ TEST(GoBack, TargetsFitTheirKinds) {
       answer_prompt(t, kind);
     }
     ASSERT_EQ(t.run().end, RunEnd::kWaitingForKey);
-    player::NavigateBack(t.player, c.target, IncludeCurrent::kNo);
+    player::navigate_back(t.player, c.target, IncludeCurrent::kNo);
     EXPECT_EQ(t.player.windows.count(), c.windows_left);
     EXPECT_EQ(t.player.trail.count, c.windows_left);
     EXPECT_EQ(current_line(t), "k");
@@ -330,7 +330,7 @@ TEST(GoBack, BKRunsThePromptOfItsOwnWindowAgain) {
   EXPECT_EQ(t.player.script_cursor, prompt);
   EXPECT_EQ(t.player.windows.count(), 1);
   // Left at that prompt instead skips its own window: it closes and the lesson restarts.
-  go_back_from_prompt(t, kKindKey, 'k');
+  go_back_from_prompt(t, kKindKey, player::BackTarget::kAnyPrompt);
   EXPECT_EQ(t.player.script_cursor, t.player.lesson.text());
   EXPECT_EQ(t.player.windows.count(), 0);
 }
@@ -344,7 +344,7 @@ TEST(GoBack, BWithNothingToFindRestartsAndBadOperandsAreRejected) {
   }
   {
     HeadlessPlayer t;  // no blank is needed; with nothing to find, the lesson starts over and over
-    t.services.step_limit_lines = 100;
+    t.max_lines = 100;
     EXPECT_EQ(t.play("bk").end, RunEnd::kStepLimit);
   }
   for (const char* line : {"b", "b x", "b K"}) {

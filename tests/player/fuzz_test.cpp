@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "player/state/lesson.hpp"
-#include "player/run/check.hpp"
+#include "player/run/lesson_checker.hpp"
 #include "player/script/lesson_loader.hpp"
 #include "support/headless_player.hpp"
 
@@ -102,7 +102,7 @@ TEST(Fuzz, RandomLessonsEndInAnExitOrAKeyWait) {
     const int keys = r.number(0, 30);
     for (int k = 0; k < keys; ++k) t.press(r.pick(kKeys));
     t.press_later(13);
-    t.services.step_limit_lines = 20000;
+    t.max_lines = 20000;
     const auto result = t.play(lesson);
     ASSERT_TRUE(result.end != RunEnd::kExit || result.exit_code == 0 || result.exit_code == 1)
         << "lesson " << i << ":\n" << lesson;
@@ -122,7 +122,7 @@ TEST(Fuzz, RandomFilesStoreBoundedLinesAndTrueLabels) {
     player::Lesson lesson;
     if (!player::build_lesson_text(file, lesson)) continue;
     std::size_t lines = 0;
-    for (const char* p = lesson.text(); p < lesson.end(); player::NextLine(p, 1)) {
+    for (const char* p = lesson.text(); p < lesson.end(); player::next_line(p, 1)) {
       ASSERT_LE(std::string_view(p).size(), player::kMaxLineLength);
       ++lines;
     }

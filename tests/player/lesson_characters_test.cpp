@@ -107,7 +107,7 @@ std::string replayed_commands(const testing_support::ScratchDir& dir, const std:
   hooks.write_out = [&](std::string_view t) { out += t; };
   hooks.write_err = [&](std::string_view t) { out += t; };
   hooks.find_lesson = [] { return std::nullopt; };
-  EXPECT_EQ(player::PlayerMain({"--replay", dir.write("TECLAS", ""), "n", dir.write("REPETIR.LEC", lesson)}, hooks), 0)
+  EXPECT_EQ(player::player_main({"--replay", dir.write("TECLAS", ""), "n", dir.write("REPETIR.LEC", lesson)}, hooks), 0)
       << out;
   return out;
 }

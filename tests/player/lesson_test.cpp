@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "player/screen/windows.hpp"
 #include "player/script/lesson_loader.hpp"
 #include "player/run/load_lesson.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -27,7 +27,7 @@ namespace {
 
 std::vector<std::string> stored_lines(const player::Lesson& lesson) {
   std::vector<std::string> lines;
-  for (const char* p = lesson.text(); p < lesson.end(); player::NextLine(p, 1)) lines.emplace_back(p);
+  for (const char* p = lesson.text(); p < lesson.end(); player::next_line(p, 1)) lines.emplace_back(p);
   return lines;
 }
 
@@ -79,7 +79,7 @@ const StoreCase kStoreCases[] = {
     {"characters of two and three bytes between short runs", "a░b½c ñandú ░░\n", {std::string("a░b½c ñandú ░░"_cp)},
      {}},
     {"UTF-8 broken at the very end: the whole file is CP437", "a\xC3\xB1o\n\xC3", {"a\xC3\xB1o", "\xC3"}, {}},
-    // Short lines with more text behind them, which the splitting takes many bytes at a time.
+    // Short lines with more text behind them.
     {"a label line after a carriage return, with text behind it", "abcdefgh\n\r@ uno\n" + std::string(40, 'z'),
      {"abcdefgh", "@ uno", std::string(40, 'z')}, {"uno"}},
     {"lines that start with a converted character or a label", "abcdefgh\n\xC3\xB1\r\n@dos\n\n" + std::string(40, 'z'),
@@ -110,8 +110,7 @@ TEST(LessonText, StoresLinesAndLabelsAsTheLoaderReadsThem) {
   }
 }
 
-// Every character kind at each place of an eight-byte word and across two, after
-// a line's first character, where the splitting takes bytes a word at a time.
+// Every character kind, converted and marked at its own offset wherever it falls in a line.
 TEST(LessonText, CharactersAreConvertedAndMarkedWhereverTheyFallInTheLine) {
   const struct {
     const char* utf8;
@@ -148,8 +147,7 @@ TEST(LessonText, MalformedUtf8AnywhereKeepsTheFileAsCp437) {
       "\xC1",              // and one that could only start an overlong form
       "\xC3\xB1\xB1",      // a continuation byte too many
   };
-  // Behind plain letters or two-byte characters, at every place of the blocks of
-  // eight, sixteen and thirty-two bytes the check takes at once, and across them.
+  // Behind plain letters or two-byte characters, near the start of the file and further in.
   for (const char* bad : malformed) {
     for (const char* filler : {"x", "\xC3\xB1"}) {
       for (int at = 0; at <= 40; ++at) {
@@ -178,132 +176,27 @@ TEST(LessonText, TheCutFallsAfterTheSameCharacterWhereverAccentsStand) {
   }
 }
 
-namespace {
-
-// The loader's rules taken one character at a time, the plain way.
-struct Stored {
-  std::vector<std::string> lines;
-  std::vector<std::string> labels;
-  std::vector<int> file_lines;
-  std::vector<std::size_t> glyphs, lost;
-};
-
-Stored store_plainly(std::string_view text) {
-  text = text.substr(0, text.find('\x1A'));
-  bool utf8 = false, valid = true;
-  for (std::size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) utf8 = true;
-    if (cp437::next_utf8(text, i) < 0) valid = false;
-  }
-  utf8 = utf8 && valid;
-  std::size_t i = utf8 && text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  Stored s;
-  std::string line;
-  bool open = false;
-  int file_line = 1;
-  std::size_t offset = 0;  // of the line being filled, in the block
-  auto end_line = [&] {
-    if (line.starts_with('@')) {
-      const std::size_t name = line.find_first_not_of(" \t", 1);
-      s.labels.push_back(name == std::string::npos ? "" : line.substr(name));
-    }
-    offset += line.size() + 1;
-    s.lines.push_back(line);
-    s.file_lines.push_back(file_line);
-    line.clear();
-    open = false;
+// Each stored line gets the number of the file line it came from: the pieces of a
+// cut line share it, and a run of comment lines is numbered as its first line.
+TEST(LessonText, StoredLinesKnowTheirFileLines) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<int> file_lines;
+  } cases[] = {
+      {"one a line", "a\nb\n\nc", {1, 2, 3, 4}},
+      {"a cut line", "a\n" + std::string(300, 'x') + "\nb\n", {1, 2, 2, 3}},
+      {"comment runs", "' uno\n' dos\n\"t\n\n' tres\n' cuatro\nz\n", {1, 3, 4, 5, 7}},
+      {"carriage returns and a zero byte", std::string("a\r\nb\0c\r\nd\n", 10), {1, 2, 3}},
+      {"a byte-order mark", "\xEF\xBB\xBF" "ñ\n' nota\nz", {1, 2, 3}},
   };
-  std::size_t line_start = i;
-  bool after_comment = false;  // the last stored line is comment lines kept as one apostrophe
-  while (i < text.size()) {
-    const char c = text[i];
-    if (i == line_start) {
-      // A comment line of at most 239 bytes keeps its apostrophe only, and those
-      // right behind it add nothing.
-      const std::size_t feed = text.find('\n', i);
-      const std::string_view whole = text.substr(i, feed == std::string_view::npos ? std::string_view::npos : feed - i);
-      const std::size_t first = whole.find_first_not_of(" \t");
-      if (whole.size() <= player::kMaxLineLength && first != std::string_view::npos && whole[first] == '\'') {
-        if (!after_comment) {
-          line = "'";
-          end_line();
-          after_comment = true;
-        }
-        if (feed != std::string_view::npos) ++file_line;
-        i = line_start = feed == std::string_view::npos ? text.size() : feed + 1;
-        continue;
-      }
-      after_comment = false;
-    }
-    if (c == '\n') {
-      end_line();
-      line_start = i + 1;
-      ++file_line;
-      ++i;
-      continue;
-    }
-    if (c == '\r') {
-      ++i;
-      continue;
-    }
-    if (c == '\0') {
-      open = true;
-      const std::size_t feed = text.find('\n', i);
-      i = feed == std::string_view::npos ? text.size() : feed;
-      continue;
-    }
-    char byte = c;
-    bool converted = false;
-    if (utf8 && static_cast<unsigned char>(c) >= 0x80) {
-      const std::size_t from = i;
-      cp437::next_utf8(text, i);
-      byte = cp437::from_utf8(text.substr(from, i - from), '?')[0];
-      converted = true;
-    } else {
-      ++i;
-    }
-    if (line.size() == player::kMaxLineLength) end_line();
-    const auto code = static_cast<unsigned char>(byte);
-    if (converted && byte == '?') s.lost.push_back(offset + line.size());
-    else if (converted && (code < 0x20 || code == 0x7F)) s.glyphs.push_back(offset + line.size());
-    line += byte;
-    open = true;
-  }
-  if (open) end_line();
-  return s;
-}
-
-}  // namespace
-
-// Random files of every kind of piece the splitting treats apart, at every place
-// of its sixteen-byte steps and near the cut, stored as the plain reading stores them.
-TEST(LessonText, RandomFilesAreStoredAsCharacterByCharacter) {
-  const std::vector<std::string> pieces = {
-      "a", "abcdefghijklmnop", "xyz ", "\n", "\n", "\r", "\r\n", std::string(1, '\0'), "@", "@ etiqueta ", "ñ", "á",
-      "¶", "Ā", "€", "░", "😀", "ññññññññ", "\t", "'", " \t' ",
-  };
-  std::mt19937 random(14);
-  auto number = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  for (int run = 0; run < 600; ++run) {
-    std::string file = number(0, 20) == 0 ? "\xEF\xBB\xBF" : "";
-    const int count = number(0, 300);
-    for (int k = 0; k < count; ++k) {
-      if (number(0, 40) == 0) file += std::string(static_cast<std::size_t>(number(200, 260)), 'x');
-      else file += pieces[static_cast<std::size_t>(number(0, static_cast<int>(pieces.size()) - 1))];
-    }
-    // Now and then the whole file CP437, by a broken sequence, or cut short by Ctrl-Z.
-    if (number(0, 15) == 0) file.insert(static_cast<std::size_t>(number(0, static_cast<int>(file.size()))), "\xC3");
-    if (number(0, 15) == 0) file.insert(static_cast<std::size_t>(number(0, static_cast<int>(file.size()))), "\x1A");
-    SCOPED_TRACE(testing::PrintToString(file));
-    const Stored expected = store_plainly(file);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     player::Lesson lesson;
     std::vector<int> file_lines;
-    ASSERT_TRUE(player::build_lesson_text(file, lesson, &file_lines));
-    ASSERT_EQ(stored_lines(lesson), expected.lines);
-    EXPECT_EQ(label_names(lesson), expected.labels);
-    EXPECT_EQ(file_lines, expected.file_lines);
-    EXPECT_EQ(lesson.marks.glyphs, expected.glyphs);
-    EXPECT_EQ(lesson.marks.lost, expected.lost);
+    ASSERT_TRUE(player::build_lesson_text(c.bytes, lesson, &file_lines));
+    EXPECT_EQ(file_lines, c.file_lines);
+    EXPECT_EQ(file_lines.size(), stored_lines(lesson).size());
   }
 }
 
@@ -329,28 +222,26 @@ TEST(LoadLesson, AThousandLabelsLoadAndOneMoreIsFatal) {
   }
 }
 
-// A file is stored from its mapping; a reader that is not mapped reads it into the
-// block behind the lines' room. Both store the same lines.
-TEST(LoadLesson, AMappedFileAndAReadOneAreStoredAlike) {
+// A file on disk is stored as its bytes are, a large one too.
+TEST(LoadLesson, AFileIsStoredAsItsBytesAre) {
   std::string bytes = "\xEF\xBB\xBF";
   for (int i = 0; i < 3000; ++i) {
     if (i % 3 == 0) bytes += "@uno " + std::to_string(i % 900) + "\n";
     bytes += "' comentario ñ\r\n\"Texto con acentos: áé " + std::to_string(i) + "\n";
     if (i % 100 == 0) bytes += std::string(300, 'x') + "\n";
   }
-  std::vector<std::vector<std::string>> stored;
-  for (bool read : {false, true}) {
-    HeadlessPlayer t;
-    const std::string path = t.dir.write("leccion.lec", bytes);
-    if (read) t.services.read_fails = [](const std::string&) { return false; };
-    player::Lesson lesson;
-    ASSERT_EQ(player::load_lesson_text(t.services, path, lesson, [] { return false; }), player::LoadFault::kNone);
-    stored.push_back(stored_lines(lesson));
-    EXPECT_EQ(lesson.labels.size(), 1000u);
-  }
-  EXPECT_EQ(stored[0].size(), 1000u + 6000u + 30u * 2);
-  EXPECT_EQ(std::count(stored[0].begin(), stored[0].end(), "'"), 3000);
-  EXPECT_EQ(stored[0], stored[1]);
+  HeadlessPlayer t;
+  const std::string path = t.dir.write("leccion.lec", bytes);
+  player::Lesson loaded;
+  ASSERT_EQ(player::load_lesson_text(t.services, path, loaded, [] { return false; }), player::LoadFault::kNone);
+  EXPECT_EQ(loaded.labels.size(), 1000u);
+  const std::vector<std::string> stored = stored_lines(loaded);
+  EXPECT_EQ(stored.size(), 1000u + 6000u + 30u * 2);
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), "'"), 3000);
+  player::Lesson built;
+  ASSERT_TRUE(player::build_lesson_text(bytes, built));
+  EXPECT_EQ(stored, stored_lines(built));
+  EXPECT_EQ(loaded.marks.glyphs, built.marks.glyphs);
 }
 
 TEST(LoadLesson, ALessonLargerThan64KBIsWalkedToItsEnd) {
@@ -395,7 +286,7 @@ TEST(LoadLesson, MemoryFailuresForTheReadBufferAndTheTextBlock) {
   for (int after : {0, 1}) {
     SCOPED_TRACE(after == 0 ? "read buffer" : "text block");
     HeadlessPlayer t;
-    t.services.fail_allocations(after, 1);
+    const platform::FailingAllocations failing(after, 1);
     t.press_later(13);
     EXPECT_EQ(t.play("\"uno\n").exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No hay suficiente memoria");
@@ -407,13 +298,13 @@ TEST(LoadLesson, AFileThatCannotBeReadNamesTheFileAsGiven) {
     SCOPED_TRACE(name);
     HeadlessPlayer t;
     t.press_later(13);
-    EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, name); }).exit_code, 1);
+    EXPECT_EQ(t.attempt([&] { player::load_lesson(t.player, name); }).exit_code, 1);
     EXPECT_EQ(t.status_line(), std::string("- No puedo leer el fichero ") + name);
   }
   {
     HeadlessPlayer t;  // a folder is no lesson
     t.press_later(13);
-    EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, t.dir.path()); }).exit_code, 1);
+    EXPECT_EQ(t.attempt([&] { player::load_lesson(t.player, t.dir.path()); }).exit_code, 1);
     EXPECT_EQ(t.status_line(), "- No puedo leer el fichero " + t.dir.path());
   }
 }
@@ -424,7 +315,7 @@ TEST(LoadLesson, ShowsItsProgressWhileReadingAndFindsDosStyleNames) {
   t.services.read_fails = [first = true](const std::string&) mutable { return std::exchange(first, false); };
   t.press_later(13);
   const std::string dos_name = t.dir.path() + "\\CURSO\\LECCION.LEC";
-  EXPECT_EQ(t.attempt([&] { player::LoadLesson(t.player, dos_name); }).exit_code, -1);
+  EXPECT_EQ(t.attempt([&] { player::load_lesson(t.player, dos_name); }).exit_code, -1);
   // The disk box came over the status line that says the lesson is loading.
   EXPECT_EQ(t.status_line(), "Un momento, por favor...");
   EXPECT_EQ(t.player.lesson.stored_size, 6u);
@@ -446,7 +337,7 @@ TEST(LoadLesson, ALessonFromAPipeIsReadToItsEnd) {
     std::ofstream out(fifo, std::ios::binary);
     out << "w 1 h3 v3 t1\n\"desde una tubería\nk\n";
   });
-  const auto loaded = t.attempt([&] { player::LoadLesson(t.player, fifo); });
+  const auto loaded = t.attempt([&] { player::load_lesson(t.player, fifo); });
   writer.join();
   ASSERT_EQ(loaded.exit_code, -1);
   EXPECT_EQ(t.run().end, RunEnd::kWaitingForKey);

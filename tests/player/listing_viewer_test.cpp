@@ -8,7 +8,9 @@
 #include "player/interaction/errors.hpp"
 #include "player/interaction/going_back.hpp"
 #include "player/screen/windows.hpp"
+#include "player/commands/listings.hpp"
 #include "player/interaction/listing.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/scratch_dir.hpp"
 #include "tests/player/watching_host.hpp"
 
@@ -394,17 +396,18 @@ TEST_F(ViewerTest, AMissingFileIsReportedUnderTheFrameAndTitle) {
   EXPECT_TRUE(holds(host.waits.size() - 1, " NOHAY.C "));
 }
 
-TEST_F(ViewerTest, NoMemoryForTheSaveAreaTheReadBufferOrTheLines) {
+TEST_F(ViewerTest, NoMemoryForTheSaveAreaOrTheLines) {
   numbered_file("PROG.C", 3);
   struct Case {
-    int after;  // allocations that succeed first
+    int after;  // blocks given first: the save area, then the lines' block as it grows
     bool window;
   };
   for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
     host.waits.clear();
-    services.fail_allocations(c.after, 1);
-    EXPECT_EQ(view(" t5 PROG.C", {}), 1) << c.after;
-    services.fail_allocations(0, 0);
+    {
+      const platform::FailingAllocations failing(c.after, 1);
+      EXPECT_EQ(view(" t5 PROG.C", {}), 1) << c.after;
+    }
     if (c.window) {
       EXPECT_EQ(error_message(), " - No hay suficiente memoria:");
     } else {
@@ -440,8 +443,8 @@ TEST_F(ViewerTest, LeftAndEscMayReturnToAPromptOfTheCurrentWindow) {
   };
   for (const Case c : {Case{platform::key::kLeft, player::kKindKey, prompt}, Case{kEsc, 2, menu}}) {
     player::open_window(player, 1, 10, 6, 50, 12, 1);
-    player::PushTrail(player, lesson, player.win().serial, player::kKindOpened, nullptr);
-    player::MarkWindowEntry(player, c.kind, c.resume);
+    player::push_trail(player, lesson, player.win().serial, player::kKindOpened, nullptr);
+    player::mark_window_entry(player, c.kind, c.resume);
     player.cursor_moved = false;
     ASSERT_EQ(view(" t5 PROG.C", {c.key}), -1);
     EXPECT_EQ(player.script_cursor, c.resume);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "player/run/commands.hpp"
+#include "player/commands/command_table.hpp"
 #include "support/run_process.hpp"
 
 using testing_support::run_process;

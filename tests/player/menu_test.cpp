@@ -144,7 +144,7 @@ TEST(Menu, AfterRightInD0TheNextMenuStartsOnItemOne) {
   expect_bar(play, 9);
 }
 
-// MenuPreselect is for a window without a choice: a menu in a window that
+// Player::menu_preselect is for a window without a choice: a menu in a window that
 // already has one keeps it and leaves the preselect for a later menu.
 TEST(Menu, MenuPreselectWaitsForAWindowWithoutAChoice) {
   Play play = menu_lesson("m 3 s2 d0");

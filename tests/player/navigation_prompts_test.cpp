@@ -111,7 +111,7 @@ const RebuildRow kRebuildRows[] = {
 
 // Esc after a menu whose window was closed with c: the menu's w line runs
 // again, the window is rebuilt with its text, and the menu starts on the
-// option chosen before (MenuPreselect).
+// option chosen before (Player::menu_preselect).
 TEST(Navigation, EscRebuildsAClosedMenuOnTheOptionChosenBefore) {
   for (const RebuildRow& row : kRebuildRows) {
     PROMPTS_ROW(row);

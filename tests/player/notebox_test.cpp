@@ -1,4 +1,4 @@
-// NoteBox and the help screens: size and place, keys, the screen, colours and cursor put back.
+// note_box and the help screens: size and place, keys, the screen, colours and cursor put back.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -125,7 +125,7 @@ TEST(NoteBox, OnlyReturnAndEscCloseItAndTypeTwoBeepsTwice) {
   t.press(platform::key::kF1);
   t.press(27);
   platform::KeyCode key = 0;
-  ASSERT_EQ(t.attempt([&] { key = player::NoteBox(t.player, lines, 2, {}); }).end, RunEnd::kExit);
+  ASSERT_EQ(t.attempt([&] { key = player::note_box(t.player, lines, 2, {}); }).end, RunEnd::kExit);
   EXPECT_EQ(key, 27);
   EXPECT_EQ(t.host.bells(), bells + 4);
   // Width 13, two lines: x0 = 30, y0 = 7.
@@ -139,7 +139,7 @@ TEST(NoteBox, ShowsAtMostSixteenLines) {
   lines[15] = "la ultima"_cp;
   lines[16] = "de sobra"_cp;
   t.press_later(13);
-  ASSERT_EQ(t.attempt([&] { player::NoteBox(t.player, lines, 3, "Nota"_cp); }).end, RunEnd::kExit);
+  ASSERT_EQ(t.attempt([&] { player::note_box(t.player, lines, 3, "Nota"_cp); }).end, RunEnd::kExit);
   EXPECT_EQ(column_of(t, 20, "la ultima"), 35);
   EXPECT_EQ(column_of(t, 21, "╝"), 45);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(column_of(t, row, "de sobra"), 0);

@@ -9,7 +9,7 @@
 #include "player/run/startup.hpp"
 #include "support/scratch_dir.hpp"
 #include "support/test_services.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 
 using testing_support::ScopedCwd;
 using testing_support::ScopedEnv;
@@ -23,7 +23,7 @@ struct NestedStart {
   ScratchDir dir;
   ScopedCwd cwd{dir.path()};
   testing_support::TestServices services;
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
 
   NestedStart() {
     dir.script("prog", "printf '%s' \"$TIZAMAR_DEPTH\" > \"profundidad_$1\"");
@@ -41,7 +41,7 @@ struct NestedStart {
     hooks.write_err = [](std::string_view) {};
     hooks.find_lesson = [] { return std::nullopt; };
     hooks.services = &services;
-    return player::PlayerMain({"n", dir.write("PROPIA.LEC", lesson)}, hooks);
+    return player::player_main({"n", dir.write("PROPIA.LEC", lesson)}, hooks);
   }
   std::optional<std::string> depth_seen(const std::string& by) {
     const std::string file = dir / ("profundidad_" + by);

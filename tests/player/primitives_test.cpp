@@ -21,10 +21,10 @@ TEST(Primitives, ReadKeyGivesTheCodeAndLeavesTheCursorHidden) {
 
 TEST(Primitives, BeepTakes120MillisecondsAndRingsOnce) {
   HeadlessPlayer t;
-  const auto start = t.host.fake_clock().now_ms();
+  const auto start = t.host.instant_clock().now_ms();
   const int bells = t.host.bells();
   player::beep(t.player);
-  EXPECT_EQ(t.host.fake_clock().now_ms() - start, 120);
+  EXPECT_EQ(t.host.instant_clock().now_ms() - start, 120);
   EXPECT_EQ(t.host.bells(), bells + 1);
 }
 

@@ -58,7 +58,7 @@ struct PrintTest : ::testing::Test, testing_support::WatchingPlayer {
 }  // namespace
 
 TEST_F(PrintTest, FiftyEightLinesMakeOnePageAndFiftyNineTwo) {
-  player::PrintListing(player, listing(58), "ORDENA.C");
+  player::print_listing(player, listing(58), "ORDENA.C");
   std::vector<std::string> page{header(1), "", ""};
   for (int i = 1; i <= 58; ++i) page.push_back("L" + std::to_string(i));
   page.push_back("");
@@ -66,7 +66,7 @@ TEST_F(PrintTest, FiftyEightLinesMakeOnePageAndFiftyNineTwo) {
   EXPECT_EQ(printed(), page);
 
   std::remove((tmp / "lpt1").c_str());
-  player::PrintListing(player, listing(59), "ORDENA.C");
+  player::print_listing(player, listing(59), "ORDENA.C");
   const std::vector<std::string> out = printed();
   ASSERT_EQ(out.size(), 62u + 4u);
   EXPECT_EQ(out[61], "L59");
@@ -78,7 +78,7 @@ TEST_F(PrintTest, FiftyEightLinesMakeOnePageAndFiftyNineTwo) {
 }
 
 TEST_F(PrintTest, PagesAreNumberedFromOneAndHold60ListingLines) {
-  player::PrintListing(player, listing(200), "ORDENA.C");
+  player::print_listing(player, listing(200), "ORDENA.C");
   const std::string all = tmp.read("lpt1");
   int pages = 0;
   for (std::size_t at = 0; (at = all.find("Tizamar - ", at)) != std::string::npos; ++at) {
@@ -92,7 +92,7 @@ TEST_F(PrintTest, PagesAreNumberedFromOneAndHold60ListingLines) {
 
 TEST_F(PrintTest, EscStopsAfterTheLineInProgressWithoutAFormFeed) {
   host.key_at_poll(1 + 5, platform::key::kEsc);  // the flush, then five steps
-  player::PrintListing(player, listing(30), "ORDENA.C");
+  player::print_listing(player, listing(30), "ORDENA.C");
   EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2", "L3"}));
 }
 
@@ -100,7 +100,7 @@ TEST_F(PrintTest, OtherKeysBeepAndAreConsumed) {
   host.key_at_poll(1 + 3, 'x');
   host.key_at_poll(1 + 4, platform::key::kF1);
   const int bells = host.inner.bells();
-  player::PrintListing(player, listing(10), "ORDENA.C");
+  player::print_listing(player, listing(10), "ORDENA.C");
   EXPECT_EQ(host.inner.bells(), bells + 2);
   EXPECT_EQ(printed().size(), 2u + 12u + 1u);  // everything, with the form feed
   EXPECT_FALSE(console.key_waiting());
@@ -108,14 +108,14 @@ TEST_F(PrintTest, OtherKeysBeepAndAreConsumed) {
 
 TEST_F(PrintTest, TheBreakKeyStopsThePrintout) {
   host.key_at_poll(1 + 4, platform::key::kBreak);
-  player::PrintListing(player, listing(30), "ORDENA.C");
+  player::print_listing(player, listing(30), "ORDENA.C");
   EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2"}));
 }
 
 TEST_F(PrintTest, KeysTypedBeforeThePrintoutAreDropped) {
   host.inner.push_keys({platform::key::kEsc, 'x'});
   const int bells = host.inner.bells();
-  player::PrintListing(player, listing(3), "ORDENA.C");
+  player::print_listing(player, listing(3), "ORDENA.C");
   EXPECT_EQ(printed().size(), 2u + 5u + 1u);
   EXPECT_EQ(host.inner.bells(), bells);
 }
@@ -130,7 +130,7 @@ TEST_F(PrintTest, APrinterThatCannotBeOpenedIsNotReadyAndEscCancels) {
     ScopedEnv device("TIZAMAR_LPT1", c.lpt1);
     ScopedEnv path("PATH", tmp.mkdir("empty"));
     type_keys({platform::key::kEsc});
-    EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1) << c.what;
+    EXPECT_EQ(attempt([&] { player::print_listing(player, listing(3), "ORDENA.C"); }), -1) << c.what;
     ASSERT_EQ(host.waits.size(), 1u) << c.what;
     EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista")) << c.what;
     EXPECT_FALSE(player.print_active) << c.what;
@@ -141,7 +141,7 @@ TEST_F(PrintTest, APrinterThatCannotBeOpenedIsNotReadyAndEscCancels) {
 TEST_F(PrintTest, ReturnOpensThePrinterAgainAndThePrintoutGoesOut) {
   services.printer_unavailable = 2;
   type_keys({platform::key::kReturn, platform::key::kReturn});
-  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  EXPECT_EQ(attempt([&] { player::print_listing(player, listing(3), "ORDENA.C"); }), -1);
   EXPECT_EQ(host.waits.size(), 2u);  // one box for each failed opening
   EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2", "L3", "", "\f"}));
 }
@@ -161,7 +161,7 @@ TEST_F(PrintTest, ASpoolerThatEndsWithAnErrorIsNotReadyAfterThePrintoutAndReturn
     ScopedEnv path("PATH", spool / "bin");
     host.waits.clear();
     type_keys(c.keys);
-    EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+    EXPECT_EQ(attempt([&] { player::print_listing(player, listing(3), "ORDENA.C"); }), -1);
     ASSERT_EQ(host.waits.size(), c.boxes) << c.spooler_status;
     for (const auto& box : host.waits) EXPECT_TRUE(holds(box.screen, "- La impresora no está lista"));
     const std::string taken = spool.read("taken");
@@ -182,7 +182,7 @@ TEST_F(PrintTest, TheWindowSaysWhatPrintsAndHowToStopAndGoesAway) {
   const platform::Screen before = console.screen();
   console.set_attr(0x4E);
   console.move_to(5, 20);
-  player::PrintListing(player, listing(3), "ORDENA.C");
+  player::print_listing(player, listing(3), "ORDENA.C");
   ASSERT_FALSE(host.polled.empty());
   const platform::Screen& s = host.polled.front().screen;  // as printing starts
   auto text = [&](int col, int row, int length) {
@@ -206,7 +206,7 @@ TEST_F(PrintTest, TheWindowSaysWhatPrintsAndHowToStopAndGoesAway) {
 
 TEST_F(PrintTest, ALongNameWidensTheWindowUpToTheScreen) {
   const std::string name(40, 'N');
-  player::PrintListing(player, listing(1), name);
+  player::print_listing(player, listing(1), name);
   const platform::Screen& s = host.polled.front().screen;
   EXPECT_EQ(s.at(21, 10).ch, 0xC9);  // moved left to make room
   EXPECT_EQ(s.at(78, 10).ch, 0xBB);
@@ -220,7 +220,7 @@ TEST_F(PrintTest, ALongNameWidensTheWindowUpToTheScreen) {
 TEST_F(PrintTest, OutOfPaperAsksAndEscCancelsTheRestOfThePrintout) {
   ScopedEnv full("TIZAMAR_LPT1", "/dev/full");
   type_keys({platform::key::kEsc});
-  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  EXPECT_EQ(attempt([&] { player::print_listing(player, listing(3), "ORDENA.C"); }), -1);
   ASSERT_EQ(host.waits.size(), 1u);  // one box, then no more writes
   EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no tiene papel."));
   EXPECT_FALSE(player.print_active);
@@ -230,7 +230,7 @@ TEST_F(PrintTest, APrinterThatIsNotReadyIsRetriedWithReturn) {
   services.printer_failures = 1;
   services.printer_errno = EIO;
   type_keys({platform::key::kReturn});
-  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  EXPECT_EQ(attempt([&] { player::print_listing(player, listing(3), "ORDENA.C"); }), -1);
   ASSERT_EQ(host.waits.size(), 1u);
   EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista"));
   EXPECT_EQ(printed(), (std::vector<std::string>{header(1), "", "", "L1", "L2", "L3", "", "\f"}));
@@ -271,20 +271,20 @@ struct StalledPrintTest : PrintTest {
 
 TEST_F(StalledPrintTest, EscStopsAtOnceWhenThePrinterTakesNothingAndIsNotSeenAgain) {
   type_keys({platform::key::kEsc});
-  player::PrintListing(player, listing(30), "ORDENA.C");
+  player::print_listing(player, listing(30), "ORDENA.C");
   EXPECT_FALSE(player.print_active);
-  EXPECT_LT(host.inner.fake_clock().now_ms(), 2000);
+  EXPECT_LT(host.inner.instant_clock().now_ms(), 2000);
   EXPECT_FALSE(console.key_waiting());  // the listing does not get it too
   EXPECT_EQ(sent_by_printer(), "");
 }
 
 TEST_F(StalledPrintTest, APrinterThatTakesNothingForTenSecondsIsNotReady) {
-  const std::int64_t start = host.inner.fake_clock().now_ms();
+  const std::int64_t start = host.inner.instant_clock().now_ms();
   host.inner.push_key(platform::key::kEsc, start + 10'500);  // at the box: cancel
-  EXPECT_EQ(attempt([&] { player::PrintListing(player, listing(3), "ORDENA.C"); }), -1);
+  EXPECT_EQ(attempt([&] { player::print_listing(player, listing(3), "ORDENA.C"); }), -1);
   ASSERT_EQ(host.waits.size(), 1u);
   EXPECT_TRUE(holds(host.waits[0].screen, "- La impresora no está lista"));
-  EXPECT_GE(host.inner.fake_clock().now_ms(), start + 10'000);
+  EXPECT_GE(host.inner.instant_clock().now_ms(), start + 10'000);
   EXPECT_FALSE(player.print_active);
 }
 
@@ -299,7 +299,7 @@ TEST_F(PrintTest, WithASlowPrinterEscStopsAfterTheLineInProgressAndIsConsumed) {
     return static_cast<long>(::write(fd, data, std::min<std::size_t>(size, 3)));
   };
   type_keys({platform::key::kEsc});  // a second in: the header is still going out
-  player::PrintListing(player, listing(30), "ORDENA.C");
+  player::print_listing(player, listing(30), "ORDENA.C");
   EXPECT_EQ(printed(), (std::vector<std::string>{header(1)}));
   EXPECT_TRUE(host.waits.empty());  // no box
   EXPECT_FALSE(console.key_waiting());

@@ -66,7 +66,7 @@ class Play : public testing_support::HeadlessPlayer {
     if (loaded.end != testing_support::RunEnd::kExit || loaded.exit_code != -1)
       ADD_FAILURE() << "the lesson did not load: " << loaded;
     // A lesson that goes back for ever ends the test instead of hanging it.
-    services.step_limit_lines = 10000;
+    max_lines = 10000;
   }
 
   // Each key comes long after the one before, as a learner presses keys after
@@ -77,7 +77,7 @@ class Play : public testing_support::HeadlessPlayer {
   }
 
   Stop run() {
-    const testing_support::RunResult r = attempt([&] { player::RunScript(player); });
+    const testing_support::RunResult r = attempt([&] { run_lines(); });
     switch (r.end) {
       case testing_support::RunEnd::kWaitingForKey: return Stop::kWaiting;
       case testing_support::RunEnd::kStepLimit: ADD_FAILURE() << "the lesson did not stop"; return Stop::kExit;
@@ -88,10 +88,10 @@ class Play : public testing_support::HeadlessPlayer {
     return Stop::kExit;
   }
 
-  // The start of the script's line n (1-based), as ScriptCursor points at it.
+  // The start of the script's line n (1-based), as script_cursor points at it.
   const char* line_at(int n) const {
     const char* p = player.lesson.text();
-    player::NextLine(p, n - 1);
+    player::next_line(p, n - 1);
     return p;
   }
 

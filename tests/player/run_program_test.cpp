@@ -1,10 +1,12 @@
-// The - command and RunProgram with real child processes: flags, arguments, screen, status, errors.
+// The - command and run_program_text with real child processes: flags, arguments, screen, status, errors.
 #include <gtest/gtest.h>
 
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/commands/programs.hpp"
 #include "player/interaction/programs.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/scratch_dir.hpp"
 #include "tests/player/watching_host.hpp"
 
@@ -106,13 +108,13 @@ TEST_F(RunTest, FlagsClearTheScreenAndWaitForReturn) {
     console.move_to(40, 10);
     // A key typed while the program runs, then a wrong key and Return for the wait.
     host.inner.push_key('x');
-    host.inner.push_key('y', host.inner.fake_clock().now_ms() + 100);
-    host.inner.push_key(kReturn, host.inner.fake_clock().now_ms() + 200);
+    host.inner.push_key('y', host.inner.instant_clock().now_ms() + 100);
+    host.inner.push_key(kReturn, host.inner.instant_clock().now_ms() + 200);
     const int bells = host.inner.bells();
     const int code = exit_code_of(c.text);
     if (std::string(c.text).find("/R") != std::string::npos) {
       EXPECT_EQ(code, 1) << c.text;  // "/R" is not found
-      host.inner.fake_clock().advance_ms(1000);
+      host.inner.instant_clock().advance_ms(1000);
       console.flush_keys();
       continue;
     }
@@ -140,7 +142,7 @@ TEST_F(RunTest, FlagsClearTheScreenAndWaitForReturn) {
       EXPECT_TRUE(host.return_prompts.empty()) << c.text;
       EXPECT_EQ(host.inner.bells(), bells) << c.text;
     }
-    host.inner.fake_clock().advance_ms(1000);
+    host.inner.instant_clock().advance_ms(1000);
     console.flush_keys();
   }
 }
@@ -155,7 +157,7 @@ TEST_F(RunTest, TheLessonScreenColoursAndCursorComeBackAndTypedKeysAreDropped) {
     console.move_to(17, 9);
     host.inner.push_keys({'a', 'b'});
     if (std::string(text).find("/cr") != std::string::npos)
-      host.inner.push_key(kReturn, host.inner.fake_clock().now_ms() + 10);
+      host.inner.push_key(kReturn, host.inner.instant_clock().now_ms() + 10);
     player::cmd_run(player, text);
     EXPECT_EQ(console.screen(), before) << text;
     EXPECT_EQ(host.inner.shown(), before) << text;  // and shown again
@@ -237,9 +239,10 @@ TEST_F(RunTest, NoMemoryForTheScreenCopyStopsBeforeTheScreenChanges) {
   tmp.script("prog", "exit 0");
   paint_pattern();
   const platform::Screen before = console.screen();
-  services.fail_allocations(0, 1);
-  EXPECT_EQ(exit_code_of(" prog"), 1);
-  services.fail_allocations(0, 0);
+  {
+    const platform::FailingAllocations failing(0, 1);
+    EXPECT_EQ(exit_code_of(" prog"), 1);
+  }
   EXPECT_EQ(error_message(), " - No hay suficiente memoria:");
   EXPECT_TRUE(host.handovers.empty());
   EXPECT_EQ(host.waits.back().screen.row_text(24), before.row_text(24));  // no "Un momento" either

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/run/startup.hpp"
@@ -24,7 +24,7 @@ const char* const kShowMode =
 struct Startup {
   ScratchDir dir;
   testing_support::TestServices services;
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   std::string console;  // what went to the console before the display
   std::string out;      // what went to standard output as UTF-8
   std::string err;      // what went to standard error as UTF-8
@@ -49,7 +49,7 @@ struct Startup {
     hooks.find_lesson = [&] { return first_lesson; };
     hooks.services = &services;
     try {
-      return player::PlayerMain(words, hooks);
+      return player::player_main(words, hooks);
     } catch (const platform::NoMoreKeys&) {
       waited = true;
       return -1;

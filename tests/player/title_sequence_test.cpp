@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/screen/console.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/state/player.hpp"
 
@@ -31,11 +31,11 @@ class RecordingHost final : public platform::Host {
     platform::Screen screen;
   };
 
-  platform::HeadlessHost inner;
+  platform::MemoryHost inner;
   std::vector<Wait> waits;
   std::vector<Shot> shots;
 
-  std::int64_t now_ms() { return inner.fake_clock().now_ms(); }
+  std::int64_t now_ms() { return inner.instant_clock().now_ms(); }
 
   void present(const platform::Screen& screen, const platform::CursorView& cursor, platform::VideoMode mode) override {
     inner.present(screen, cursor, mode);
@@ -49,6 +49,7 @@ class RecordingHost final : public platform::Host {
   }
   void bell() override { inner.bell(); }
   platform::Clock& clock() override { return inner.clock(); }
+  platform::Speaker& speaker() override { return inner.speaker(); }
   bool has_colour() const override { return inner.has_colour(); }
   void release_for_child(const platform::CursorView& cursor) override { inner.release_for_child(cursor); }
   void reclaim_after_child() override { inner.reclaim_after_child(); }

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/screen/console.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "support/test_services.hpp"
 #include "platform/system/files.hpp"
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/state/fault.hpp"
 #include "player/run/startup.hpp"
@@ -27,7 +28,7 @@ class WatchingHost final : public platform::Host {
     platform::CursorView cursor;    // where its output begins
   };
 
-  platform::HeadlessHost inner;
+  platform::MemoryHost inner;
   std::vector<Handover> handovers;
   std::vector<std::string> return_prompts;  // CP437 prompts of the waits after a child
   int reclaims = 0;
@@ -68,6 +69,7 @@ class WatchingHost final : public platform::Host {
   }
   void bell() override { inner.bell(); }
   platform::Clock& clock() override { return inner.clock(); }
+  platform::Speaker& speaker() override { return inner.speaker(); }
   bool has_colour() const override { return inner.has_colour(); }
   void release_for_child(const platform::CursorView& cursor) override {
     handovers.push_back({inner.shown(), cursor});
@@ -84,7 +86,7 @@ struct WatchingPlayer {
   player::Player player{console, services};
 
   WatchingPlayer() {
-    player::SetUpConsole(player);
+    player::set_up_console(player);
     player::set_up_main_screen(player, 'c');
   }
   WatchingPlayer(const WatchingPlayer&) = delete;
@@ -93,7 +95,7 @@ struct WatchingPlayer {
   // Queues keys a second apart, so that each is read by a wait of its own (a beep
   // or a pause in between takes far less).
   void type_keys(const std::vector<platform::KeyCode>& keys) {
-    std::int64_t at = host.inner.fake_clock().now_ms();
+    std::int64_t at = host.inner.instant_clock().now_ms();
     for (platform::KeyCode k : keys) host.inner.push_key(k, at += 1000);
   }
 
@@ -107,7 +109,7 @@ struct WatchingPlayer {
       try {
         step();
       } catch (const player::LessonFault& fault) {
-        player::ReportFault(player, fault);
+        player::report_fault(player, fault);
       }
     } catch (const player::PlayerExit& e) {
       code = e.code;

@@ -6,7 +6,9 @@
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/screen/text.hpp"
+#include "player/commands/windows.hpp"
 #include "player/screen/windows.hpp"
+#include "testing/failing_allocations.hpp"
 #include "support/headless_player.hpp"
 
 using namespace cp437::literals;
@@ -114,7 +116,7 @@ TEST(OpenWindow, TheThirtiethOpensAndTheThirtyFirstEndsTheRun) {
 TEST(OpenWindow, NoMemoryForTheSavedScreenEndsTheRun) {
   HeadlessPlayer t;
   ASSERT_EQ(t.load("").exit_code, -1);
-  t.services.fail_allocations(0, 1);
+  const platform::FailingAllocations failing(0, 1);
   t.press_later(13);
   const auto r = t.attempt([&] { open_window(t.player, 1, 1, 4, 40, 12, 1); });
   EXPECT_EQ(r.exit_code, 1);
@@ -271,7 +273,7 @@ TEST(WindowCommand, SizesAndPlacesTheWindowFromTheLinesThatFollow) {
     HeadlessPlayer t;
     ASSERT_EQ(t.load(c.lesson).exit_code, -1);
     ASSERT_EQ(t.attempt([&] {
-                 player::SkipBlanks(t.player.script_cursor);
+                 player::skip_blanks(t.player.script_cursor);
                  player::cmd_window(t.player, t.player.script_cursor + 1);
                }).end,
               RunEnd::kExit);

@@ -52,6 +52,7 @@ TEST_F(PracticaTest, BadOrMissingWordsAreNamedOverTheUsageListingOnStandardError
       {{"--help", "lista"}, "practica: «--help» no es una orden de practica.\n"},
       {{"ver"}, "practica: falta el nombre del ejercicio tras «ver».\n"},
       {{"Paso"}, "practica: falta el nombre del ejercicio tras «Paso».\n"},
+      {{"clase"}, "practica: faltan las carpetas de los alumnos tras «clase».\n"},
       {{"lista", "SUMA"}, "practica: sobra «SUMA»: «lista» va sola.\n"},
       {{"terminal", "x"}, "practica: sobra «x»: «terminal» va sola.\n"},
       {{"probar", "SUMA", "otra"}, "practica: sobra «otra»: «probar» lleva solo el nombre del ejercicio.\n"},
@@ -109,10 +110,14 @@ TEST_F(PracticaTest, ProbarFailsPassesAndListaShowsTheTick) {
 
   r = run({"lista"});
   EXPECT_EQ(r.status, 0);
+  // Grouped by lesson, each with its count; a challenge is marked and not counted.
   EXPECT_EQ(r.out,
-            "SUMA    Suma de dos números\n"
-            "COPIA   Copia de un fichero en mayúsculas\n"
-            "LISTA   Números al revés con memoria dinámica\n");
+            "Lección 1. Primero: 0 de 1 superado\n"
+            "  SUMA    Suma de dos números\n"
+            "\n"
+            "Lección 2. Después: 0 de 1 superado\n"
+            "  COPIA   Copia de un fichero en mayúsculas\n"
+            "  LISTA   Números al revés con memoria dinámica (reto)\n");
 
   learner_writes("suma.c", fixture_file("SUMA", "solucion.c"));
   r = run({"probar", "Suma"});
@@ -121,8 +126,8 @@ TEST_F(PracticaTest, ProbarFailsPassesAndListaShowsTheTick) {
   EXPECT_FALSE(has(r.out, "Use «")) << r.out;
 
   r = run({"lista"});
-  EXPECT_TRUE(has(r.out, "SUMA  ✓ Suma de dos números\n")) << r.out;
-  EXPECT_TRUE(has(r.out, "COPIA   Copia")) << r.out;
+  EXPECT_TRUE(has(r.out, "Lección 1. Primero: 1 de 1 superado\n  SUMA  ✓ Suma de dos números\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "  COPIA   Copia")) << r.out;
 
   const practica::Progress progress = practica::Progress::load(workspace + "/" + practica::kProgressFileName);
   EXPECT_TRUE(progress.of("SUMA").passed);
@@ -188,8 +193,9 @@ TEST_F(PracticaTest, EditarStartsTheEditorWithoutAShell) {
 TEST_F(PracticaTest, TerminalOpensAShellInTheWorkspaceWithTheListingsAndPrograms) {
   const std::string log = dir / "shell.log";
   const std::string shell =
-      dir.script("shell", "pwd > '" + log + "'\necho \"$PATH\" >> '" + log + "'\nls >> '" + log + "'\nexit 3");
-  learner_writes("heron.c", "/* mío */\n");
+      dir.script("shell", "pwd > '" + log + "'\necho \"$PATH\" >> '" + log + "'\nls ejemplos >> '" + log + "'\nexit 3");
+  learner_writes("ejemplos/heron.c", "/* mío */\n");
+  learner_writes("primos.c", "/* un primos.c del alumno, aparte */\n");
   const std::string course = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
   const PracticaRun r = run_practica({"terminal"}, course, workspace, {"SHELL=" + shell});
   EXPECT_EQ(r.status, 3) << r.err;
@@ -198,8 +204,12 @@ TEST_F(PracticaTest, TerminalOpensAShellInTheWorkspaceWithTheListingsAndPrograms
   EXPECT_TRUE(has(seen, "\n" + std::string(TIZAMAR_BIN_DIR) + ":")) << seen;  // practica, m3, r1, r2 first
   for (const char* copied : {"parimpar.c", "heron.c", "separa.c", "figura.c"}) EXPECT_TRUE(has(seen, copied)) << copied;
   for (const char* left : {"ordena.c", "rebote.c", "espiral.c"}) EXPECT_FALSE(has(seen, left)) << left;
-  EXPECT_EQ(dir.read("casa/tizamar/heron.c"), "/* mío */\n");  // never overwritten
-  EXPECT_EQ(dir.read("casa/tizamar/primos.c"), ScratchDir::read_file(course + "/fuentes/primos.c"));
+  EXPECT_EQ(dir.read("casa/tizamar/ejemplos/heron.c"), "/* mío */\n");  // never overwritten
+  EXPECT_EQ(dir.read("casa/tizamar/ejemplos/primos.c"), ScratchDir::read_file(course + "/fuentes/primos.c"));
+  // The listings stay in their folder: the learner's own files are not touched.
+  EXPECT_EQ(dir.read("casa/tizamar/primos.c"), "/* un primos.c del alumno, aparte */\n");
+  EXPECT_TRUE(has(r.out, "con los listados del curso en ejemplos/.")) << r.out;
+  EXPECT_TRUE(has(r.out, "«cc -Wall ejemplos/heron.c -o heron -lm»")) << r.out;
 }
 
 // What a terminal shows from `fd` until `wanted` appears (empty: until the terminal
@@ -254,15 +264,17 @@ struct OnATerminal {
 // On a terminal too short for the list (as the course's 25 rows are for all its
 // exercises), the first ones would scroll away: the list waits after a screenful.
 TEST_F(PracticaTest, TheListWaitsAfterAScreenfulOnAShortTerminal) {
-  OnATerminal t({"lista"}, workspace, 4);  // two exercises, then the pause; the list has three
+  // Six lines, two lessons; four rows a page, and the page ends after the blank line
+  // that closes the first lesson, so that the second stays whole.
+  OnATerminal t({"lista"}, workspace, 6);
   ASSERT_GE(t.pid, 0);
   const std::string first = read_terminal_until(t.terminal, "pulse Return");
   EXPECT_TRUE(has(first, "SUMA")) << first;
-  EXPECT_TRUE(has(first, "COPIA")) << first;
-  EXPECT_TRUE(has(first, "(queda 1 más: pulse Return para verlos)")) << first;
-  EXPECT_FALSE(has(first, "LISTA")) << first;
+  EXPECT_TRUE(has(first, "(quedan 3 más: pulse Return para verlos)")) << first;
+  EXPECT_FALSE(has(first, "Lección 2")) << first;
   ASSERT_EQ(write(t.terminal, "\n", 1), 1);
   const std::string rest = read_terminal_until(t.terminal, "");
+  EXPECT_TRUE(has(rest, "Lección 2. Después")) << rest;
   EXPECT_TRUE(has(rest, "LISTA")) << rest;
   EXPECT_EQ(t.status(), 0);
 }

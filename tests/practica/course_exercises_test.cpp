@@ -55,6 +55,10 @@ std::vector<std::string> phrases_of(FindingKind kind) {
       return {"no se puede compilar"};
     case FindingKind::kAviso:
       return {"pero no está bien:\nel compilador ha encontrado"};
+    case FindingKind::kProhibida:
+      return {"El enunciado pide no usar"};
+    case FindingKind::kRecursion:
+      return {"() sea recursiva", "El enunciado pide una función recursiva"};
   }
   return {};
 }

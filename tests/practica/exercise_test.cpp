@@ -147,6 +147,66 @@ TEST(ExerciseParser, NamesTheFaultOfABadExercise) {
   }
 }
 
+// A test program, the cases that run it, the statement's rules and a challenge.
+TEST(ExerciseParser, ReadsThePruebaTheRulesAndAChallenge) {
+  const std::string text = "titulo: T\nfichero: largo.c\nprohibido: strlen,  strcpy() ,strcat\nrecursiva: mide\n"
+                           "reto: si\nfallo: prohibida\n" +
+                           kStatement +
+                           "--- prueba\n#include <stdio.h>\n\nint main(void) { return 0; }\n\n"
+                           "--- caso La suya\n--- salida\n1\n"
+                           "--- caso prueba:   La función sola\n--- entrada\nhola\n--- salida\n4\n";
+  const auto parsed = parse_exercise(text);
+  ASSERT_TRUE(parsed.exercise) << parsed.error.line << ": " << parsed.error.message;
+  const practica::Exercise& e = *parsed.exercise;
+  EXPECT_EQ(e.prohibidas, (std::vector<std::string>{"strlen", "strcpy", "strcat"}));
+  EXPECT_EQ(e.recursivas, (std::vector<std::string>{"mide"}));
+  EXPECT_TRUE(e.reto);
+  EXPECT_EQ(e.fallo, FindingKind::kProhibida);
+  EXPECT_EQ(e.prueba, "#include <stdio.h>\n\nint main(void) { return 0; }\n");
+  EXPECT_EQ(e.prueba_line, 14);  // its first line in the file, for the compiler's messages
+  ASSERT_EQ(e.cases.size(), 2u);
+  EXPECT_EQ(e.cases[0].program, practica::CaseProgram::kLearners);
+  EXPECT_EQ(e.cases[1].program, practica::CaseProgram::kPrueba);
+  EXPECT_EQ(e.cases[1].description, "La función sola");
+  EXPECT_FALSE(parse_exercise(kHeader + kStatement + kCase).exercise->reto);
+}
+
+TEST(ExerciseParser, NamesTheFaultOfABadPruebaOrRule) {
+  struct Bad {
+    const char* what;
+    std::string text;
+    int line;
+    const char* message_part;
+  };
+  const std::string prueba = "--- prueba\nint main(void) { return 0; }\n";
+  const std::string prueba_case = "--- caso prueba: P\n--- estado\n0\n";
+  const Bad cases[] = {
+      {"prueba case without prueba", kHeader + kStatement + prueba_case, 10, "necesita antes un bloque «--- prueba»"},
+      {"prueba case without a description", kHeader + kStatement + prueba + "--- caso prueba:\n--- estado\n0\n", 12,
+       "descripción"},
+      {"prueba no case uses", kHeader + kStatement + prueba + kCase, 10, "ningún caso usa la prueba"},
+      {"prueba after a case", kHeader + kStatement + kCase + prueba + prueba_case, 15, "antes del primer «--- caso»"},
+      {"prueba twice", kHeader + kStatement + prueba + prueba + prueba_case, 12, "ya tiene una prueba"},
+      {"empty prueba", kHeader + kStatement + "--- prueba\n\n" + prueba_case, 10, "la prueba está vacía"},
+      {"prueba before the hints", kHeader + "--- enunciado\nE\n" + prueba + "--- pista\nP\n" + prueba_case, 6,
+       "falta «--- pista» antes de la prueba"},
+      {"prohibido not a name", kHeader + "prohibido: strlen, 2x\n" + kStatement + kCase, 4, "nombres de funciones"},
+      {"prohibido empty item", kHeader + "prohibido: strlen,\n" + kStatement + kCase, 4, "nombres de funciones"},
+      {"recursiva with blanks", kHeader + "recursiva: mi funcion\n" + kStatement + kCase, 4, "nombres de funciones"},
+      {"reto neither", kHeader + "reto: tal vez\n" + kStatement + kCase, 4, "«reto» vale si o no"},
+      {"fallo prohibida without prohibido", "titulo: T\nfichero: a.c\nfallo: prohibida\n" + kStatement + kCase, 3,
+       "necesita la clave «prohibido»"},
+      {"fallo recursion without recursiva", "titulo: T\nfichero: a.c\nfallo: recursion\n" + kStatement + kCase, 3,
+       "necesita la clave «recursiva»"},
+  };
+  for (const Bad& bad : cases) {
+    const auto parsed = parse_exercise(bad.text);
+    EXPECT_FALSE(parsed.exercise) << bad.what;
+    EXPECT_EQ(parsed.error.line, bad.line) << bad.what << ": " << parsed.error.message;
+    EXPECT_NE(parsed.error.message.find(bad.message_part), std::string::npos) << bad.what << ": " << parsed.error.message;
+  }
+}
+
 TEST(ExerciseParser, StatementWidthCountsCharactersNotBytes) {
   const std::string accented(76, 'a');
   std::string line;
@@ -156,7 +216,7 @@ TEST(ExerciseParser, StatementWidthCountsCharactersNotBytes) {
 }
 
 TEST(ExerciseParser, FindingKeysReadBack) {
-  for (const char* key : {"salida", "estado", "tiempo", "memoria", "fuga", "compilacion", "aviso"}) {
+  for (const char* key : {"salida", "estado", "tiempo", "memoria", "fuga", "compilacion", "aviso", "prohibida", "recursion"}) {
     const auto kind = practica::finding_from_key(key);
     ASSERT_TRUE(kind) << key;
     EXPECT_EQ(practica::finding_key(*kind), key);

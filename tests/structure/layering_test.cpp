@@ -16,9 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Folders that are a layer of their own inside another layer's folder: the real
+// terminal's host stands above the screen, the renderer and the system services,
+// which themselves use the terminal module beside it.
+constexpr std::string_view kInnerLayers[] = {"platform/terminal/host"};
+
 // The layer a source path (relative to the source tree) belongs to: "platform/text",
-// "player/screen", "examples", ...; nullopt for files outside the layered folders.
+// "player/screen", "platform/terminal/host", "examples", ...; nullopt for files
+// outside the layered folders.
 std::optional<std::string> layer_of(const std::string& path) {
+  for (std::string_view inner : kInnerLayers)
+    if (path.starts_with(inner) && path.size() > inner.size() && path[inner.size()] == '/') return std::string(inner);
   const std::size_t first = path.find('/');
   if (first == std::string::npos) return std::nullopt;
   const std::string top = path.substr(0, first);
@@ -30,22 +38,26 @@ std::optional<std::string> layer_of(const std::string& path) {
 }
 
 // What each layer may include besides itself. The player's layers go
-// run -> interaction -> screen -> script -> state -> platform; the programs, the
+// run -> commands -> interaction -> screen -> script -> state -> platform; the programs, the
 // exercise checker and the test doubles use the platform only.
 const std::map<std::string, std::set<std::string>>& allowed_layers() {
   static const std::map<std::string, std::set<std::string>> allowed = [] {
-    const std::set<std::string> platform = {"platform/text", "platform/terminal", "platform/system", "platform/screen",
-                                            "platform/render", "platform/graphics"};
+    const std::set<std::string> platform = {"platform/text",   "platform/terminal", "platform/system",
+                                            "platform/screen", "platform/render",   "platform/graphics",
+                                            "platform/terminal/host"};
     std::map<std::string, std::set<std::string>> a;
     a["platform/text"] = {};
     a["platform/terminal"] = {"platform/text"};
-    // The speaker sounds through the console; the console keeps time by the clock.
-    a["platform/system"] = {"platform/text", "platform/terminal", "platform/screen"};
+    a["platform/system"] = {"platform/text", "platform/terminal"};
     a["platform/screen"] = {"platform/text", "platform/terminal", "platform/system"};
     a["platform/render"] = {"platform/text", "platform/terminal", "platform/system", "platform/screen"};
+    a["platform/terminal/host"] = {"platform/text", "platform/terminal", "platform/system", "platform/screen",
+                                   "platform/render"};
     a["platform/graphics"] = platform;
+    a["platform/graphics"].erase("platform/terminal/host");
     std::set<std::string> below = platform;
-    for (const char* layer : {"player/state", "player/script", "player/screen", "player/interaction", "player/run"}) {
+    for (const char* layer :
+         {"player/state", "player/script", "player/screen", "player/interaction", "player/commands", "player/run"}) {
       a[layer] = below;
       below.insert(layer);
     }
@@ -126,10 +138,19 @@ TEST(Layering, EachLayerMayIncludeOnlyItselfAndTheLayersBelow) {
       {"player/state/player.hpp", "platform/screen/console.hpp", true},
       {"player/screen/windows.cpp", "player/interaction/errors.hpp", false},
       {"player/state/trail.cpp", "player/screen/windows.hpp", false},
-      {"player/interaction/listing.cpp", "player/run/commands.hpp", false},
+      {"player/interaction/listing.cpp", "player/commands/command_table.hpp", false},
+      {"player/commands/listings.hpp", "player/interaction/listing.hpp", true},
+      {"player/commands/text.hpp", "player/run/lesson_checker.hpp", false},
+      {"player/run/lesson_checker.cpp", "player/commands/command_table.hpp", true},
       {"platform/system/files.cpp", "player/state/player.hpp", false},
       {"platform/text/cp437.cpp", "platform/screen/screen.hpp", false},
       {"platform/terminal/key_decoder.cpp", "platform/render/cell_renderer.hpp", false},
+      {"platform/system/speaker.hpp", "platform/screen/console.hpp", false},
+      {"platform/screen/host.hpp", "platform/system/speaker.hpp", true},
+      {"platform/terminal/host/terminal_host.cpp", "platform/render/cell_renderer.hpp", true},
+      {"platform/terminal/tty.cpp", "platform/screen/screen.hpp", false},
+      {"platform/render/cell_renderer.cpp", "platform/terminal/host/terminal_host.hpp", false},
+      {"player/run/main.cpp", "platform/terminal/host/terminal_host.hpp", true},
       {"platform/graphics/session.cpp", "platform/render/half_blocks.hpp", true},
       {"examples/m3/rebote.cpp", "platform/graphics/graphics.hpp", true},
       {"examples/common/stdio.cpp", "player/state/player.hpp", false},

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/system/clock.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "platform/graphics/graphics.hpp"
 
 namespace testing_support {
@@ -27,7 +27,7 @@ class CountingDisplay final : public platform::graphics::Display {
 // for a key that never comes throws NoMoreKeys.
 class TimedKeys final : public platform::graphics::KeyInput {
  public:
-  explicit TimedKeys(platform::FakeClock& clock) : clock_(clock) {}
+  explicit TimedKeys(platform::InstantClock& clock) : clock_(clock) {}
   void type(platform::KeyCode key, std::int64_t at_ms) { pending_.emplace_back(at_ms, key); }
   std::size_t left() const { return pending_.size(); }
   int polls = 0;
@@ -53,13 +53,13 @@ class TimedKeys final : public platform::graphics::KeyInput {
   }
 
  private:
-  platform::FakeClock& clock_;
+  platform::InstantClock& clock_;
   std::deque<std::pair<std::int64_t, platform::KeyCode>> pending_;
 };
 
 // Type the keys that are to be waiting already, then open graphics.
 struct GraphicsHarness {
-  platform::FakeClock clock;
+  platform::InstantClock clock;
   CountingDisplay display{clock};
   TimedKeys keys{clock};
   std::unique_ptr<platform::graphics::Graphics> graphics;

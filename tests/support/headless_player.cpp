@@ -12,6 +12,7 @@
 #include "platform/system/environment.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/state/lesson.hpp"
+#include "player/screen/main_screen.hpp"
 #include "player/screen/title.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/run/interpreter.hpp"
@@ -33,21 +34,28 @@ HeadlessPlayer::HeadlessPlayer(char mode_letter) {
   host.set_colour(mode_letter != 'b');
   player.scheme.mode_letter = mode_letter;
   player.scheme.mono = mode_letter == 'b';
-  ::player::SetUpConsole(player);
+  ::player::set_up_console(player);
   ::player::set_up_main_screen(player, mode_letter);
 }
 
 RunResult HeadlessPlayer::load(std::string_view lesson_bytes) {
   const std::string path = dir.write("LECCION.LEC", lesson_bytes);
-  RunResult r = attempt([&] { ::player::LoadLesson(player, path); });
+  RunResult r = attempt([&] { ::player::load_lesson(player, path); });
   return r.exit_code == -1 && r.end == RunEnd::kExit ? RunResult{RunEnd::kExit, -1} : r;
 }
 
 RunResult HeadlessPlayer::run() {
   return attempt([&] {
-    ::player::RunScript(player);
-    ::player::LeavePlayer(player, 0);
+    run_lines();
+    ::player::leave_player(player, 0);
   });
+}
+
+void HeadlessPlayer::run_lines() {
+  for (;;) {
+    if (max_lines != 0 && player.steps + 1 >= max_lines) throw LineLimitReached{};
+    if (!::player::run_line(player)) return;
+  }
 }
 
 RunResult HeadlessPlayer::play(std::string_view lesson_bytes) {
@@ -67,7 +75,7 @@ void HeadlessPlayer::type(std::string_view utf8_text) {
 }
 
 void HeadlessPlayer::press_later(platform::KeyCode key) {
-  last_key_ms_ = std::max(last_key_ms_, host.fake_clock().now_ms()) + 3'600'000;
+  last_key_ms_ = std::max(last_key_ms_, host.instant_clock().now_ms()) + 3'600'000;
   press(key);
 }
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen/console.hpp"
-#include "testing/headless_host.hpp"
+#include "platform/terminal/host/memory_host.hpp"
 #include "player/interaction/errors.hpp"
 #include "player/state/player.hpp"
 #include "player/state/fault.hpp"
@@ -20,9 +20,9 @@ namespace testing_support {
 
 // How a run ended.
 enum class RunEnd {
-  kExit,            // through LeavePlayer: see exit_code
+  kExit,            // through leave_player: see exit_code
   kWaitingForKey,   // it waited for a key and none was queued: the screen is as it stands
-  kStepLimit,       // it ran `step_limit` lines without ending
+  kStepLimit,       // it ran `max_lines` lines without ending
 };
 
 struct RunResult {
@@ -32,6 +32,9 @@ struct RunResult {
 
 std::ostream& operator<<(std::ostream& out, const RunResult& r);
 
+// Thrown by the fixture's run when a lesson reaches its line limit: it ends the run as kStepLimit.
+struct LineLimitReached {};
+
 // A player set up as start-up leaves it (console set up, main screen drawn, no
 // opening sequence) on the headless console with its fake clock, and with
 // services that the test may set to fail.
@@ -40,17 +43,22 @@ struct HeadlessPlayer {
   explicit HeadlessPlayer(char mode_letter = 'c');
 
   TestServices services;
-  platform::HeadlessHost host;
+  platform::MemoryHost host;
   platform::Console console{host};
   ::player::Player player{console, services};
   ScratchDir dir;
+  // The lines a run may go through: when it would start line number `max_lines`
+  // (counted over the player's life, Player::steps), it stops there instead; 0 for no limit.
+  std::uint64_t max_lines = 0;
 
   // Writes the lesson's bytes (UTF-8 is converted, as from a file) to LECCION.LEC
   // in `dir` and loads it with the loader. Gives {kExit, -1} when the lesson
   // loaded; a fatal report while loading gives the end of the run it caused.
   RunResult load(std::string_view lesson_bytes);
-  // Runs the loaded lesson to its end (then LeavePlayer(0)).
+  // Runs the loaded lesson to its end (then leave_player(0)).
   RunResult run();
+  // Runs the script from the script cursor, a line at a time, up to the line limit.
+  void run_lines();
   // load, then run.
   RunResult play(std::string_view lesson_bytes);
   // Runs any step of the player as a run, catching its exits; a fault thrown by
@@ -61,13 +69,13 @@ struct HeadlessPlayer {
       try {
         step();
       } catch (const ::player::LessonFault& fault) {
-        ::player::ReportFault(player, fault);
+        ::player::report_fault(player, fault);
       }
     } catch (const ::player::PlayerExit& e) {
       return RunResult{RunEnd::kExit, e.code};
     } catch (const platform::NoMoreKeys&) {
       return RunResult{RunEnd::kWaitingForKey, -1};
-    } catch (const ::player::StepLimitReached&) {
+    } catch (const LineLimitReached&) {
       return RunResult{RunEnd::kStepLimit, -1};
     }
     return RunResult{RunEnd::kExit, -1};

@@ -1,6 +1,7 @@
 /* contar.c - Las líneas de cada fichero nombrado en la línea de órdenes.
    Uso: contar FICHERO... */
 #include <stdio.h>
+#include <string.h>
 
 int main(int argc, char *argv[])
 {
@@ -19,8 +20,11 @@ int main(int argc, char *argv[])
             continue;
         }
         int lineas = 0;
+        /* Una línea más larga que la tabla llega en varios trozos: sólo
+           el último lleva el '\n'. */
         while (fgets(linea, sizeof linea, f) != NULL)
-            lineas++;
+            if (strchr(linea, '\n') != NULL)
+                lineas++;
         fclose(f);
         printf("%s: %d\n", argv[i], lineas);
     }

@@ -17,13 +17,9 @@ int main(void)
     return 0;
 }
 
-/* Un punto y coma de más tras el while: el bucle no tiene cuerpo, i no
-   avanza, y con una cadena que no está vacía no termina nunca. */
+/* Da la longitud correcta, pero con strlen(), que el enunciado no deja
+   usar: el ejercicio es contar los caracteres a mano. */
 int longitud(const char s[])
 {
-    int i = 0;
-
-    while (s[i] != '\0');
-    i++;
-    return i;
+    return (int) strlen(s);
 }

@@ -13,15 +13,14 @@ int main(void)
     return 0;
 }
 
-/* Por restas: resta el menor del mayor hasta que sean iguales. Con un
-   cero no acaba nunca: restar 0 no cambia nada. */
+/* La regla de Euclides con un bucle: da el resultado correcto, pero el
+   enunciado pide una función recursiva, que se llame a sí misma. */
 int mcd(int a, int b)
 {
-    while (a != b) {
-        if (a > b)
-            a = a - b;
-        else
-            b = b - a;
+    while (b != 0) {
+        int resto = a % b;
+        a = b;
+        b = resto;
     }
     return a;
 }

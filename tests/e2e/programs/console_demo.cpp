@@ -21,7 +21,7 @@
 #include <string>
 
 #include "platform/screen/console.hpp"
-#include "platform/render/terminal_host.hpp"
+#include "platform/terminal/host/terminal_host.hpp"
 #include "platform/text/cp437.hpp"
 
 using namespace cp437::literals;
