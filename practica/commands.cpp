@@ -705,7 +705,13 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     auto loaded = catalogue_or_complain(*ctx, err);
     if (!loaded) return 2;
     catalogue = std::move(*loaded);
+    // Without --caso, the first case that runs the learner's own program: a case of the
+    // exercise's test program gives its input to another main.
     std::size_t number = 1;
+    const auto& cases = ctx->exercise.cases;
+    const auto own = std::find_if(cases.begin(), cases.end(),
+                                  [](const Case& c) { return c.program == CaseProgram::kLearners; });
+    if (own != cases.end()) number = static_cast<std::size_t>(own - cases.begin()) + 1;
     if (!case_word.empty()) {
       const bool digits = case_word.find_first_not_of("0123456789") == std::string::npos && case_word.size() < 6;
       number = digits ? std::stoul(case_word) : 0;

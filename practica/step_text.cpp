@@ -105,8 +105,6 @@ const Value* block_value(const HeapBlock& b) {
   return nullptr;
 }
 
-std::string block_name(const HeapBlock& b) { return "bloque " + std::to_string(b.number); }
-
 std::string block_made(const HeapBlock& b) {
   std::string line = "  " + block_name(b) + " creado: " + std::to_string(b.size_bytes) +
                      (b.size_bytes == 1 ? " byte" : " bytes") + " en la línea " + std::to_string(b.line) + " (" +
@@ -126,6 +124,8 @@ std::string signal_text(const std::string& name) {
 }
 
 }  // namespace
+
+std::string block_name(const HeapBlock& block) { return "bloque " + std::to_string(block.number); }
 
 std::string value_text(const Value& value) {
   switch (value.kind) {

@@ -11,6 +11,9 @@ namespace practica {
 // a pointer as what it points at: "→ x", "→ t[2]", "→ NULL", "→ (liberado)".
 std::string value_text(const Value& value);
 
+// "bloque 2": how the learner reads a heap block's name, and how pointers name it.
+std::string block_name(const HeapBlock& block);
+
 // "x = 3", "p → x".
 std::string named_text(const NamedValue& named);
 

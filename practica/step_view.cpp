@@ -301,8 +301,6 @@ const Value* before_of(const Frame* was, const std::string& name) {
   return nullptr;
 }
 
-std::string view_block_name(const HeapBlock& b) { return "bloque " + std::to_string(b.number); }
-
 MemoryPane build_memory(const Recording& r, std::size_t index) {
   const Step& step = r.steps[index];
   const Step* previous = index > 0 ? &r.steps[index - 1] : nullptr;
@@ -342,9 +340,9 @@ MemoryPane build_memory(const Recording& r, std::size_t index) {
       if (previous)
         for (const HeapBlock& o : previous->heap)
           if (o.number == b.number) old = &o;
-      MemoryRow& head = pane.start(2, view_block_name(b));
+      MemoryRow& head = pane.start(2, block_name(b));
       const bool is_new = previous && !old;
-      head.add(cp(view_block_name(b)), is_new ? kChanged : kText);
+      head.add(cp(block_name(b)), is_new ? kChanged : kText);
       if (b.freed) {
         head.add(cp(": liberado"), old && !old->freed ? kChanged : kAlarm);
         continue;
@@ -365,13 +363,13 @@ MemoryPane build_memory(const Recording& r, std::size_t index) {
             const Value* fw = only_was && only_was->kind == Value::Kind::kStruct && i < only_was->fields.size()
                                   ? &only_was->fields[i].value
                                   : nullptr;
-            pane.value(4, "." + f.name, view_block_name(b) + "." + f.name, f.value, fw);
+            pane.value(4, "." + f.name, block_name(b) + "." + f.name, f.value, fw);
           }
         } else {
-          pane.value(4, "valor", view_block_name(b) + " valor", only, only_was);
+          pane.value(4, "valor", block_name(b) + " valor", only, only_was);
         }
       } else if (c.kind == Value::Kind::kArray && !c.items.empty()) {
-        pane.value(4, "", view_block_name(b) + " contenido", c, first);
+        pane.value(4, "", block_name(b) + " contenido", c, first);
       }
       if (std::find(leaks.begin(), leaks.end(), &b) != leaks.end())
         pane.start(4, "").add(cp("sin liberar: fuga de memoria"), kAlarm);

@@ -1,5 +1,5 @@
 /*
- *  LISTA.C - Una lista enlazada:
+ *  NODOS.C - Una lista enlazada:
  *  hecha con malloc, recorrida y
  *  liberada.
  *
