@@ -19,7 +19,8 @@ namespace practica {
 namespace {
 
 std::string column_label(const LessonColumn& lesson) {
-  return lesson.number > 0 ? "L" + std::to_string(lesson.number) : std::string("Otros");
+  // Appended rather than "L" + ...: g++ 12 at -O3 falsely warns of an overlap (-Wrestrict) there.
+  return lesson.number > 0 ? std::string("L").append(std::to_string(lesson.number)) : std::string("Otros");
 }
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.
