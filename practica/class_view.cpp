@@ -19,8 +19,10 @@ namespace practica {
 namespace {
 
 std::string column_label(const LessonColumn& lesson) {
-  // Appended rather than "L" + ...: g++ 12 at -O3 falsely warns of an overlap (-Wrestrict) there.
-  return lesson.number > 0 ? std::string("L").append(std::to_string(lesson.number)) : std::string("Otros");
+  if (lesson.number <= 0) return "Otros";
+  // Appended: g++ 12 at -O3 warns falsely (restrict) on "L" + a string.
+  std::string label = "L";
+  return label.append(std::to_string(lesson.number));
 }
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.
