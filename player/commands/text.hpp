@@ -50,12 +50,13 @@ inline void cmd_title(Player& p, const char* operand) {
 // Linear: each line is said once, as the window shows it (markup out), at the next prompt;
 // a continuation completes its line before it is said.
 inline void linear_text(Player& p, const char* operand) {
+  note_scroll(p);
   cmd_text(p, operand);
-  note_text_row(p);
+  note_text_row(p, LineMode::kNewLine);
 }
 inline void linear_continue(Player& p, const char* operand) {
   cmd_continue(p, operand);
-  note_text_row(p);
+  note_text_row(p, LineMode::kContinue);
 }
 // Linear: a window's title is a line of its own, before the window's text.
 inline void linear_slash(Player& p, const char* operand) {

@@ -23,12 +23,7 @@ namespace key = platform::key;
 
 namespace {
 
-void say_now(Player& p, std::string_view text) {
-  const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
-  if (blank && p.linear_state.last_said_blank) return;
-  p.linear->say(blank ? std::string_view{} : text);
-  p.linear_state.last_said_blank = blank;
-}
+void say_now(Player& p, std::string_view text) { p.linear_state.say(*p.linear, text); }
 
 // The typed line, or the end of the session when the input has ended.
 std::string read_typed_line(Player& p) {
@@ -82,12 +77,23 @@ std::string plain_text(std::string_view text) {
   return out;
 }
 
-void note_text_row(Player& p) {
+void note_scroll(Player& p) {
+  const WindowRecord& w = p.win();
+  const int row = p.console.row();
+  const int shift = row > w.bottom ? -1 : row < w.top ? 1 : 0;
+  if (shift == 0) return;
+  for (PendingLine& line : p.linear_state.pending)
+    if (line.serial == w.serial) line.row += shift;
+}
+
+void note_text_row(Player& p, LineMode mode) {
   const WindowRecord& w = p.win();
   const int row = w.resume_y;
   std::vector<PendingLine>& pending = p.linear_state.pending;
-  std::string text = row_text(p, row, w.left + 1, w.right);
-  if (!pending.empty() && pending.back().serial == w.serial && pending.back().row == row) {
+  // The line's text ends where the writer stopped: past it the row holds the frame.
+  std::string text = row_text(p, row, w.left + 1, std::min(w.right, w.resume_x - 1));
+  if (mode == LineMode::kContinue && !pending.empty() && pending.back().serial == w.serial &&
+      pending.back().row == row) {
     pending.back().text = std::move(text);
     return;
   }
@@ -100,11 +106,7 @@ void note_line(Player& p, std::string_view cp437_text) {
 
 void note_gap(Player& p) { p.linear_state.pending.push_back({kHeaderSerial, 0, {}}); }
 
-void say_pending(Player& p) {
-  std::vector<PendingLine> lines;
-  lines.swap(p.linear_state.pending);
-  for (const PendingLine& line : lines) say_now(p, line.text);
-}
+void say_pending(Player& p) { p.linear_state.say_pending(*p.linear); }
 
 void say_line(Player& p, std::string_view cp437_text) {
   say_pending(p);
@@ -178,7 +180,6 @@ void linear_menu(Player& p, const MenuOperand& read) {
     return true;
   });
   say_pending(p);
-  say_key_words(p, false);
   auto item_text = [&](int item) {
     return std::to_string(item) + ". " + item_words(row_text(p, item_row(item), w.mark_x[0], w.right), item);
   };
@@ -193,6 +194,7 @@ void linear_menu(Player& p, const MenuOperand& read) {
   say_menu();
   for (const PendingLine& line : after) say_now(p, line.text);
   say_chosen();
+  say_key_words(p, false);
   const std::string prompt = std::string("Número de la opción y Return (1 a "_cp) + std::to_string(items) + "): ";
   KeyCode pressed = 0;
   for (;;) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "player/interaction/prompts.hpp"
+#include "player/screen/text.hpp"
 
 namespace player {
 
@@ -13,7 +14,9 @@ struct MenuOperand;
 
 // Records the row a text line (") or its continuation (>) has just written in the
 // current window, to be said at the next prompt; a continuation replaces its row's line.
-void note_text_row(Player& p);
+void note_text_row(Player& p, LineMode mode);
+// Before a text line: when writing it scrolls the window, the rows noted move with the text.
+void note_scroll(Player& p);
 // Records a line of its own: a window's title, the header title, a gap before a window.
 void note_line(Player& p, std::string_view cp437_text);
 void note_gap(Player& p);

@@ -141,6 +141,8 @@ void restore_console(Player& p) {
 }
 
 void leave_player(Player& p, int code) {
+  // What the lesson wrote last is said before it ends.
+  if (p.linear != nullptr) p.linear_state.say_pending(*p.linear);
   restore_console(p);
   throw PlayerExit{code};
 }

@@ -39,6 +39,20 @@ struct LinearState {
   std::vector<PendingLine> pending;
   bool last_said_blank = true;  // runs of empty lines are said as one
   bool keys_said = false;       // the key words are said once, then on ?
+
+  // Says a line now; a blank line after another (or first of all) is not said.
+  void say(LineVoice& voice, std::string_view text) {
+    const bool blank = text.find_first_not_of(' ') == std::string_view::npos;
+    if (blank && last_said_blank) return;
+    voice.say(blank ? std::string_view{} : text);
+    last_said_blank = blank;
+  }
+  // Says the lines written so far, in order, each once.
+  void say_pending(LineVoice& voice) {
+    std::vector<PendingLine> lines;
+    lines.swap(pending);
+    for (const PendingLine& line : lines) say(voice, line.text);
+  }
 };
 
 // The keys that have no line-editing form, typed as a word alone on a line.
