@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/sound.hpp"
 #include "platform/terminal/host/line_host.hpp"
 #include "platform/terminal/host/terminal_host.hpp"
 #include "platform/system/files.hpp"
@@ -19,7 +20,10 @@ class StreamVoice final : public player::LineVoice {
   explicit StreamVoice(platform::LineStream& stream) : stream_(stream) {}
   void say(std::string_view cp437_line) override { stream_.write_line(cp437_line); }
   void ask(std::string_view cp437_prompt) override { stream_.write_prompt(cp437_prompt); }
-  void bell() override { stream_.bell(); }
+  // TIZAMAR_SILENT silences this bell too.
+  void bell() override {
+    if (!platform::silenced()) stream_.bell();
+  }
   std::optional<std::string> read_line() override { return stream_.read_line(); }
 
  private:
