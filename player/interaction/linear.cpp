@@ -195,7 +195,9 @@ void linear_menu(Player& p, const MenuOperand& read) {
   for (const PendingLine& line : after) say_now(p, line.text);
   say_chosen();
   say_key_words(p, false);
-  const std::string prompt = std::string("Número de la opción y Return (1 a "_cp) + std::to_string(items) + "): ";
+  constexpr std::string_view kMenuPrompt = "Número de la opción y Return (1 a "_cp;
+  std::string prompt(kMenuPrompt);
+  prompt.append(std::to_string(items)).append("): ");
   KeyCode pressed = 0;
   for (;;) {
     p.linear->ask(prompt);
