@@ -759,7 +759,8 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     title = shown_name;
   }
   // Without a terminal to draw on (a pipe, a log), the steps are written as lines.
-  as_text = as_text || !on_a_terminal();
+  // A linear session (TIZAMAR_LINEAR) reads the steps as text, as a screen reader can.
+  as_text = as_text || !on_a_terminal() || platform::env_flag("TIZAMAR_LINEAR");
   if (!as_text) out << "Sigo " << fs::path(source).filename().string() << " paso a paso..." << std::endl;
 
   RecordResult recorded;

@@ -181,6 +181,40 @@ int run_program_text(Player& p, const char* text) {
   return result.status;
 }
 
+int linear_run_program_text(Player& p, const char* text) {
+  const RunOperand flags = read_run_operand(text);
+  if (!flags.ok) bad_parameters(p);
+  if (p.lesson.lost_in_line(text)) bad_parameters(p);
+  if (!p.services.runs_programs()) {
+    const char* command = text;
+    skip_blanks(command);
+    p.services.program_not_run(utf8_for_child(p, command));
+    return 0;
+  }
+  const std::vector<std::string_view>& words = flags.words;
+  std::vector<std::string> utf8_args;
+  for (std::string_view a : command_tail(words)) utf8_args.push_back(utf8_for_child(p, a));
+  p.console.release_for_child();
+  const platform::ChildResult result =
+      p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir), child_variables(p));
+  p.console.reclaim_after_child(platform::ChildOutput::kStays);
+  switch (result.error) {
+    case platform::StartError::kNone:
+      break;
+    case platform::StartError::kNotFound:
+      script_error(p, "Fichero no encontrado"_cp);
+    case platform::StartError::kNoMemory:
+      script_error(p, "No hay suficiente memoria"_cp);
+    case platform::StartError::kOther:
+      script_error(p, "No puedo ejecutar"_cp);
+  }
+  if (flags.wait_return) {
+    p.linear->ask("(pulse Return para continuar) "_cp);
+    if (!p.linear->read_line()) leave_player(p, 0);
+  }
+  return result.status;
+}
+
 // The command interpreter runs the text as it stands; nothing on the screen changes.
 void run_shell_command(Player& p, const char* text) {
   const std::string_view command(text);

@@ -87,6 +87,9 @@ void write_help(const StartupHooks& hooks) {
       "  tizamar --replay TECLAS [--attributes] [opciones] [fichero]\n"
       "                                 juega la lección sin terminal con las teclas\n"
       "                                 del fichero y escribe cada pantalla\n"
+      "  tizamar --linear [opciones] [fichero]\n"
+      "                                 la lección en líneas de texto, para un lector\n"
+      "                                 de pantalla o una línea braille\n"
       "  tizamar -h, --help             esta ayuda\n"
       "  tizamar --version              la versión\n"
       "\n"
@@ -217,8 +220,16 @@ int player_main(const std::vector<std::string>& command_words, const StartupHook
 
     Services& services = replay_services ? static_cast<Services&>(*replay_services) : system;
 
+    // A linear session (not a replay, which writes screens): a display that shows
+    // nothing and a voice; the programs it starts are linear too.
+    StartupHooks::LinearDisplay linear;
+    if (!replaying && hooks.open_linear && (authors.linear || platform::env_flag(kLinearVariable))) {
+      linear = hooks.open_linear();
+      platform::set_env(kLinearVariable, "1");
+    }
+
     std::string error;
-    platform::Host* host = replay_host ? &*replay_host : hooks.open_display(error);
+    platform::Host* host = replay_host ? &*replay_host : linear.host != nullptr ? linear.host : hooks.open_display(error);
     // The terminal explains itself in CP437; the explanation goes where it is seen although
     // the console is redirected, as a program's message, on a line of its own.
     if (host == nullptr) {
@@ -232,7 +243,9 @@ int player_main(const std::vector<std::string>& command_words, const StartupHook
     const char letter = options.display != 0 ? options.display : host->has_colour() ? 'c' : 'b';
     p.scheme.mode_letter = letter;
     p.scheme.mono = letter == 'b';
-    p.options.show_title = !options.no_title;
+    p.linear = linear.voice;
+    // A linear session skips the opening sequence, which is all pictures and pauses.
+    p.options.show_title = !options.no_title && p.linear == nullptr;
     p.options.bios_output = options.bios_output;
     if (options.bios_output) console.set_output_path(platform::OutputPath::kBios);
     p.depth = player_depth(platform::get_env(kDepthVariable));
