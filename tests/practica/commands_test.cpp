@@ -270,7 +270,7 @@ struct OnATerminal {
   OnATerminal(const std::vector<std::string>& words, const std::string& workspace, unsigned short rows) {
     const std::string program = testing_support::bin_path("practica");
     std::vector<std::string> env = {"TIZAMAR_CURSO=" + fixture_course(), "TIZAMAR_WORKSPACE=" + workspace,
-                                    "PATH=/usr/local/bin:/usr/bin:/bin"};
+                                    "PATH=/usr/local/bin:/usr/bin:/bin", "LC_ALL=C.UTF-8"};
     std::vector<std::string> argv = {"practica"};
     argv.insert(argv.end(), words.begin(), words.end());
     std::vector<char*> argv_p, env_p;
