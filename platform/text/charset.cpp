@@ -182,9 +182,36 @@ std::string_view Charset::glyph(std::uint8_t b) const { return t_->glyphs[b]; }
 namespace {
 
 // What a character the set lacks is written as, by the rules of encode_stream and from_utf8_text.
+// The typographic marks of the programs' own messages, in lines of plain ASCII.
+std::string_view plain_mark(char32_t u) {
+  switch (u) {
+    case U'\u00AB':  // «
+    case U'\u00BB':  // »
+    case U'\u201C':
+    case U'\u201D':
+      return "\"";
+    case U'\u2018':
+    case U'\u2019':
+      return "'";
+    case U'\u2026':
+      return "...";
+    case U'\u2013':
+    case U'\u2014':
+      return "-";
+    case U'\u2713':  // ✓, an exercise passed
+      return "*";
+    default:
+      return {};
+  }
+}
+
 void append_missing(std::string& out, char32_t u, char missing, Medium medium, LineDrawing drawing) {
   if (const char plain = spanish_plain(u)) {
     if (plain != ' ' || medium == Medium::kScreen) out += plain;
+    return;
+  }
+  if (const std::string_view mark = plain_mark(u); medium == Medium::kLines && !mark.empty()) {
+    out += mark;
     return;
   }
   if (drawing == LineDrawing::kAsciiShapes) {

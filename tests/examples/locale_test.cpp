@@ -24,10 +24,11 @@ const std::string kAnswer = "\nYo creo, por el contrario, que ";
 
 TEST(ExamplesLocale, AsciiWritesSpanishWithoutItsMarks) {
   // The terminal still sends UTF-8: its characters are read all the same. The
-  // opening mark is left out of the line; a character Spanish does not use is "?".
+  // opening mark is left out of the line, the angle quotes are plain quotes, and a
+  // character Spanish does not use is "?".
   const auto r = espejo({"LC_ALL=C"}, "¿Qué?\n");
   EXPECT_EQ(r.out, "\n Inversion de una frase:\n\nQue piensa? " + kAnswer + "?euQ.\n");
-  EXPECT_EQ(espejo({"LC_ALL=C"}, "ÑÜ «ç»\n").out, "\n Inversion de una frase:\n\nQue piensa? " + kAnswer + "??? UN.\n");
+  EXPECT_EQ(espejo({"LC_ALL=C"}, "ÑÜ «ç»\n").out, "\n Inversion de una frase:\n\nQue piensa? " + kAnswer + "\"?\" UN.\n");
   EXPECT_EQ(r.exit_code, 0);
 }
 

@@ -53,4 +53,17 @@ TEST(LinearSessions, EachTranscriptIsPlainLinesAsRecorded) {
   EXPECT_GT(played, 0) << "no sessions in " << sessions;
 }
 
+// Under an ASCII locale a linear session writes Spanish without its marks: the letters
+// plain, ¿ and ¡ left out, never a '?' for a letter the terminal lacks.
+TEST(LinearSessions, AnAsciiLocaleReadsThePlainLetters) {
+  testing_support::ScratchDir home;
+  const std::string command = "cd '" + std::string(TIZAMAR_SOURCE_DIR) + "/curso' && exec env HOME='" + home.path() +
+                              "' TIZAMAR_WORKSPACE='" + home.path() +
+                              "/tizamar' TIZAMAR_SILENT=1 LC_ALL=C '" TIZAMAR_BIN_DIR "/tizamar' --linear n L01PRIM.LEC";
+  const auto result = testing_support::run_process("/bin/sh", {"-c", command}, "\n\n", 60000);
+  EXPECT_NE(result.out.find("Tizamar - Leccion 1: Primer programa"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("En esta leccion escribira, compilara y ejecutara"), std::string::npos) << result.out;
+  for (char c : result.out) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << "not ASCII: " << result.out;
+}
+
 }  // namespace linear_sessions_test

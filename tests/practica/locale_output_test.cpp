@@ -22,7 +22,7 @@ TEST(CharsetOutput, ACharacterCutBetweenWritesIsConvertedWhole) {
       out << text.substr(0, cut) << std::flush;
       out << text.substr(cut);
     }
-    EXPECT_EQ(target.str(), "Senal? - ? ?\n");
+    EXPECT_EQ(target.str(), "Senal? - * ?\n");
   }
 }
 

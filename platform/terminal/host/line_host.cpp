@@ -29,6 +29,9 @@ void LineStream::write_text(std::string_view cp437_text) {
     const std::string_view glyph = charset_.glyph(b);
     if (!glyph.empty()) {
       out += glyph;
+    } else if (const char plain = cp437::spanish_plain(cp437::kGlyph[b]); plain != 0) {
+      // An accented letter the set lacks as its plain letter; ¿ and ¡ are left out of lines.
+      if (plain != ' ') out += plain;
     } else if (const char shape = cp437::ascii_shape(b); shape != 0) {
       out += shape;
     } else {
