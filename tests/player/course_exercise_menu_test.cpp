@@ -85,8 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferedExercise{"L06TABLA.LEC", 6, "INVERSO"}, OfferedExercise{"L06TABLA.LEC", 7, "MAXIMO"},
                       OfferedExercise{"L07CADEN.LEC", 5, "LONGITUD"}, OfferedExercise{"L07CADEN.LEC", 6, "MAYUSC"},
                       OfferedExercise{"L07CADEN.LEC", 7, "LETRAS"}, OfferedExercise{"L08PUNT.LEC", 5, "INTERCAM"},
-                      OfferedExercise{"L08PUNT.LEC", 6, "MINMAX"}, OfferedExercise{"L09ESTRU.LEC", 5, "PUNTOS"},
-                      OfferedExercise{"L09ESTRU.LEC", 6, "FECHA"}, OfferedExercise{"L10FICH.LEC", 5, "CONTAR"},
+                      OfferedExercise{"L08PUNT.LEC", 6, "MINMAX"},
+                      OfferedExercise{"L09ESTRU.LEC", 5, "MEDIO"}, OfferedExercise{"L09ESTRU.LEC", 6, "PUNTOS"},
+                      OfferedExercise{"L09ESTRU.LEC", 7, "MOVER"}, OfferedExercise{"L09ESTRU.LEC", 8, "FECHA"},
+                      OfferedExercise{"L09ESTRU.LEC", 9, "CLASIFICA"},
+                      OfferedExercise{"L10FICH.LEC", 5, "CONTAR"},
                       OfferedExercise{"L10FICH.LEC", 6, "RESUMEN"}, OfferedExercise{"L11MEM.LEC", 5, "DUPLICA"},
                       OfferedExercise{"L11MEM.LEC", 6, "LISTA"}),
     [](const ::testing::TestParamInfo<OfferedExercise>& param_info) { return std::string(param_info.param.name); });
