@@ -89,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferedExercise{"L09ESTRU.LEC", 5, "MEDIO"}, OfferedExercise{"L09ESTRU.LEC", 6, "PUNTOS"},
                       OfferedExercise{"L09ESTRU.LEC", 7, "MOVER"}, OfferedExercise{"L09ESTRU.LEC", 8, "FECHA"},
                       OfferedExercise{"L09ESTRU.LEC", 9, "CLASIFICA"},
-                      OfferedExercise{"L10FICH.LEC", 5, "CONTAR"},
-                      OfferedExercise{"L10FICH.LEC", 6, "RESUMEN"}, OfferedExercise{"L11MEM.LEC", 5, "DUPLICA"},
+                      OfferedExercise{"L10FICH.LEC", 6, "NUMERA"}, OfferedExercise{"L10FICH.LEC", 7, "CONTAR"},
+                      OfferedExercise{"L10FICH.LEC", 8, "GUARDA"}, OfferedExercise{"L10FICH.LEC", 9, "RESUMEN"},
+                      OfferedExercise{"L10FICH.LEC", 10, "GASTOS"},
+                      OfferedExercise{"L11MEM.LEC", 5, "DUPLICA"},
                       OfferedExercise{"L11MEM.LEC", 6, "LISTA"}),
     [](const ::testing::TestParamInfo<OfferedExercise>& param_info) { return std::string(param_info.param.name); });
 
