@@ -92,8 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferedExercise{"L10FICH.LEC", 6, "NUMERA"}, OfferedExercise{"L10FICH.LEC", 7, "CONTAR"},
                       OfferedExercise{"L10FICH.LEC", 8, "GUARDA"}, OfferedExercise{"L10FICH.LEC", 9, "RESUMEN"},
                       OfferedExercise{"L10FICH.LEC", 10, "GASTOS"},
-                      OfferedExercise{"L11MEM.LEC", 5, "DUPLICA"},
-                      OfferedExercise{"L11MEM.LEC", 6, "LISTA"}),
+                      OfferedExercise{"L11MEM.LEC", 6, "DUPTABLA"}, OfferedExercise{"L11MEM.LEC", 7, "DUPLICA"},
+                      OfferedExercise{"L11MEM.LEC", 8, "ENCIMA"}, OfferedExercise{"L11MEM.LEC", 9, "LISTA"},
+                      OfferedExercise{"L11MEM.LEC", 10, "QUITA"}),
     [](const ::testing::TestParamInfo<OfferedExercise>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace course_exercise_menu_test
