@@ -90,12 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
                       OfferedExercise{"L07CADEN.LEC", 7, "LONGITUD"}, OfferedExercise{"L07CADEN.LEC", 8, "COPIA"},
                       OfferedExercise{"L07CADEN.LEC", 9, "MAYUSC"}, OfferedExercise{"L07CADEN.LEC", 10, "PALINDRO"},
                       OfferedExercise{"L07CADEN.LEC", 11, "LETRAS"}, OfferedExercise{"L08PUNT.LEC", 6, "INTERCAM"},
-                      OfferedExercise{"L08PUNT.LEC", 7, "MINMAX"}, OfferedExercise{"L09ESTRU.LEC", 5, "PUNTOS"},
+                      OfferedExercise{"L08PUNT.LEC", 7, "MINMAX"},
                       OfferedExercise{"L08PUNT.LEC", 8, "DIAS"}, OfferedExercise{"L08PUNT.LEC", 9, "BUSCA"},
                       OfferedExercise{"L08PUNT.LEC", 10, "COMPACTA"},
-                      OfferedExercise{"L09ESTRU.LEC", 6, "FECHA"}, OfferedExercise{"L10FICH.LEC", 5, "CONTAR"},
-                      OfferedExercise{"L10FICH.LEC", 6, "RESUMEN"}, OfferedExercise{"L11MEM.LEC", 5, "DUPLICA"},
-                      OfferedExercise{"L11MEM.LEC", 6, "LISTA"}),
+                      OfferedExercise{"L09ESTRU.LEC", 5, "MEDIO"}, OfferedExercise{"L09ESTRU.LEC", 6, "PUNTOS"},
+                      OfferedExercise{"L09ESTRU.LEC", 7, "MOVER"}, OfferedExercise{"L09ESTRU.LEC", 8, "FECHA"},
+                      OfferedExercise{"L09ESTRU.LEC", 9, "CLASIFICA"},
+                      OfferedExercise{"L10FICH.LEC", 6, "NUMERA"}, OfferedExercise{"L10FICH.LEC", 7, "CONTAR"},
+                      OfferedExercise{"L10FICH.LEC", 8, "GUARDA"}, OfferedExercise{"L10FICH.LEC", 9, "RESUMEN"},
+                      OfferedExercise{"L10FICH.LEC", 10, "GASTOS"},
+                      OfferedExercise{"L11MEM.LEC", 6, "DUPTABLA"}, OfferedExercise{"L11MEM.LEC", 7, "DUPLICA"},
+                      OfferedExercise{"L11MEM.LEC", 8, "ENCIMA"}, OfferedExercise{"L11MEM.LEC", 9, "LISTA"},
+                      OfferedExercise{"L11MEM.LEC", 10, "QUITA"}),
     [](const ::testing::TestParamInfo<OfferedExercise>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace course_exercise_menu_test
