@@ -77,6 +77,8 @@ TEST_P(ExerciseMenu, AFailedTestLeadsBackToTheExerciseMenuWithoutANote) {
 INSTANTIATE_TEST_SUITE_P(
     Course, ExerciseMenu,
     ::testing::Values(OfferedExercise{"L01PRIM.LEC", 5, "SALUDO"}, OfferedExercise{"L01PRIM.LEC", 6, "CARTEL"},
+                      OfferedExercise{"L01PRIM.LEC", 7, "RUTA"}, OfferedExercise{"L01PRIM.LEC", 8, "ARREGLO"},
+                      OfferedExercise{"L01PRIM.LEC", 9, "GATO"},
                       OfferedExercise{"L02DATOS.LEC", 5, "SUMA"}, OfferedExercise{"L02DATOS.LEC", 6, "MEDIA"},
                       OfferedExercise{"L02DATOS.LEC", 7, "SEGUNDOS"}, OfferedExercise{"L03DECIS.LEC", 4, "MAYOR"},
                       OfferedExercise{"L03DECIS.LEC", 5, "NOTA"}, OfferedExercise{"L03DECIS.LEC", 6, "BISIESTO"},
