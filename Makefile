@@ -54,17 +54,26 @@ asan-test: asan-build build
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The installed course, from the package: the e2e test skips itself without one.
+# The package as lintian sees it (every tag, pedantic ones too; an error or a warning
+# fails), then the installed course, from the package: the e2e test skips itself without one.
 package-test: build deb
+	lintian --pedantic --info --fail-on error,warning $(DEB_BUILD)/tizamar_*.changes
 	TIZAMAR_PACKAGE="$$(ls $(DEB_BUILD)/tizamar_*.deb)" $(BUILD)/bin/e2e_tests --gtest_filter='InstalledPackage.*'
 
-# The Debian package, from a Release build of its own installed under /usr.
+# The Debian package, built the Debian way (debian/: debhelper's CMake build system, a
+# hardened Release build under /usr) by dpkg-buildpackage in a copy of the tree, so that
+# the .deb, .changes and .buildinfo land in $(DEB_BUILD) and the tree stays clean. The
+# package's own tests are skipped (nocheck): `make test` runs them in its other builds.
+DEB_SOURCE = $(DEB_BUILD)/tizamar
+DEB_ENV = TIZAMAR_WERROR=ON DEB_BUILD_OPTIONS="parallel=$(JOBS) nocheck"
+
 deb: deps
-	@$(call configure,$(DEB_BUILD),$(CONFIGURE) -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DTIZAMAR_TESTS=OFF)
-	@cmake --build $(DEB_BUILD) -j $(JOBS)
-	@rm -f $(DEB_BUILD)/tizamar_*.deb
-	@cd $(DEB_BUILD) && cpack -G DEB >/dev/null
-	@ls $(DEB_BUILD)/tizamar_*.deb
+	@rm -rf $(DEB_BUILD)
+	@mkdir -p $(DEB_SOURCE)
+	@tar -cf - --exclude=./.git --exclude='./build' --exclude='./build-*' --exclude='./obj-*' . | tar -xf - -C $(DEB_SOURCE)
+	@cd $(DEB_SOURCE) && $(DEB_ENV) dpkg-buildpackage -us -uc -b >../dpkg-buildpackage.log 2>&1 \
+	  || { tail -n 40 ../dpkg-buildpackage.log; echo "make deb: the whole log is $(DEB_BUILD)/dpkg-buildpackage.log" >&2; exit 1; }
+	@ls $(DEB_BUILD)/tizamar_*.deb $(DEB_BUILD)/tizamar_*.changes $(DEB_BUILD)/tizamar_*.buildinfo
 
 # The libFuzzer targets, built by clang (see fuzz/).
 fuzz-build: deps

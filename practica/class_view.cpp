@@ -19,7 +19,10 @@ namespace practica {
 namespace {
 
 std::string column_label(const LessonColumn& lesson) {
-  return lesson.number > 0 ? "L" + std::to_string(lesson.number) : std::string("Otros");
+  if (lesson.number <= 0) return "Otros";
+  // Appended: g++ 12 at -O3 warns falsely (restrict) on "L" + a string.
+  std::string label = "L";
+  return label.append(std::to_string(lesson.number));
 }
 
 // A CSV field, quoted when it holds a comma, a quote or a line break.

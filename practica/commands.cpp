@@ -33,6 +33,10 @@
 #include "practica/stopping.hpp"
 #include "practica/watch.hpp"
 
+#ifndef TIZAMAR_VERSION
+#define TIZAMAR_VERSION ""
+#endif
+
 namespace fs = std::filesystem;
 
 namespace practica {
@@ -701,7 +705,13 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     auto loaded = catalogue_or_complain(*ctx, err);
     if (!loaded) return 2;
     catalogue = std::move(*loaded);
+    // Without --caso, the first case that runs the learner's own program: a case of the
+    // exercise's test program gives its input to another main.
     std::size_t number = 1;
+    const auto& cases = ctx->exercise.cases;
+    const auto own = std::find_if(cases.begin(), cases.end(),
+                                  [](const Case& c) { return c.program == CaseProgram::kLearners; });
+    if (own != cases.end()) number = static_cast<std::size_t>(own - cases.begin()) + 1;
     if (!case_word.empty()) {
       const bool digits = case_word.find_first_not_of("0123456789") == std::string::npos && case_word.size() < 6;
       number = digits ? std::stoul(case_word) : 0;
@@ -749,7 +759,8 @@ int command_paso(const std::vector<std::string>& words, std::ostream& out, std::
     title = shown_name;
   }
   // Without a terminal to draw on (a pipe, a log), the steps are written as lines.
-  as_text = as_text || !on_a_terminal();
+  // A linear session (TIZAMAR_LINEAR) reads the steps as text, as a screen reader can.
+  as_text = as_text || !on_a_terminal() || platform::env_flag("TIZAMAR_LINEAR");
   if (!as_text) out << "Sigo " << fs::path(source).filename().string() << " paso a paso..." << std::endl;
 
   RecordResult recorded;
@@ -808,6 +819,27 @@ std::string usage_listing() {
   return out;
 }
 
+namespace {
+
+// The commands that take nothing after them, and those that take an exercise's name.
+constexpr std::array<std::string_view, 3> kAlone{"lista", "terminal", "editor"};
+constexpr std::array<std::string_view, 7> kWithName{"ver", "editar", "probar", "vigilar", "pista", "solucion", "paso"};
+
+// What is wrong with words that run no command, said on the line above the listing.
+std::string what_is_wrong(const std::vector<std::string>& words) {
+  if (words.empty()) return "falta la orden";
+  const std::string command = ascii::lowered(words[0]);
+  if (std::find(kAlone.begin(), kAlone.end(), command) != kAlone.end())
+    return "sobra «" + words[1] + "»: «" + words[0] + "» va sola";
+  if (command == "clase") return "faltan las carpetas de los alumnos tras «" + words[0] + "»";
+  if (std::find(kWithName.begin(), kWithName.end(), command) == kWithName.end())
+    return "«" + words[0] + "» no es una orden de practica";
+  if (words.size() == 1) return "falta el nombre del ejercicio tras «" + words[0] + "»";
+  return "sobra «" + words[2] + "»: «" + words[0] + "» lleva solo el nombre del ejercicio";
+}
+
+}  // namespace
+
 int run_command(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
   using Named = int (*)(const std::string&, std::ostream&, std::ostream&);
   static const std::array<std::pair<std::string_view, Named>, 6> kNamed{{
@@ -818,6 +850,15 @@ int run_command(const std::vector<std::string>& words, std::ostream& out, std::o
       {"pista", command_pista},
       {"solucion", command_solucion},
   }};
+  // Asked for, the listing is the help, on standard output.
+  if (words.size() == 1 && words[0] == "--help") {
+    out << usage_listing() << std::flush;
+    return 0;
+  }
+  if (words.size() == 1 && words[0] == "--version") {
+    out << "practica " TIZAMAR_VERSION "\n" << std::flush;
+    return 0;
+  }
   if (!words.empty()) {
     const std::string command = ascii::lowered(words[0]);
     if (words.size() == 1 && command == "lista") return command_lista(out, err);
@@ -829,7 +870,7 @@ int run_command(const std::vector<std::string>& words, std::ostream& out, std::o
       for (const auto& [word, run] : kNamed)
         if (command == word) return run(words[1], out, err);
   }
-  out << usage_listing() << std::flush;
+  err << "practica: " << what_is_wrong(words) << ".\n" << usage_listing() << std::flush;
   return kUsageStatus;
 }
 

@@ -7,7 +7,8 @@
 
 namespace practica {
 
-// The listing printed for bad or missing words, in the style of the example programs.
+// The listing printed for bad or missing words (on standard error, under a line that
+// names what is wrong) and for --help, in the style of the example programs.
 std::string usage_listing();
 
 // Runs the command the words name (the words after the program's name); returns the

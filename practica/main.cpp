@@ -9,8 +9,11 @@
 
 #include "platform/text/ascii.hpp"
 #include "practica/commands.hpp"
+#include "practica/locale_output.hpp"
 
 int main(int argc, char** argv) {
+  // Its messages are written in UTF-8; the learner reads them in the locale's set.
+  practica::speak_locale_charset();
   const std::vector<std::string> words(argv + 1, argv + argc);
   // A lesson runs `editar` without waiting after it, so that a learner back from the
   // editor is back in the lesson at once; when no editor could be opened, the reason

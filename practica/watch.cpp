@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/system/environment.hpp"
 #include "platform/terminal/terminfo.hpp"
 #include "practica/course.hpp"
 
@@ -181,7 +182,8 @@ WaitResult FileWatcher::wait(const std::string& known, const std::vector<int>& o
 }
 
 std::string clear_screen_text() {
-  if (!isatty(STDOUT_FILENO)) return {};
+  // A linear session (TIZAMAR_LINEAR, for a screen reader) keeps every report, one after the other.
+  if (!isatty(STDOUT_FILENO) || platform::env_flag("TIZAMAR_LINEAR")) return {};
   return platform::describe_terminal(nullptr, platform::MissingStrings::kAnsiForms).clear;
 }
 

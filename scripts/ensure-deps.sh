@@ -6,8 +6,10 @@ packages=(cmake ninja-build g++ make pkg-config libncurses-dev libgtest-dev tmux
 # The terminal types the tests draw through: vt100, vt102, linux, xterm, xterm-256color and
 # screen come with ncurses-base; vt220, screen-256color, tmux-256color, xterm-direct with ncurses-term.
 packages+=(ncurses-base)
-# dpkg-dev reads the Debian package's library dependencies (dpkg-shlibdeps) for `make deb`.
-packages+=(dpkg-dev)
+# `make deb` builds the Debian package with dpkg-buildpackage (dpkg-dev), which wants
+# build-essential as every package's build dependency, and debhelper (debian/); `make
+# package-test` checks it with lintian.
+packages+=(dpkg-dev build-essential debhelper lintian)
 # gcc gives practica its cc and the sanitizers' run-time libraries; gcc-12-locales its messages in Spanish.
 packages+=(gcc gcc-12-locales)
 # The sound client's headers (its library is loaded at run time), and for the tests a

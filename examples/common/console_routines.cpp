@@ -20,7 +20,8 @@ class TerminalConsole final : public DirectConsole {
   }
 
   void write(std::string_view text) override {
-    std::string out = terminal_->charset().encode_stream(text);
+    // One cell a character, as the column count below assumes.
+    std::string out = terminal_->charset().encode_stream(text, '?', cp437::Medium::kScreen);
     if (platform::silenced()) std::erase(out, '\a');
     terminal_->write(out);
     // The terminal wraps at its own width; the column follows it.

@@ -1,4 +1,4 @@
-// Looks a program up in an example table (last row first, ASCII letters in any case).
+// Looks a program up in an example table (last row first, ASCII letters in any case); --help and --version.
 #include "dispatcher.hpp"
 
 #include "platform/text/ascii.hpp"
@@ -6,6 +6,10 @@
 #include "platform/text/cp437.hpp"
 
 using namespace cp437::literals;
+
+#ifndef TIZAMAR_VERSION
+#define TIZAMAR_VERSION ""
+#endif
 
 namespace examples {
 
@@ -29,6 +33,18 @@ std::string usage_listing(const ExampleTable& table) {
 }
 
 int dispatch(const ExampleTable& table, int argc, char** argv) {
+  // Asked for, the listing is the help: on standard output, status 0. The version is the
+  // file's name as the shell types it, in lower case, and the build's version.
+  if (argc > 1 && std::string_view(argv[1]) == "--help") {
+    put(usage_listing(table));
+    flush_output();
+    return 0;
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "--version") {
+    put(ascii::lowered(std::string(table.lesson_code)).append(" " TIZAMAR_VERSION "\n"));
+    flush_output();
+    return 0;
+  }
   if (argc > 1) {
     // The name comes from the outside world in UTF-8; the table is CP437.
     const std::string wanted = cp437::file_text_to_cp437(argv[1]);

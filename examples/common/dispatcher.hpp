@@ -21,7 +21,8 @@ struct ExampleTable {
   std::span<const ExampleEntry> rows;
 };
 
-// Runs the program named by argv[1], or prints the usage listing and returns 1.
+// Runs the program named by argv[1], or prints the usage listing and returns 1; for
+// --help the listing and 0, for --version the file's name and version and 0.
 int dispatch(const ExampleTable& table, int argc, char** argv);
 
 // The usage listing, in CP437.

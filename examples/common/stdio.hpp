@@ -7,8 +7,8 @@
 
 namespace examples {
 
-// Writes CP437 text to standard output in the locale's character set ('?' for
-// what it lacks): UTF-8 on today's systems.
+// Writes CP437 text to standard output in the locale's character set (Spanish
+// letters it lacks without their marks, '?' for anything else): UTF-8 on today's systems.
 void put(std::string_view cp437_text);
 // printf into CP437 text (the format a CP437 literal), written as put() does.
 [[gnu::format(printf, 1, 2)]] void putf(const char* cp437_format, ...);

@@ -5,8 +5,13 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "examples/common/linear.hpp"
+#include "examples/common/stdio.hpp"
 #include "examples/m3/graphics_start.hpp"
 #include "examples/m3/programs.hpp"
+#include "platform/text/cp437.hpp"
+
+using namespace cp437::literals;
 
 namespace examples::m3 {
 
@@ -65,6 +70,20 @@ void spirals(platform::graphics::Graphics& g) {
   if (g.key_waiting()) g.read_key();
 }
 
-int espiral(int /*argc*/, char** /*argv*/) { return run_with_graphics(spirals); }
+int espiral(int /*argc*/, char** /*argv*/) {
+  if (linear_mode()) {
+    put("\n- Espirales en la pantalla gráfica -\n\n"
+        "Desde el centro de la pantalla se dibuja una espiral en un color al azar:\n"
+        "una línea que en cada tramo gira un ángulo elegido al azar y se aleja un\n"
+        "poco más del centro, hasta salir de la pantalla, así que unas veces sale\n"
+        "una espiral redonda y otras una estrella o una red de líneas. Tras unos\n"
+        "tres segundos se borra la pantalla y se dibuja otra, hasta que se pulsa\n"
+        "una tecla.\n\n"
+        "En modo lineal el programa sólo lo describe y termina.\n"_cp);
+    flush_output();
+    return 0;
+  }
+  return run_with_graphics(spirals);
+}
 
 }  // namespace examples::m3

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "examples/common/linear.hpp"
+#include "examples/common/number_input.hpp"
+#include "examples/common/stdio.hpp"
+#include "examples/common/text_input.hpp"
 #include "examples/m3/programs.hpp"
 #include "platform/text/cp437.hpp"
 
@@ -27,34 +31,61 @@ constexpr int kF6 = 1064;
 enum class Moves { kCounted, kLibrary };
 
 struct SortMethod {
-  int key;
-  std::string_view menu_line;
+  std::string_view name;  // in the menu
   std::string_view progress;
   SortRoutine sort;
   Moves moves;
 };
 
 constexpr std::array<SortMethod, 5> kMethods{{
-    {1059, "  F1) Ordenación por selección"_cp, "Ordenación por selección en curso..."_cp, sort_selection<double>,
-     Moves::kCounted},
-    {1060, "  F2) Ordenación por inserción"_cp, "Ordenación por inserción en curso..."_cp, sort_insertion<double>,
-     Moves::kCounted},
-    {1061, "  F3) Burbuja"_cp, "Ordenación por burbuja en curso..."_cp, sort_bubble<double>, Moves::kCounted},
-    {1062, "  F4) Shell"_cp, "Ordenación Shell en curso..."_cp, sort_shell<double>, Moves::kCounted},
-    {1063, "  F5) Quicksort"_cp, "Ordenación Quicksort en curso..."_cp, sort_quick, Moves::kLibrary},
+    {"Ordenación por selección"_cp, "Ordenación por selección en curso..."_cp, sort_selection<double>, Moves::kCounted},
+    {"Ordenación por inserción"_cp, "Ordenación por inserción en curso..."_cp, sort_insertion<double>, Moves::kCounted},
+    {"Burbuja"_cp, "Ordenación por burbuja en curso..."_cp, sort_bubble<double>, Moves::kCounted},
+    {"Shell"_cp, "Ordenación Shell en curso..."_cp, sort_shell<double>, Moves::kCounted},
+    {"Quicksort"_cp, "Ordenación Quicksort en curso..."_cp, sort_quick, Moves::kLibrary},
 }};
+constexpr int kChoices = static_cast<int>(kMethods.size()) + 1;  // the last one leaves
 
 // The library's quicksort takes no counter, so its comparison counts into this.
 std::int64_t compare_reals_calls = 0;
 
-std::string menu_text() {
-  std::string text("\r\n\n\n\n- Comparación entre técnicas de ordenación -\r\n\n"_cp);
-  for (const SortMethod& m : kMethods) {
-    text += m.menu_line;
-    text += "\r\n";
+constexpr std::string_view kTitle = "- Comparación entre técnicas de ordenación -"_cp;
+
+// The menu: each choice named by its function key on the screen, by its number in
+// linear mode; `line_end` ends each line.
+std::string menu_text(std::string_view key_prefix, std::string_view line_end) {
+  std::string text;
+  for (int i = 1; i <= kChoices; ++i) {
+    text += "  ";
+    text += key_prefix;
+    text += std::to_string(i);
+    text += ") ";
+    text += i < kChoices ? kMethods[static_cast<std::size_t>(i - 1)].name : "Salir";
+    text += line_end;
   }
-  text += "  F6) Salir\r\n\nSeleccione F1..F6: ";
   return text;
+}
+
+std::string menu_text() {
+  return "\r\n\n\n\n" + std::string(kTitle) + "\r\n\n" + menu_text("F", "\r\n") + "\nSeleccione F1..F6: ";
+}
+
+// What the sort did, in the lines the screen shows after its progress text.
+std::string outcome_text(const SortMethod& method, const TimedSort& timed, std::string_view line_end) {
+  // Seven decimals: the fastest methods take a few millionths of a second.
+  char text[80];
+  std::snprintf(text, sizeof text, "ejecutado en %.7f segundos.", timed.seconds_per_sort);
+  std::string out = text;
+  out += line_end;
+  const auto comparisons = static_cast<long long>(timed.counts.comparisons);
+  const auto moves = static_cast<long long>(timed.counts.moves);
+  if (method.moves == Moves::kCounted)
+    std::snprintf(text, sizeof text, "Comparaciones: %lld   Movimientos: %lld", comparisons, moves);
+  else
+    std::snprintf(text, sizeof text, "Comparaciones: %lld", comparisons);
+  out += text;
+  out += line_end;
+  return out;
 }
 
 }  // namespace
@@ -144,17 +175,7 @@ int run_ordena(ConsoleRoutines& routines, const ProcessorClock& clock) {
     console.clear_screen();
     console.write(method.progress);
     const TimedSort timed = time_sort(method.sort, values.data(), sorted.data(), kValueCount, clock, kTimedSeconds);
-    // Seven decimals: the fastest methods take a few millionths of a second.
-    char text[80];
-    std::snprintf(text, sizeof text, "ejecutado en %.7f segundos.\r\n", timed.seconds_per_sort);
-    console.write(text);
-    const auto comparisons = static_cast<long long>(timed.counts.comparisons);
-    const auto moves = static_cast<long long>(timed.counts.moves);
-    if (method.moves == Moves::kCounted)
-      std::snprintf(text, sizeof text, "Comparaciones: %lld   Movimientos: %lld\r\n", comparisons, moves);
-    else
-      std::snprintf(text, sizeof text, "Comparaciones: %lld\r\n", comparisons);
-    console.write(text);
+    console.write(outcome_text(method, timed, "\r\n"));
     show_values(routines, sorted.data(), kValueCount);
   }
   console.clear_screen();
@@ -162,7 +183,50 @@ int run_ordena(ConsoleRoutines& routines, const ProcessorClock& clock) {
   return 0;
 }
 
+namespace {
+
+// The values as the screen shows them, 11 a line seven wide, then the question for Return.
+void put_values_and_wait(const double* a, int n) {
+  constexpr int kPerLine = 11;
+  for (int i = 0; i < n; ++i) {
+    putf("%7.2f", a[i]);
+    if (i % kPerLine == kPerLine - 1 || i == n - 1) put("\n");
+  }
+  put("\nPulse Return para continuar: ");
+  read_text_line();
+}
+
+}  // namespace
+
+int run_ordena_linear(const ProcessorClock& clock) {
+  std::array<double, kValueCount> values{};
+  std::array<double, kValueCount> sorted{};
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  for (;;) {
+    put("\n" + std::string(kTitle) + "\n\n" + menu_text("", "\n"));
+    putf("\nSeleccione 1..%d: ", kChoices);
+    const int choice = read_int_between(1, kChoices);
+    if (choice == kChoices) break;
+    const SortMethod& method = kMethods[static_cast<std::size_t>(choice - 1)];
+
+    fill_random(values.data(), kValueCount);
+    put("\nExtracción aleatoria de datos para ordenar:\n\n"_cp);
+    put_values_and_wait(values.data(), kValueCount);
+
+    put("\n");
+    put(method.progress);
+    flush_output();
+    const TimedSort timed = time_sort(method.sort, values.data(), sorted.data(), kValueCount, clock, kTimedSeconds);
+    put(outcome_text(method, timed, "\n"));
+    put("\n");
+    put_values_and_wait(sorted.data(), kValueCount);
+  }
+  flush_output();
+  return 0;
+}
+
 int ordena(int /*argc*/, char** /*argv*/) {
+  if (linear_mode()) return run_ordena_linear();
   const std::unique_ptr<DirectConsole> console = open_terminal_console();
   ConsoleRoutines routines(*console);
   return run_ordena(routines);

@@ -151,4 +151,8 @@ void wait_return(ConsoleRoutines& routines);
 // The program on a console: the menu, and sort after sort until F6.
 int run_ordena(ConsoleRoutines& routines, const ProcessorClock& clock = {});
 
+// The program in linear mode, on standard input and output: the same screens as
+// plain lines, the menu a numbered list answered with a number and Return.
+int run_ordena_linear(const ProcessorClock& clock = {});
+
 }  // namespace examples::m3

@@ -1,8 +1,13 @@
 // REBOTE, a program of the example file M3: a point bouncing across the graphics screen.
 #include "examples/m3/rebote.hpp"
 
+#include "examples/common/linear.hpp"
+#include "examples/common/stdio.hpp"
 #include "examples/m3/graphics_start.hpp"
 #include "examples/m3/programs.hpp"
+#include "platform/text/cp437.hpp"
+
+using namespace cp437::literals;
 
 namespace examples::m3 {
 
@@ -38,6 +43,16 @@ void bounce_point(platform::graphics::Graphics& g) {
 }
 
 int rebote(int /*argc*/, char** /*argv*/) {
+  if (linear_mode()) {
+    put("\n- Rebote de un punto en la pantalla gráfica -\n\n"
+        "Un punto sale de la esquina superior izquierda de la pantalla y avanza en\n"
+        "diagonal, un píxel cada vez, dejando su rastro. Al llegar a un borde rebota\n"
+        "y sigue, y cada 50 pasos cambia de color, pasando por los 16 colores. El\n"
+        "dibujo sigue hasta que se pulsa una tecla.\n\n"
+        "En modo lineal el programa sólo lo describe y termina.\n"_cp);
+    flush_output();
+    return 0;
+  }
   return run_with_graphics([](platform::graphics::Graphics& g) { bounce_point(g); });
 }
 

@@ -1,6 +1,8 @@
 // The glyph encoder: one table of bytes per glyph, built at start-up, and the set in force.
 #include "glyph_encoder.hpp"
 
+#include "platform/text/cp437.hpp"
+
 namespace platform {
 
 std::shared_ptr<const GlyphEncoder::Table> GlyphEncoder::utf8_table() {
@@ -35,6 +37,10 @@ GlyphEncoder::GlyphEncoder(const cp437::Charset& charset, const AlternateCharset
     const auto i = static_cast<std::size_t>(b);
     t->normal[i] = charset.glyph(byte);
     if (!t->normal[i].empty()) continue;
+    if (const char plain = cp437::spanish_plain(cp437::kGlyph[i])) {
+      t->normal[i] = std::string(1, plain);
+      continue;
+    }
     for (char letter : cp437::line_drawing_alternates(byte)) {
       if (char d = drawn[static_cast<unsigned char>(letter)]) {
         t->alternate[i] = d;

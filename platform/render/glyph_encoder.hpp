@@ -17,7 +17,8 @@ struct AlternateCharset {
   std::string pairs;  // acsc: each line-drawing letter, then the byte the terminal draws it by
 };
 
-// Each glyph goes out as its bytes in the character set, else as the nearest
+// Each glyph goes out as its bytes in the character set, else a Spanish letter
+// as its letter without marks and ¿ ¡ as blanks (cp437::spanish_plain), else as the nearest
 // line-drawing character of the terminal's alternate set, else as an ASCII
 // character of its shape (+ - | for a frame, < > for arrows), else as "?". The
 // alternate set is switched on and off as glyphs need it; the encoder keeps

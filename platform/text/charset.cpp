@@ -179,7 +179,27 @@ bool Charset::is_utf8() const { return t_->utf8; }
 
 std::string_view Charset::glyph(std::uint8_t b) const { return t_->glyphs[b]; }
 
-std::string Charset::encode_stream(std::string_view cp437_text, char missing) const {
+namespace {
+
+// What a character the set lacks is written as, by the rules of encode_stream and from_utf8_text.
+void append_missing(std::string& out, char32_t u, char missing, Medium medium, LineDrawing drawing) {
+  if (const char plain = spanish_plain(u)) {
+    if (plain != ' ' || medium == Medium::kScreen) out += plain;
+    return;
+  }
+  if (drawing == LineDrawing::kAsciiShapes) {
+    const int b = encode_char_fast(u);
+    if (const char shape = b > 0 ? ascii_shape(static_cast<std::uint8_t>(b)) : 0) {
+      out += shape;
+      return;
+    }
+  }
+  out += missing;
+}
+
+}  // namespace
+
+std::string Charset::encode_stream(std::string_view cp437_text, char missing, Medium medium) const {
   std::string out;
   out.reserve(cp437_text.size() * (t_->utf8 ? 2 : 1));
   for (char c : cp437_text) {
@@ -187,14 +207,15 @@ std::string Charset::encode_stream(std::string_view cp437_text, char missing) co
     if (stays_control_in_stream(b))
       out += c;
     else if (t_->glyphs[b].empty())
-      out += missing;
+      append_missing(out, glyph_character(b), missing, medium, LineDrawing::kAsMissing);
     else
       out += t_->glyphs[b];
   }
   return out;
 }
 
-std::string Charset::from_utf8_text(std::string_view utf8_text, char missing) const {
+std::string Charset::from_utf8_text(std::string_view utf8_text, char missing, Medium medium,
+                                    LineDrawing drawing) const {
   if (t_->utf8) return std::string(utf8_text);
   std::string out;
   out.reserve(utf8_text.size());
@@ -207,14 +228,17 @@ std::string Charset::from_utf8_text(std::string_view utf8_text, char missing) co
       const auto& table = t_->bytes_by_character;
       const auto it = std::lower_bound(table.begin(), table.end(), static_cast<char32_t>(u),
                                        [](const auto& entry, char32_t c) { return entry.first < c; });
-      out += it != table.end() && it->first == static_cast<char32_t>(u) ? it->second : missing;
+      if (it != table.end() && it->first == static_cast<char32_t>(u))
+        out += it->second;
+      else
+        append_missing(out, static_cast<char32_t>(u), missing, medium, drawing);
     } else {
       if (!converter) converter.emplace(t_->name, "UTF-32LE");
       const auto r = converter->run(utf32(static_cast<char32_t>(u)));
       if (r && !r->empty())
         out += *r;
       else
-        out += missing;
+        append_missing(out, static_cast<char32_t>(u), missing, medium, drawing);
     }
   }
   return out;
@@ -256,6 +280,25 @@ int Charset::decode_to_cp437(std::string_view bytes, std::size_t& length) const 
   if (d.kind == Decoded::Kind::kIncomplete) return -2;
   if (d.kind == Decoded::Kind::kInvalid) return -1;
   return encode_char_fast(d.character);
+}
+
+char spanish_plain(char32_t u) {
+  switch (u) {
+    case U'á': return 'a';
+    case U'é': return 'e';
+    case U'í': return 'i';
+    case U'ó': return 'o';
+    case U'ú': case U'ü': return 'u';
+    case U'ñ': return 'n';
+    case U'Á': return 'A';
+    case U'É': return 'E';
+    case U'Í': return 'I';
+    case U'Ó': return 'O';
+    case U'Ú': case U'Ü': return 'U';
+    case U'Ñ': return 'N';
+    case U'¿': case U'¡': return ' ';
+    default: return 0;
+  }
 }
 
 std::string_view line_drawing_alternates(std::uint8_t b) {

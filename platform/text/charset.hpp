@@ -10,6 +10,14 @@
 
 namespace cp437 {
 
+// Where converted text is read: on a screen every character keeps its cell; in
+// lines of text a character that stands for nothing there is left out.
+enum class Medium { kScreen, kLines };
+
+// How line drawing a set lacks is written: as any other missing character, or by
+// its ASCII shape (ascii_shape below), as the player's screen draws it.
+enum class LineDrawing { kAsMissing, kAsciiShapes };
+
 // A character set text is shown in and typed in outside the program: UTF-8 on
 // today's systems, or a locale's older set (ISO-8859-1, ISO-8859-15, plain
 // ASCII...) through the C library's converters. Cheap to copy.
@@ -36,12 +44,15 @@ class Charset {
 
   // Code page 437 text for a text stream in this set: the bytes that
   // stays_control_in_stream names stay control characters; every other byte
-  // is its glyph, or `missing` where the set lacks it.
-  std::string encode_stream(std::string_view cp437_text, char missing = '?') const;
+  // is its glyph, its spanish_plain form where the set lacks it (the opening
+  // marks left out of lines), or `missing`.
+  std::string encode_stream(std::string_view cp437_text, char missing = '?', Medium medium = Medium::kLines) const;
 
-  // UTF-8 text (the programs' own messages) in this set, `missing` for each
-  // character the set lacks or each malformed sequence.
-  std::string from_utf8_text(std::string_view utf8_text, char missing = '?') const;
+  // UTF-8 text (the programs' own messages) in this set: a character the set
+  // lacks as its spanish_plain form (the opening marks left out of lines), line
+  // drawing as `drawing` says, anything else and each malformed sequence as `missing`.
+  std::string from_utf8_text(std::string_view utf8_text, char missing = '?', Medium medium = Medium::kLines,
+                             LineDrawing drawing = LineDrawing::kAsMissing) const;
 
   // The first character of `bytes` in this set. A byte the set has no character
   // for is read as the start of a UTF-8 character where it is one, so that a
@@ -64,6 +75,12 @@ class Charset {
   explicit Charset(std::shared_ptr<const Tables> tables) : t_(std::move(tables)) {}
   std::shared_ptr<const Tables> t_;
 };
+
+// Spanish written without its marks, for a set that lacks them: the letter
+// without its accent, diaeresis or tilde (á and Á as a and A, ü as u, ñ and Ñ as n
+// and N), a blank for the opening marks ¿ and ¡, 0 for every other character. So
+// "programación" reads "programacion" in ASCII, not "programaci?n".
+char spanish_plain(char32_t u);
 
 // The characters of the VT100 line-drawing set (a terminal's alternate
 // character set, by the letters terminfo's acsc names them) nearest to the glyph

@@ -166,15 +166,16 @@ inline void check_back(LessonCheck& c, std::size_t i, const char* letter) {
   c.parameters(i, letter, read_back_operand(letter + 1));
 }
 
+// Linear: the flow commands say nothing; they run as on the screen.
 inline constexpr CommandRow kFlowCommands[] = {
-    {'\0', cmd_nothing, nullptr},
-    {'\'', cmd_nothing, nullptr},
-    {'@', cmd_nothing, nullptr},
-    {'x', cmd_call, check_call},
-    {'r', cmd_return, nullptr},
-    {'i', cmd_if, check_if},
-    {'e', cmd_else, check_else},
-    {'b', cmd_back, check_back},
+    {'\0', cmd_nothing, nullptr, cmd_nothing},
+    {'\'', cmd_nothing, nullptr, cmd_nothing},
+    {'@', cmd_nothing, nullptr, cmd_nothing},
+    {'x', cmd_call, check_call, cmd_call},
+    {'r', cmd_return, nullptr, cmd_return},
+    {'i', cmd_if, check_if, cmd_if},
+    {'e', cmd_else, check_else, cmd_else},
+    {'b', cmd_back, check_back, cmd_back},
 };
 
 }  // namespace player

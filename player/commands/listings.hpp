@@ -26,6 +26,16 @@ inline void cmd_listing(Player& p, const char* operand) {
   view_listing(p, read);
 }
 
+// Linear: the listing's lines with their numbers, a page at a time (Return, q leaves, R runs).
+inline void linear_listing(Player& p, const char* operand) {
+  using namespace cp437::literals;
+  const ListingOperand read = read_listing_operand(operand);
+  if (read.bad_type) script_error(p, "Número de tipo de ventana no válido"_cp);
+  if (!read.ok) bad_parameters(p);
+  if (p.lesson.lost_in_line(operand)) bad_parameters(p);
+  linear_view_listing(p, read);
+}
+
 inline void check_listing(LessonCheck& c, std::size_t i, const char* letter) {
   const char* operand = letter + 1;
   const ListingOperand l = read_listing_operand(operand);
@@ -46,7 +56,7 @@ inline void check_listing(LessonCheck& c, std::size_t i, const char* letter) {
 }
 
 inline constexpr CommandRow kListingCommands[] = {
-    {'l', cmd_listing, check_listing},
+    {'l', cmd_listing, check_listing, linear_listing},
 };
 
 }  // namespace player

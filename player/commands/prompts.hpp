@@ -8,6 +8,7 @@
 #include "player/commands/lesson_check.hpp"
 #include "player/interaction/answer.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/interaction/linear.hpp"
 #include "player/interaction/prompts.hpp"
 #include "player/script/operands.hpp"
 #include "player/script/scan.hpp"
@@ -33,13 +34,16 @@ inline ExpectedKey read_expected_key(const char* operand, KeyMatch match) {
   return expected;
 }
 
-inline void answer(Player& p, const char* operand, AnswerCase match) {
+enum class Session { kScreen, kLinear };
+
+inline void answer(Player& p, const char* operand, AnswerCase match, Session session = Session::kScreen) {
   const AnswerOperand read = read_answer_operand(operand);
   if (!read.ok) bad_parameters(p);
   // The expected answer runs to the end of the line: there it is in the lesson's block.
   const std::string_view expected_in_lesson(operand + std::strlen(operand) - read.expected.size(),
                                             read.expected.size());
-  typed_answer(p, read, expected_in_lesson, match);
+  if (session == Session::kLinear) linear_typed_answer(p, read, expected_in_lesson, match);
+  else typed_answer(p, read, expected_in_lesson, match);
 }
 
 }  // namespace prompt_commands
@@ -59,6 +63,27 @@ inline void cmd_menu(Player& p, const char* operand) {
 
 inline void cmd_answer(Player& p, const char* operand) { prompt_commands::answer(p, operand, AnswerCase::kFoldLetters); }
 inline void cmd_answer_exact(Player& p, const char* operand) { prompt_commands::answer(p, operand, AnswerCase::kExact); }
+
+// Linear: a key prompt says the key words once and reads a line (Return alone goes on);
+// a menu is a numbered list with the chosen item said, answered with a number; a
+// question is a line ending in its prompt, answered with a typed line, and its verdict a line.
+inline void linear_key_prompt(Player& p, const char* operand) {
+  linear_key_prompt(p, prompt_commands::read_expected_key(operand, KeyMatch::kFoldLetters), KeyMatch::kFoldLetters);
+}
+inline void linear_key_prompt_exact(Player& p, const char* operand) {
+  linear_key_prompt(p, prompt_commands::read_expected_key(operand, KeyMatch::kExact), KeyMatch::kExact);
+}
+inline void linear_menu(Player& p, const char* operand) {
+  const MenuOperand read = read_menu_operand(operand);
+  if (!read.ok) bad_parameters(p);
+  linear_menu(p, read);
+}
+inline void linear_answer(Player& p, const char* operand) {
+  prompt_commands::answer(p, operand, AnswerCase::kFoldLetters, prompt_commands::Session::kLinear);
+}
+inline void linear_answer_exact(Player& p, const char* operand) {
+  prompt_commands::answer(p, operand, AnswerCase::kExact, prompt_commands::Session::kLinear);
+}
 
 inline void check_menu(LessonCheck& c, std::size_t i, const char* letter) {
   c.parameters(i, letter, read_menu_operand(letter + 1));
@@ -92,11 +117,11 @@ inline void check_answer(LessonCheck& c, std::size_t i, const char* letter) {
 }
 
 inline constexpr CommandRow kPromptCommands[] = {
-    {'k', cmd_key_prompt, nullptr},
-    {'K', cmd_key_prompt_exact, nullptr},
-    {'m', cmd_menu, check_menu},
-    {'a', cmd_answer, check_answer},
-    {'A', cmd_answer_exact, check_answer},
+    {'k', cmd_key_prompt, nullptr, linear_key_prompt},
+    {'K', cmd_key_prompt_exact, nullptr, linear_key_prompt_exact},
+    {'m', cmd_menu, check_menu, linear_menu},
+    {'a', cmd_answer, check_answer, linear_answer},
+    {'A', cmd_answer_exact, check_answer, linear_answer_exact},
 };
 
 }  // namespace player

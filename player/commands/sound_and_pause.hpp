@@ -35,6 +35,11 @@ inline void cmd_delay(Player& p, const char* operand) {
   p.console.sleep_ms(static_cast<std::uint16_t>(read.ms));
 }
 
+// Linear: sounds are heard as on the screen; a pause for effect takes no time.
+inline void linear_delay(Player& p, const char* operand) {
+  if (!read_delay_operand(operand).ok) bad_parameters(p);
+}
+
 inline void check_sound(LessonCheck& c, std::size_t i, const char* letter) {
   c.parameters(i, letter, read_sound_operand(letter + 1));
 }
@@ -44,8 +49,8 @@ inline void check_delay(LessonCheck& c, std::size_t i, const char* letter) {
 }
 
 inline constexpr CommandRow kSoundAndPauseCommands[] = {
-    {'s', cmd_sound, check_sound},
-    {'d', cmd_delay, check_delay},
+    {'s', cmd_sound, check_sound, cmd_sound},
+    {'d', cmd_delay, check_delay, linear_delay},
 };
 
 }  // namespace player

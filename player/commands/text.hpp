@@ -8,6 +8,7 @@
 #include "platform/text/cp437.hpp"
 #include "player/commands/command_row.hpp"
 #include "player/commands/lesson_check.hpp"
+#include "player/interaction/linear.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/text.hpp"
 #include "player/script/operands.hpp"
@@ -46,6 +47,31 @@ inline void cmd_title(Player& p, const char* operand) {
   con.move_to(col, row);
 }
 
+// Linear: each line is said once, as the window shows it (markup out), at the next prompt;
+// a continuation completes its line before it is said.
+inline void linear_text(Player& p, const char* operand) {
+  note_scroll(p);
+  cmd_text(p, operand);
+  note_text_row(p, LineMode::kNewLine);
+}
+inline void linear_continue(Player& p, const char* operand) {
+  cmd_continue(p, operand);
+  note_text_row(p, LineMode::kContinue);
+}
+// Linear: a window's title is a line of its own, before the window's text.
+inline void linear_slash(Player& p, const char* operand) {
+  cmd_slash(p, operand);
+  const SlashOperand slash = read_slash_operand(operand);
+  if (slash.kind == SlashOperand::Kind::kTitle) note_line(p, plain_text(slash.title));
+}
+// Linear: the header title is said as a line.
+inline void linear_title(Player& p, const char* operand) {
+  cmd_title(p, operand);
+  const char* text = operand;
+  skip_blanks(text);
+  note_line(p, text);
+}
+
 inline void check_text(LessonCheck& c, std::size_t i, const char* letter) {
   const char* text = letter + 1;
   c.tabs(i, text);
@@ -81,10 +107,10 @@ inline void check_title(LessonCheck& c, std::size_t i, const char* letter) {
 }
 
 inline constexpr CommandRow kTextCommands[] = {
-    {'"', cmd_text, check_text},
-    {'>', cmd_continue, check_continue},
-    {'/', cmd_slash, check_slash},
-    {'t', cmd_title, check_title},
+    {'"', cmd_text, check_text, linear_text},
+    {'>', cmd_continue, check_continue, linear_continue},
+    {'/', cmd_slash, check_slash, linear_slash},
+    {'t', cmd_title, check_title, linear_title},
 };
 
 }  // namespace player

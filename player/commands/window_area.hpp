@@ -102,10 +102,11 @@ inline void check_clear(LessonCheck& c, std::size_t i, const char* letter) {
   c.parameters(i, letter, read_clear_operand(letter + 1));
 }
 
+// Linear: placing the cursor, colouring and clearing change only the unseen screen.
 inline constexpr CommandRow kWindowAreaCommands[] = {
-    {'g', cmd_goto, check_goto},
-    {'h', cmd_highlight, check_highlight},
-    {'z', cmd_clear, check_clear},
+    {'g', cmd_goto, check_goto, cmd_goto},
+    {'h', cmd_highlight, check_highlight, cmd_highlight},
+    {'z', cmd_clear, check_clear, cmd_clear},
 };
 
 }  // namespace player

@@ -10,6 +10,7 @@
 #include "platform/text/cp437.hpp"
 #include "player/commands/command_row.hpp"
 #include "player/commands/lesson_check.hpp"
+#include "player/interaction/linear.hpp"
 #include "player/screen/scheme.hpp"
 #include "player/screen/windows.hpp"
 #include "player/script/operands.hpp"
@@ -74,6 +75,13 @@ inline void cmd_define_type(Player& p, const char* operand) {
     case TypeCheck::kBadBackground:
       fail_script("Número de fondo no válido"_cp);
   }
+}
+
+// Linear: a window opens after an empty line, which parts its text from what came before;
+// closing windows and restyling them say nothing (what was under a window is not said again).
+inline void linear_window(Player& p, const char* operand) {
+  note_gap(p);
+  cmd_window(p, operand);
 }
 
 inline void check_window(LessonCheck& c, std::size_t i, const char* letter) {
@@ -156,10 +164,10 @@ inline void check_define_type(LessonCheck& c, std::size_t i, const char* letter)
 }
 
 inline constexpr CommandRow kWindowCommands[] = {
-    {'w', cmd_window, check_window},
-    {'c', cmd_close, check_close},
-    {'n', cmd_close_all, check_close_all},
-    {'#', cmd_define_type, check_define_type},
+    {'w', cmd_window, check_window, linear_window},
+    {'c', cmd_close, check_close, cmd_close},
+    {'n', cmd_close_all, check_close_all, cmd_close_all},
+    {'#', cmd_define_type, check_define_type, cmd_define_type},
 };
 
 }  // namespace player

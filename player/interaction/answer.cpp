@@ -5,10 +5,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <optional>
+#include <vector>
 
 #include "platform/text/cp437.hpp"
 #include "player/script/operands.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/interaction/linear.hpp"
 #include "player/interaction/going_back.hpp"
 #include "player/state/lesson.hpp"
 #include "player/state/player.hpp"
@@ -146,5 +149,97 @@ void typed_answer(Player& p, const AnswerOperand& read, std::string_view expecte
   new_line(p);
 }
 
+namespace {
+
+// A note's lines as one line to say: markup out, the last line (which asks for Return) left off.
+std::string note_as_line(const std::array<std::string_view, 5>& note) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < note.size(); ++i) {
+    const std::string words = plain_text(note[i]);
+    if (words.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += words;
+  }
+  return out;
+}
+
+// A typed line as the field takes it: codes 32 to 126, no leading blank, no more than the field holds.
+std::string as_typed(std::string_view line, std::size_t room) {
+  std::string typed;
+  for (char c : line) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 32 || code > 126 || (c == ' ' && typed.empty())) continue;
+    if (typed.size() < room) typed += c;
+  }
+  return typed;
+}
+
+}  // namespace
+
+void linear_typed_answer(Player& p, const AnswerOperand& read, std::string_view expected_in_lesson, AnswerCase match) {
+  const std::string_view expected(read.expected);
+  const AnswerMode mode = read.required ? AnswerMode::kRequired : AnswerMode::kFree;
+  const WindowRecord& w = p.win();
+  const Field field{w.mark_x[0], w.mark_y[0], static_cast<int>(expected.size())};
+  if (field.x1() > w.right) script_error(p, "Respuesta demasiado larga para la ventana"_cp);
+  const std::uint8_t text_attr = p.console.attr();
+
+  // The line that holds the field is the prompt: what it shows before the field.
+  std::vector<PendingLine>& pending = p.linear_state.pending;
+  std::erase_if(pending, [&](const PendingLine& l) { return l.serial == w.serial && l.row == field.y; });
+  say_pending(p);
+  say_key_words(p, false);
+  std::string prompt = row_text(p, field.y, w.left + 1, field.x0 - 1);
+  while (!prompt.empty() && prompt.front() == ' ') prompt.erase(0, 1);
+  prompt = prompt.empty() ? "Respuesta: "_cp : prompt + " ";
+
+  std::string typed;
+  KeyCode pressed = 0;
+  bool right = false;
+  for (;;) {
+    p.linear->ask(prompt);
+    std::optional<std::string> line = p.linear->read_line();
+    if (!line) leave_player(p, 0);
+    // A key word alone is the key; " <" (a blank before it) answers the character itself.
+    pressed = *line == "" ? 0 : key_of_line(*line);
+    if (pressed == key::kLeft || pressed == key::kRight || pressed == key::kEsc) break;
+    if (pressed == key::kF1) {
+      say_key_words(p, true);
+      show_prompt_help(p, mode == AnswerMode::kRequired ? HelpVariant::kRequired : HelpVariant::kFree);
+      continue;
+    }
+    typed = as_typed(*line, expected.size());
+    if (typed.empty()) {
+      p.linear->bell();
+      continue;
+    }
+    pressed = key::kReturn;
+    const bool right_but_case = texts_match(typed, expected);
+    right = match == AnswerCase::kExact ? typed == expected : right_but_case;
+    if (mode == AnswerMode::kFree) break;
+    if (right) {
+      say_line(p, "Correcto."_cp);
+      break;
+    }
+    p.linear->bell();
+    say_line(p, note_as_line(match == AnswerCase::kExact && right_but_case ? kCaseNote : kWrongAnswerNote));
+  }
+  // The screen unseen shows what a learner would see there: the answer in its field.
+  p.console.set_attr(text_attr);
+  if (pressed == key::kReturn) {
+    p.console.move_to(field.x0, field.y);
+    p.console.write(typed);
+  }
+  if (pressed == key::kRight) {
+    right = true;
+    say_line(p, std::string("La respuesta es: "_cp).append(expected_in_lesson));
+    p.console.move_to(field.x0, field.y);
+    write_lesson_text(p, expected_in_lesson);
+  }
+  p.win().answer.assign(1, right ? '1' : '0');
+  leave_prompt(p, kKindAnswer, pressed);
+  p.console.move_to(field.x0, field.y);
+  new_line(p);
+}
 
 }  // namespace player

@@ -14,4 +14,8 @@ enum class AnswerCase { kFoldLetters, kExact };
 // lesson's block, shown as the lesson holds it when the learner gives up with Right.
 void typed_answer(Player& p, const AnswerOperand& read, std::string_view expected_in_lesson, AnswerCase match);
 
+// The same in a linear session: the question's line ends in the prompt and the learner
+// types the answer as a line; the verdict is said as a line.
+void linear_typed_answer(Player& p, const AnswerOperand& read, std::string_view expected_in_lesson, AnswerCase match);
+
 }  // namespace player

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/text/cp437.hpp"
+#include "player/interaction/linear.hpp"
 #include "player/state/player.hpp"
 #include "player/interaction/notebox.hpp"
 #include "player/screen/primitives.hpp"
@@ -35,6 +36,18 @@ void write_up_to(Player& p, std::string_view text, int last_col, ReportText kind
   }
 }
 
+// A report in a linear session: its lines said with the bell, then any typed line ends the player.
+[[noreturn]] void linear_report(Player& p, std::string_view first, std::string_view second) {
+  say_pending(p);
+  p.linear->bell();
+  say_line(p, first);
+  if (!second.empty()) say_line(p, second);
+  say_line(p, "(Return termina)"_cp);
+  p.services.fatal_report_shown(p.console.screen());
+  read_key(p, ShowCursor::kYes);
+  leave_player(p, 1);
+}
+
 [[noreturn]] void wait_and_leave(Player& p) {
   p.services.fatal_report_shown(p.console.screen());
   flush_keys(p);
@@ -44,6 +57,7 @@ void write_up_to(Player& p, std::string_view text, int last_col, ReportText kind
 
 // The error window: the message, then what it is about (the script line) on the next row.
 [[noreturn]] void error_window(Player& p, std::string_view message, std::string_view about, ReportText kind) {
+  if (p.linear != nullptr) linear_report(p, std::string("- ").append(message).append(":"), std::string("   ").append(about));
   open_window(p, 1, 1, 12, 80, 16, 2);
   const int right = p.win().right;
   std::string text = " - ";
@@ -60,6 +74,7 @@ void write_up_to(Player& p, std::string_view text, int last_col, ReportText kind
 }  // namespace
 
 void status_error(Player& p, std::string_view message, std::string_view detail) {
+  if (p.linear != nullptr) linear_report(p, std::string("- ").append(message).append(detail), {});
   show_status(p, {});
   p.console.set_foreground(p.scheme.screen_fg);
   p.console.set_background(p.scheme.screen_bg);

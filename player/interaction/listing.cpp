@@ -15,6 +15,7 @@
 #include "player/interaction/programs.hpp"
 #include "player/script/scan.hpp"
 #include "player/interaction/going_back.hpp"
+#include "player/interaction/linear.hpp"
 #include "player/interaction/notebox.hpp"
 #include "player/interaction/printing.hpp"
 #include "player/screen/primitives.hpp"
@@ -265,6 +266,58 @@ void view_listing(Player& p, const ListingOperand& read) {
   if (key == platform::key::kLeft) navigate_back(p, BackTarget::kAnyPrompt, IncludeCurrent::kYes);
   else if (key == platform::key::kEsc) navigate_back(p, BackTarget::kMenu, IncludeCurrent::kYes);
   else con.move_to(col, row);
+}
+
+namespace {
+
+// Lines said at a time in a linear session.
+constexpr int kLinearPage = 20;
+
+}  // namespace
+
+void linear_view_listing(Player& p, const ListingOperand& read) {
+  const std::string& name = read.name;
+  const bool has_program = *read.program != '\0';
+  say_pending(p);
+  const Listing listing = read_listing(p, name);
+  // The viewer's empty lines before the first and after the last are no lines of the file.
+  const int count = std::max(0, static_cast<int>(listing.lines.size()) - 2);
+  say_line(p, std::string("Listado ") + name + ", " + std::to_string(count) + std::string(count == 1 ? " línea:"_cp : " líneas:"_cp));
+  int next = 0;
+  auto say_page = [&] {
+    for (int i = 0; i < kLinearPage && next < count; ++i, ++next) {
+      std::string number = std::to_string(next + 1);
+      number.insert(0, number.size() < 4 ? 4 - number.size() : 0, ' ');
+      say_line(p, number + "  " + listing.lines[static_cast<std::size_t>(next + 1)]);
+    }
+  };
+  say_page();
+  KeyCode key = 0;
+  for (;;) {
+    std::string prompt(next < count ? "(Return: más líneas; q deja el listado"_cp : "Fin del listado. (Return sigue"_cp);
+    prompt += has_program ? "; R lo ejecuta) "_cp : ") "_cp;
+    p.linear->ask(prompt);
+    const std::optional<std::string> line = p.linear->read_line();
+    if (!line) leave_player(p, 0);
+    key = key_of_line(*line);
+    if (key == platform::key::kReturn && next < count) {
+      say_page();
+      continue;
+    }
+    if (key == platform::key::kReturn || key == 'q' || key == 'Q' || key == platform::key::kRight ||
+        key == platform::key::kLeft || key == platform::key::kEsc)
+      break;
+    if (key == platform::key::kF1) {
+      say_key_words(p, true);
+      show_listing_help(p, has_program ? ListingProgram::kRunnable : ListingProgram::kNone);
+    } else if ((key == 'r' || key == 'R') && has_program) {
+      linear_run_program_text(p, read.program);
+    } else {
+      p.linear->bell();
+    }
+  }
+  if (key == platform::key::kLeft) navigate_back(p, BackTarget::kAnyPrompt, IncludeCurrent::kYes);
+  else if (key == platform::key::kEsc) navigate_back(p, BackTarget::kMenu, IncludeCurrent::kYes);
 }
 
 }  // namespace player

@@ -47,5 +47,8 @@ struct ListingOperand;
 // Shows the listing an l line names over the work area until Return, Right, Left
 // or Esc; Left and Esc go back as they do from a prompt.
 void view_listing(Player& p, const ListingOperand& read);
+// The same in a linear session: the lines said with their numbers, a page at a time,
+// Return for the next page, q to leave, R to run the program.
+void linear_view_listing(Player& p, const ListingOperand& read);
 
 }  // namespace player

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/cp437.hpp"
+#include "player/interaction/linear.hpp"
 #include "player/state/player.hpp"
 #include "player/screen/primitives.hpp"
 #include "player/screen/text.hpp"
@@ -20,7 +21,25 @@ namespace {
 constexpr std::size_t kMaxNoteLines = 16;
 }  // namespace
 
+namespace {
+
+// A note in a linear session: its title and lines said, then Return or Esc (.) typed.
+platform::KeyCode linear_note(Player& p, std::span<const std::string_view> lines, int type, std::string_view title) {
+  say_pending(p);
+  if (type == 2) p.linear->bell();
+  if (!title.empty()) say_line(p, title);
+  for (std::string_view line : lines) say_line(p, plain_text(line));
+  for (;;) {
+    const platform::KeyCode key = read_key(p, ShowCursor::kYes);
+    if (key == platform::key::kReturn || key == platform::key::kEsc) return key;
+    p.linear->bell();
+  }
+}
+
+}  // namespace
+
 platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, int type, std::string_view title) {
+  if (p.linear != nullptr) return linear_note(p, lines, type, title);
   // The writer wants zero-ended lines.
   std::vector<std::string> text(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), kMaxNoteLines)));
   const int n = static_cast<int>(text.size());

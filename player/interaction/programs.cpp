@@ -31,9 +31,9 @@ namespace player {
 
 namespace {
 
-// The programs the course brings, by which their folder is known: the example
-// programs and the exercise checker.
-const std::vector<std::string> kCoursePrograms = {"m3", "r1", "r2", "practica"};
+// The example programs, by which their folder is known. Not practica: installed, it is
+// in the player's folder (found there as the player's own), and the examples are not.
+const std::vector<std::string> kExamplePrograms = {"m3", "r1", "r2"};
 
 constexpr std::size_t kMaxArguments = 10;
 constexpr std::size_t kMaxCommandTail = 126;
@@ -107,7 +107,7 @@ int player_depth(const std::optional<std::string>& value) {
 }
 
 std::string examples_dir(const std::string& exe_dir, const std::string& from_exe, const std::string& installed_dir) {
-  return platform::companion_folder(kCoursePrograms, exe_dir, from_exe, installed_dir);
+  return platform::companion_folder(kExamplePrograms, exe_dir, from_exe, installed_dir);
 }
 
 std::string examples_dir() { return examples_dir(platform::own_dir(), TIZAMAR_EXAMPLES_FROM_BIN, TIZAMAR_EXAMPLES_DIR); }
@@ -178,6 +178,40 @@ int run_program_text(Player& p, const char* text) {
       script_error(p, "No puedo ejecutar"_cp);
   }
   flush_keys(p);
+  return result.status;
+}
+
+int linear_run_program_text(Player& p, const char* text) {
+  const RunOperand flags = read_run_operand(text);
+  if (!flags.ok) bad_parameters(p);
+  if (p.lesson.lost_in_line(text)) bad_parameters(p);
+  if (!p.services.runs_programs()) {
+    const char* command = text;
+    skip_blanks(command);
+    p.services.program_not_run(utf8_for_child(p, command));
+    return 0;
+  }
+  const std::vector<std::string_view>& words = flags.words;
+  std::vector<std::string> utf8_args;
+  for (std::string_view a : command_tail(words)) utf8_args.push_back(utf8_for_child(p, a));
+  p.console.release_for_child();
+  const platform::ChildResult result =
+      p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir), child_variables(p));
+  p.console.reclaim_after_child(platform::ChildOutput::kStays);
+  switch (result.error) {
+    case platform::StartError::kNone:
+      break;
+    case platform::StartError::kNotFound:
+      script_error(p, "Fichero no encontrado"_cp);
+    case platform::StartError::kNoMemory:
+      script_error(p, "No hay suficiente memoria"_cp);
+    case platform::StartError::kOther:
+      script_error(p, "No puedo ejecutar"_cp);
+  }
+  if (flags.wait_return) {
+    p.linear->ask("(pulse Return para continuar) "_cp);
+    if (!p.linear->read_line()) leave_player(p, 0);
+  }
   return result.status;
 }
 

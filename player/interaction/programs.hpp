@@ -21,6 +21,12 @@ int player_depth(const std::optional<std::string>& value);
 
 // Runs a command text ("/cr" flags, program, arguments); returns the exit status.
 int run_program_text(Player& p, const char* text);
+// The same in a linear session: the program writes on the terminal as it stands, the
+// screen is neither saved nor cleared, and /r asks for Return as a typed line.
+int linear_run_program_text(Player& p, const char* text);
+
+// The variable that starts a linear session, which every program a linear player starts inherits.
+inline constexpr const char* kLinearVariable = "TIZAMAR_LINEAR";
 
 // Hands the text, as it stands, to the command interpreter; an empty text starts
 // it for interactive use. Nothing runs when the text is over 123 characters.

@@ -6,8 +6,8 @@ namespace player {
 bool take_authors_options(std::vector<std::string>& words, AuthorsOptions& options, std::string& error) {
   while (!words.empty() && words.front().starts_with("--") && words.front().size() > 2) {
     const std::string option = words.front();
-    if (option == "--attributes") {
-      options.attributes = true;
+    if (option == "--attributes" || option == "--linear") {
+      (option == "--linear" ? options.linear : options.attributes) = true;
       words.erase(words.begin());
       continue;
     }

@@ -18,7 +18,7 @@ bool run_line(Player& p) {
   const CommandRow* command = find_command(letter);
   if (command == nullptr) script_error(p, "Instrucción no válida"_cp);
   try {
-    command->play(p, p.script_cursor + 1);
+    (p.linear != nullptr ? command->linear : command->play)(p, p.script_cursor + 1);
   } catch (const LessonFault& fault) {
     report_fault(p, fault);
   }

@@ -46,23 +46,22 @@ namespace {
 constexpr std::string_view kUsage = "TIZAMAR [bcgdn-] [<fichero>]";
 
 // Before the console is set up a failure is one line on the console and exit code 1.
-enum class FailureOutput { kConsole, kError };
-
-[[noreturn]] void startup_fail(const StartupHooks& hooks, std::string_view message,
-                              FailureOutput output = FailureOutput::kConsole) {
+[[noreturn]] void startup_fail(const StartupHooks& hooks, std::string_view message) {
   std::string text = "\n\r- ";
   text.append(message).append(" \n\r");
-  if (output == FailureOutput::kError && hooks.write_err) hooks.write_err(cp437::to_utf8_stream(text));
-  else hooks.write_console(text);
+  hooks.write_console(text);
   throw PlayerExit{1};
 }
 
-void write_version(const StartupHooks& hooks) {
-  std::string text = "\r\n ";
-  text.append("VORM 1.4.1 esp - 29 Aug 1990"_cp).append("\r\n ");
-  text.append("Tizamar"_cp).append(" ").append("esp.1 - 28 Jan 1991"_cp).append("\r\n");
-  hooks.write_console(text);
+// The version block, its lines ended by `line_end`.
+std::string version_block(std::string_view line_end) {
+  std::string text(line_end);
+  text.append(" ").append("VORM 1.4.1 esp - 29 Aug 1990"_cp).append(line_end).append(" ");
+  text.append("Tizamar"_cp).append(" ").append("esp.1 - 28 Jan 1991"_cp).append(line_end);
+  return text;
 }
+
+void write_version(const StartupHooks& hooks) { hooks.write_console(version_block("\r\n")); }
 
 void write_help(const StartupHooks& hooks) {
   std::string text = "Empleo: ";
@@ -88,6 +87,9 @@ void write_help(const StartupHooks& hooks) {
       "  tizamar --replay TECLAS [--attributes] [opciones] [fichero]\n"
       "                                 juega la lección sin terminal con las teclas\n"
       "                                 del fichero y escribe cada pantalla\n"
+      "  tizamar --linear [opciones] [fichero]\n"
+      "                                 la lección en líneas de texto, para un lector\n"
+      "                                 de pantalla o una línea braille\n"
       "  tizamar -h, --help             esta ayuda\n"
       "  tizamar --version              la versión\n"
       "\n"
@@ -161,9 +163,10 @@ int player_main(const std::vector<std::string>& command_words, const StartupHook
       }
       return check_files(std::vector<std::string>(words.begin() + 1, words.end()), hooks.write_out, hooks.write_err);
     }
+    // The program and its version first, as other programs' --version, then the version
+    // block: plain line ends, for a shell or a file to read.
     if (words.size() == 1 && words[0] == "--version") {
-      write_version(hooks);
-      hooks.write_out("tizamar " TIZAMAR_VERSION "\n");
+      hooks.write_out(std::string("tizamar " TIZAMAR_VERSION "\n").append(cp437::to_utf8_stream(version_block("\n"))));
       return 0;
     }
     // -h alone is the help too: h is no option letter, so nothing else is lost.
@@ -217,10 +220,22 @@ int player_main(const std::vector<std::string>& command_words, const StartupHook
 
     Services& services = replay_services ? static_cast<Services&>(*replay_services) : system;
 
+    // A linear session (not a replay, which writes screens): a display that shows
+    // nothing and a voice; the programs it starts are linear too.
+    StartupHooks::LinearDisplay linear;
+    if (!replaying && hooks.open_linear && (authors.linear || platform::env_flag(kLinearVariable))) {
+      linear = hooks.open_linear();
+      platform::set_env(kLinearVariable, "1");
+    }
+
     std::string error;
-    platform::Host* host = replay_host ? &*replay_host : hooks.open_display(error);
-    // The terminal explains itself in CP437.
-    if (host == nullptr) startup_fail(hooks, error, FailureOutput::kError);
+    platform::Host* host = replay_host ? &*replay_host : linear.host != nullptr ? linear.host : hooks.open_display(error);
+    // The terminal explains itself in CP437; the explanation goes where it is seen although
+    // the console is redirected, as a program's message, on a line of its own.
+    if (host == nullptr) {
+      hooks.write_err("tizamar: " + cp437::to_utf8_stream(error) + "\n");
+      return 1;
+    }
 
     platform::Console console(*host);
     Player p(console, services);
@@ -228,7 +243,9 @@ int player_main(const std::vector<std::string>& command_words, const StartupHook
     const char letter = options.display != 0 ? options.display : host->has_colour() ? 'c' : 'b';
     p.scheme.mode_letter = letter;
     p.scheme.mono = letter == 'b';
-    p.options.show_title = !options.no_title;
+    p.linear = linear.voice;
+    // A linear session skips the opening sequence, which is all pictures and pauses.
+    p.options.show_title = !options.no_title && p.linear == nullptr;
     p.options.bios_output = options.bios_output;
     if (options.bios_output) console.set_output_path(platform::OutputPath::kBios);
     p.depth = player_depth(platform::get_env(kDepthVariable));

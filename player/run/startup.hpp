@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/screen/host.hpp"
+#include "player/state/linear.hpp"
 #include "player/state/services.hpp"
 
 namespace player {
@@ -26,6 +27,13 @@ struct StartupHooks {
   // The lesson played when none is named: the first *.LEC of the current
   // folder, else the installed course's (default_lesson).
   std::function<std::optional<std::string>()> find_lesson;
+  // Opens the display and the voice of a linear session (--linear, TIZAMAR_LINEAR):
+  // a host that shows nothing and the lines in and out.
+  struct LinearDisplay {
+    platform::Host* host = nullptr;
+    LineVoice* voice = nullptr;
+  };
+  std::function<LinearDisplay()> open_linear;
   // The machine the player runs on; the system's own when null.
   Services* services = nullptr;
 };

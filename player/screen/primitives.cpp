@@ -2,21 +2,41 @@
 #include "primitives.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "player/state/player.hpp"
 
 namespace player {
 
+namespace {
+
+// A key in a linear session: one typed line, read whole (see key_of_line). The end of
+// the input leaves the player as the learner would leave the course, with status 0.
+KeyCode read_line_key(Player& p) {
+  for (;;) {
+    const std::optional<std::string> line = p.linear->read_line();
+    if (!line) leave_player(p, 0);
+    if (const KeyCode k = key_of_line(*line)) return k;
+    p.linear->bell();
+  }
+}
+
+}  // namespace
+
 KeyCode read_key(Player& p, ShowCursor show) {
+  if (p.linear != nullptr) return read_line_key(p);
   if (show == ShowCursor::kYes) p.console.set_cursor_visible(true);
   const KeyCode k = p.console.read_key();
   if (show == ShowCursor::kYes) p.console.set_cursor_visible(false);
   return k;
 }
 
-void flush_keys(Player& p) { p.console.flush_keys(); }
-bool key_waiting(Player& p) { return p.console.key_waiting(); }
+// Typed lines are never dropped, and none is looked at before it is asked for.
+void flush_keys(Player& p) {
+  if (p.linear == nullptr) p.console.flush_keys();
+}
+bool key_waiting(Player& p) { return p.linear == nullptr && p.console.key_waiting(); }
 void set_cursor_visible(Player& p, bool visible) { p.console.set_cursor_visible(visible); }
 
 // The picture as it stands goes out before the sound starts.
@@ -121,6 +141,8 @@ void restore_console(Player& p) {
 }
 
 void leave_player(Player& p, int code) {
+  // What the lesson wrote last is said before it ends.
+  if (p.linear != nullptr) p.linear_state.say_pending(*p.linear);
   restore_console(p);
   throw PlayerExit{code};
 }

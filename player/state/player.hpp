@@ -10,6 +10,7 @@
 #include "player/state/trail.hpp"
 #include "player/state/colour_scheme.hpp"
 #include "player/state/fault.hpp"
+#include "player/state/linear.hpp"
 #include "player/state/windows.hpp"
 
 namespace player {
@@ -57,6 +58,11 @@ struct Player {
 
   // The opening sequence's skip flag: a key found waiting during a pause cuts short every later pause.
   bool title_skip = false;
+
+  // Set for a linear session (--linear, TIZAMAR_LINEAR): the screen is drawn unseen and
+  // the lesson is said a line at a time through this voice, which reads typed lines.
+  LineVoice* linear = nullptr;
+  LinearState linear_state;
 
   WindowRecord& win() { return windows.current; }
 };

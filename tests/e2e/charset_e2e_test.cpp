@@ -1,5 +1,5 @@
 // A lesson played in a locale whose character set is not UTF-8: the windows' frames drawn
-// with the terminal's line drawing, letters in the set's bytes or "?", keys read in the set.
+// with the terminal's line drawing, letters in the set's bytes or without their marks, keys read in the set.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -37,7 +37,7 @@ const std::string kTizamar = e2e::bin_dir() + "/tizamar";
 
 }  // namespace
 
-TEST(LocaleInATerminal, AsciiDrawsFramesWithLineDrawingAndShowsLettersAsQuestionMarks) {
+TEST(LocaleInATerminal, AsciiDrawsFramesWithLineDrawingAndShowsLettersWithoutTheirMarks) {
   ScratchDir dir;
   dir.write("LECCION.LEC", kLesson);
   e2e::SessionOptions options;
@@ -45,7 +45,8 @@ TEST(LocaleInATerminal, AsciiDrawsFramesWithLineDrawingAndShowsLettersAsQuestion
   options.env = {{"LC_ALL", "C"}};
   TmuxSession s(e2e::shell_quote(kTizamar) + " n LECCION.LEC", options);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.wait_for_text("?C?mo se llamaba la funci?n de salida en el a?o 1978?"));
+  // The opening mark keeps its cell, as a blank.
+  ASSERT_TRUE(s.wait_for_text(" Como se llamaba la funcion de salida en el ano 1978?"));
   // The frame is line drawing (tmux marks it with shift-out), and nothing but
   // ASCII reached the terminal: no UTF-8 glyph at all.
   const std::string coloured = s.tmux({"capture-pane", "-p", "-e"});
@@ -55,7 +56,7 @@ TEST(LocaleInATerminal, AsciiDrawsFramesWithLineDrawingAndShowsLettersAsQuestion
   s.send_text("printf");
   ASSERT_TRUE(s.wait_for_text("Respuesta: printf"));
   s.send_keys({"Enter"});
-  ASSERT_TRUE(s.wait_for_text("?Bien!"));
+  ASSERT_TRUE(s.wait_for_text(" Bien!"));
   s.send_keys({"Enter"});
   EXPECT_EQ(s.wait_exit(), 0);
   EXPECT_TRUE(s.modes_restored());
@@ -161,7 +162,7 @@ TEST(LocaleInATerminal, MessagesBesideThePictureAreInTheLocalesSetToo) {
   int code = -1;
   const std::string help = e2e::run_to_end({kTizamar, "-h"}, &code, {{"LC_ALL", "C"}});
   EXPECT_EQ(code, 0);
-  EXPECT_NE(help.find("Reproduce una lecci?n del curso"), std::string::npos) << help;
+  EXPECT_NE(help.find("Reproduce una leccion del curso"), std::string::npos) << help;
   const auto locales = testing_support::latin1_locale_path();
   if (!locales) GTEST_SKIP() << "no ISO-8859-1 locale could be made (localedef and the locales package)";
   const std::string latin1 = e2e::run_to_end(

@@ -125,6 +125,18 @@ TEST(M3OrdenaInATerminal, OneSortThenF6) {
   for (const char* mode : {"opost", "icanon", "echo", "icrnl"}) EXPECT_TRUE(has_terminal_mode(cooked, mode)) << mode << " in " << cooked;
 }
 
+TEST(M3OrdenaInATerminal, AnAsciiLocaleShowsTheMenuWithoutAccents) {
+  SessionOptions options = SessionOptions::sized(80, 25);
+  options.env = {{"LC_ALL", "C"}};
+  TmuxSession t("TERM=xterm-256color " + m3_program() + " ordena", options);
+  ASSERT_TRUE(t.wait_for_text("Seleccione F1..F6:")) << t.row_text(14);
+  EXPECT_EQ(t.row_text(5), "- Comparacion entre tecnicas de ordenacion -");
+  EXPECT_EQ(t.row_text(7), "  F1) Ordenacion por seleccion");
+  EXPECT_EQ(t.row_text(8), "  F2) Ordenacion por insercion");
+  t.send_keys({"F6"});
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
 TEST(M3OrdenaInATerminal, TheTerminalIsGivenBackWhenTheProgramIsEndedBySignal) {
   const struct {
     int number;

@@ -1,6 +1,7 @@
 // The Debian package as a learner gets it: unpacked into a scratch root, it holds the
 // programs, the course, the documents and the manual pages, says what it depends on, and
-// its player plays the installed course in a terminal, lessons in a second installed player.
+// its player plays the installed course in a terminal, lessons in a second installed player,
+// and runs the example programs from where the package put them.
 // `make test` names the package in TIZAMAR_PACKAGE; without it these tests are skipped.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -57,10 +58,15 @@ TEST_F(InstalledPackage, HoldsTheProgramsTheCourseAndTheDocumentsAndSaysWhatItNe
     EXPECT_EQ(::access((root / std::string(program)).c_str(), X_OK), 0) << program;
   for (const char* file :
        {"usr/share/tizamar/curso/CURSO.LEC", "usr/share/tizamar/curso/fuentes/ordena.c",
-        "usr/share/tizamar/curso/practicas/INDICE", "usr/share/doc/tizamar/README.md",
-        "usr/share/doc/tizamar/LICENSE", "usr/share/man/man1/practica.1"})
+        "usr/share/tizamar/curso/practicas/INDICE", "usr/share/doc/tizamar/README",
+        "usr/share/doc/tizamar/copyright", "usr/share/doc/tizamar/changelog.Debian.gz",
+        "usr/share/man/man1/tizamar.1.gz", "usr/share/man/man1/practica.1.gz", "usr/share/man/man5/tizamar-lec.5.gz"})
     EXPECT_TRUE(std::filesystem::is_regular_file(root / std::string(file))) << file;
+  // The learner's quick start sends them to the example programs where the package put them.
+  const std::string readme = root.read("usr/share/doc/tizamar/README");
+  EXPECT_NE(readme.find("/usr/libexec/tizamar/m3 ordena"), std::string::npos) << readme;
   EXPECT_EQ(field("Package"), "tizamar\n");
+  EXPECT_EQ(field("Version"), "1.0.0-1\n");
   const std::string depends = field("Depends");
   for (const char* library : {"libc6", "libstdc++6", "libtinfo6"})
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
@@ -74,9 +80,11 @@ TEST_F(InstalledPackage, PlaysTheInstalledCourseAndItsLessonsInTheInstalledPlaye
   SessionOptions o = SessionOptions::sized(80, 25);
   o.cwd = root / "usr/share/tizamar/curso";
   // As if installed: its folder first on PATH, so a lesson's `- TIZAMAR` and the menu's
-  // practica are the installed ones; the learner's workspace in the scratch root.
-  o.env = {{"PATH", bin + ":/usr/bin:/bin"}, {"HOME", root / "home"}, {"TIZAMAR_WORKSPACE", root / "home/tizamar"}};
-  TmuxSession s(e2e::shell_quote(bin + "/tizamar"), o);
+  // practica are the installed ones, even with the package installed on this machine too;
+  // the learner's workspace in the scratch root. (PATH is set in the command: tmux gives a
+  // new session its client's PATH.)
+  o.env = {{"HOME", root / "home"}, {"TIZAMAR_WORKSPACE", root / "home/tizamar"}};
+  TmuxSession s("PATH=" + e2e::shell_quote(bin + ":/usr/bin:/bin") + " " + e2e::shell_quote(bin + "/tizamar"), o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.wait_for_text("presenta:")) << "no opening sequence";
   s.send_keys({"Space"});
@@ -93,4 +101,18 @@ TEST_F(InstalledPackage, PlaysTheInstalledCourseAndItsLessonsInTheInstalledPlaye
   ASSERT_EQ(children.size(), 1u);
   EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(children.front()) + "/exe"),
             std::filesystem::path(bin + "/tizamar"));
+}
+
+TEST_F(InstalledPackage, TheInstalledPlayerRunsTheExampleProgramsFromTheirOwnFolder) {
+  // Not on PATH, beside practica, as installed: the player finds them in libexec/tizamar.
+  const std::string bin = root / "usr/bin";
+  root.write("leccion/EJEMPLO.LEC", "- /c/r M3\n");
+  SessionOptions o = SessionOptions::sized(80, 25);
+  o.cwd = root / "leccion";
+  o.env = {{"HOME", root / "home"}};
+  TmuxSession s("PATH=" + e2e::shell_quote(bin + ":/usr/bin:/bin") + " " + e2e::shell_quote(bin + "/tizamar") + " n EJEMPLO.LEC", o);
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text("M3 ORDENA")) << "m3 did not run";
+  s.send_keys({"Enter"});
+  EXPECT_EQ(s.wait_exit(), 0);
 }

@@ -1,5 +1,6 @@
 // The example programs in a locale whose character set is not UTF-8: what they write is in
-// that set ("?" for what it lacks), what is typed is read in it.
+// that set (Spanish letters without their marks, "?" for anything else it lacks), what is
+// typed is read in it.
 #include <gtest/gtest.h>
 
 #include "support/latin1_locale.hpp"
@@ -21,10 +22,12 @@ const std::string kAnswer = "\nYo creo, por el contrario, que ";
 
 }  // namespace
 
-TEST(ExamplesLocale, AsciiShowsAQuestionMarkForEachLetterItLacks) {
-  // The terminal still sends UTF-8: its characters are read all the same.
+TEST(ExamplesLocale, AsciiWritesSpanishWithoutItsMarks) {
+  // The terminal still sends UTF-8: its characters are read all the same. The
+  // opening mark is left out of the line; a character Spanish does not use is "?".
   const auto r = espejo({"LC_ALL=C"}, "¿Qué?\n");
-  EXPECT_EQ(r.out, "\n Inversi?n de una frase:\n\n?Qu? piensa? " + kAnswer + "??uQ?.\n");
+  EXPECT_EQ(r.out, "\n Inversion de una frase:\n\nQue piensa? " + kAnswer + "?euQ.\n");
+  EXPECT_EQ(espejo({"LC_ALL=C"}, "ÑÜ «ç»\n").out, "\n Inversion de una frase:\n\nQue piensa? " + kAnswer + "??? UN.\n");
   EXPECT_EQ(r.exit_code, 0);
 }
 

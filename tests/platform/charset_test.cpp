@@ -63,13 +63,54 @@ TEST(Charset, StreamsKeepTheirControlsAndMarkWhatTheSetLacks) {
   const std::string_view text = "¿Año?\n\tcafé ═ ⌂\r\a"_cp;
   EXPECT_EQ(Charset::utf8().encode_stream(text), cp437::to_utf8_stream(text));
   EXPECT_EQ(charset("ISO-8859-1").encode_stream(text), "\xBF" "A\xF1o?\n\tcaf\xE9 ? ?\r\a");
-  EXPECT_EQ(charset("ANSI_X3.4-1968").encode_stream(text), "?A?o?\n\tcaf? ? ?\r\a");
+  EXPECT_EQ(charset("ANSI_X3.4-1968").encode_stream(text), "Ano?\n\tcafe ? ?\r\a");
   // The programs' own messages, written in UTF-8.
   const std::string message = "necesita 80×25, ¿de acuerdo?";
   EXPECT_EQ(Charset::utf8().from_utf8_text(message), message);
   EXPECT_EQ(charset("ISO-8859-1").from_utf8_text(message), "necesita 80\xD7" "25, \xBF" "de acuerdo?");
-  EXPECT_EQ(charset("ANSI_X3.4-1968").from_utf8_text(message), "necesita 80?25, ?de acuerdo?");
+  EXPECT_EQ(charset("ANSI_X3.4-1968").from_utf8_text(message), "necesita 80?25, de acuerdo?");
   EXPECT_EQ(charset("EUC-JP").from_utf8_text("─x\xFF"), "\xA8\xA1x?");
+}
+
+TEST(Charset, SpanishLosesItsMarksWhereTheSetLacksThem) {
+  using cp437::LineDrawing;
+  using cp437::Medium;
+  struct Row {
+    const char* label;
+    const char* set;
+    Medium medium;
+    LineDrawing drawing;
+    std::string utf8;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"small letters", "ANSI_X3.4-1968", Medium::kLines, LineDrawing::kAsMissing, "programación, pingüino, año",
+       "programacion, pinguino, ano"},
+      // Á, Í, Ó, Ú are not in code page 437 but come in the programs' own messages.
+      {"capitals", "ANSI_X3.4-1968", Medium::kLines, LineDrawing::kAsMissing, "ÁÉÍÓÚÜÑ", "AEIOUUN"},
+      {"opening marks left out of lines", "ANSI_X3.4-1968", Medium::kLines, LineDrawing::kAsMissing,
+       "¿Qué? ¡Sí!", "Que? Si!"},
+      {"opening marks keep their cells on a screen", "ANSI_X3.4-1968", Medium::kScreen, LineDrawing::kAsMissing,
+       "¿Qué? ¡Sí!", " Que?  Si!"},
+      {"other characters still marked", "ANSI_X3.4-1968", Medium::kLines, LineDrawing::kAsMissing, "«ç» ─ ß",
+       "??? ? ?"},
+      {"line drawing by its shape", "ANSI_X3.4-1968", Medium::kLines, LineDrawing::kAsciiShapes,
+       "┌─┐ ╚═╝ │ ► ░ ▓ «x»", "+-+ +-+ | > : # ?x?"},
+      {"a set without accents of its own", "KOI8-R", Medium::kLines, LineDrawing::kAsMissing, "¿Señal?",
+       "Senal?"},
+      // Latin-1 has every one of them: nothing is lost.
+      {"a set that has them", "ISO-8859-1", Medium::kLines, LineDrawing::kAsciiShapes, "¿Ñú─?",
+       "\xBF\xD1\xFA-?"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    EXPECT_EQ(charset(r.set).from_utf8_text(r.utf8, '?', r.medium, r.drawing), r.out);
+  }
+  EXPECT_EQ(Charset::utf8().from_utf8_text("¿Qué? ─", '?', Medium::kLines, LineDrawing::kAsciiShapes), "¿Qué? ─");
+  // Code page 437 text the same way, the stream's controls kept.
+  const std::string_view text = "¡Sí!\n¿Dónde?\a"_cp;
+  EXPECT_EQ(charset("ANSI_X3.4-1968").encode_stream(text), "Si!\nDonde?\a");
+  EXPECT_EQ(charset("ANSI_X3.4-1968").encode_stream(text, '?', Medium::kScreen), " Si!\n Donde?\a");
 }
 
 TEST(Charset, CharactersAreReadInTheSetAndUtf8StillReadsWhereTheSetHasNoSuchByte) {

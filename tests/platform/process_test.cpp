@@ -119,9 +119,14 @@ TEST(ExamplesDir, TheRunningProgramsOwnDirectoryThenTheInstalledOne) {
   tmp.mkdir("installed/bin");
   tmp.script("moved/libexec/tizamar/r1", "exit 0");
   tmp.mkdir("moved/bin");
+  // As the package installs them: practica beside the player, the examples apart.
+  tmp.script("usr/bin/practica", "exit 0");
+  tmp.script("usr/libexec/tizamar/m3", "exit 0");
   const std::string installed = "/opt/x/libexec/tizamar", from_bin = "../libexec/tizamar";
   EXPECT_EQ(player::examples_dir(tmp / "build/bin", from_bin, installed), tmp / "build/bin");
   EXPECT_EQ(player::examples_dir(tmp / "installed/bin", from_bin, installed), installed);
+  EXPECT_EQ(std::filesystem::canonical(player::examples_dir(tmp / "usr/bin", from_bin, installed)),
+            std::filesystem::canonical(tmp / "usr/libexec/tizamar"));
   // A copy installed elsewhere than it was built for finds them beside itself.
   EXPECT_EQ(std::filesystem::canonical(player::examples_dir(tmp / "moved/bin", from_bin, installed)),
             std::filesystem::canonical(tmp / "moved/libexec/tizamar"));

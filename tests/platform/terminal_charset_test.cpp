@@ -1,4 +1,4 @@
-// The renderer in a locale's older character set: glyphs as its bytes, line drawing through the
+// The renderer in a locale's older character set: glyphs as its bytes, Spanish letters unmarked, line drawing through the
 // terminal's alternate set, ASCII shapes or "?" for the rest, and the set in force never in doubt.
 #include <gtest/gtest.h>
 
@@ -72,10 +72,10 @@ std::string acs(char letter) { return VirtualTerminal::alternate_glyph(letter); 
 
 }  // namespace
 
-TEST(RendererCharset, EachGlyphGoesAsItsByteElseAsLineDrawingElseAsItsShapeOrAQuestionMark) {
-  // Box corners and lines (double and single), letters of Spanish, a fraction,
-  // shades and a half block, an arrow, the house glyph and plain ASCII.
-  const std::string_view row = "╔═╗│ñ½░▓▄→⌂A"_cp;
+TEST(RendererCharset, EachGlyphGoesAsItsByteElseUnmarkedElseAsLineDrawingElseAsItsShapeOrAQuestionMark) {
+  // Box corners and lines (double and single), letters and an opening mark of
+  // Spanish, a fraction, shades and a half block, an arrow, the house glyph and plain ASCII.
+  const std::string_view row = "╔═╗│ñ¿É½░▓▄→⌂A"_cp;
   struct Case {
     const char* label;
     Terminal terminal;
@@ -83,16 +83,18 @@ TEST(RendererCharset, EachGlyphGoesAsItsByteElseAsLineDrawingElseAsItsShapeOrAQu
   };
   const Case cases[] = {
       {"Latin-1 on xterm", {"ISO-8859-1", kXtermLetters},
-       {acs('l'), acs('q'), acs('k'), acs('x'), "\xF1", "\xBD", acs('a'), acs('a'), acs('a'), ">", "?", "A"}},
+       {acs('l'), acs('q'), acs('k'), acs('x'), "\xF1", "\xBF", "\xC9", "\xBD", acs('a'), acs('a'), acs('a'), ">", "?",
+        "A"}},
       {"Latin-9 on the Linux console", {"ISO-8859-15", kConsoleLetters},
-       {acs('l'), acs('q'), acs('k'), acs('x'), "\xF1", "?", acs('h'), acs('a'), acs('0'), acs('+'), "?", "A"}},
+       {acs('l'), acs('q'), acs('k'), acs('x'), "\xF1", "\xBF", "\xC9", "?", acs('h'), acs('a'), acs('0'), acs('+'), "?",
+        "A"}},
       {"ASCII on a terminal whose sgr0 keeps the alternate set", {"ANSI_X3.4-1968", kXtermLetters, false},
-       {acs('l'), acs('q'), acs('k'), acs('x'), "?", "?", acs('a'), acs('a'), acs('a'), ">", "?", "A"}},
+       {acs('l'), acs('q'), acs('k'), acs('x'), "n", " ", "E", "?", acs('a'), acs('a'), acs('a'), ">", "?", "A"}},
       // Without line drawing, frames and arrows in ASCII of their shape.
       {"ASCII without an alternate set", {"ANSI_X3.4-1968", nullptr},
-       {"+", "-", "+", "|", "?", "?", ":", "#", "#", ">", "?", "A"}},
+       {"+", "-", "+", "|", "n", " ", "E", "?", ":", "#", "#", ">", "?", "A"}},
       {"UTF-8", {"UTF-8", kXtermLetters},
-       {"╔", "═", "╗", "│", "ñ", "½", "░", "▓", "▄", "→", "⌂", "A"}},
+       {"╔", "═", "╗", "│", "ñ", "¿", "É", "½", "░", "▓", "▄", "→", "⌂", "A"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

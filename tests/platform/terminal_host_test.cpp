@@ -586,8 +586,8 @@ TEST(TerminalHost, TheLocalesCharacterSetGoesOutAndComesIn) {
   };
   const Row rows[] = {
       {"C.UTF-8", "xterm", "\xe2\x94\x80\xc3\xb1", "\xc3\xb1"},
-      {"C", "xterm", "\x1b(0q\x1b(B?", "\xc3\xb1"},
-      {"C", "vt100", "\x0eq\x0f?", "\xc3\xb1"},
+      {"C", "xterm", "\x1b(0q\x1b(Bn", "\xc3\xb1"},
+      {"C", "vt100", "\x0eq\x0fn", "\xc3\xb1"},
       {testing_support::kLatin1Locale, "xterm", "\x1b(0q\x1b(B\xf1", "\xf1"},
   };
   bool skipped = false;

@@ -40,15 +40,17 @@ TEST(TizamarProgram, WritesItsStartupMessagesWithoutATerminal) {
   }
   const auto version = tizamar_in(empty.path(), "--version");
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_TRUE(version.out.starts_with("\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\ntizamar 1.")) << version.out;
+  EXPECT_TRUE(version.out.starts_with("tizamar 1.")) << version.out;
+  EXPECT_TRUE(version.out.ends_with("\n\n VORM 1.4.1 esp - 29 Aug 1990\n Tizamar esp.1 - 28 Jan 1991\n")) << version.out;
 
-  // The terminal layer words its own explanation; it comes as one report line on
+  // The terminal layer words its own explanation; it comes as the program's message on
   // standard error, so that it is seen when standard output is redirected.
   const auto no_terminal = tizamar_in(with_lesson.path(), "n 2>" + (with_lesson / "error"));
   EXPECT_EQ(no_terminal.exit_code, 1);
   EXPECT_EQ(no_terminal.out, "");
   const std::string refusal = with_lesson.read("error");
-  EXPECT_TRUE(refusal.starts_with("\n\r- ") && refusal.ends_with(" \n\r")) << refusal;
+  EXPECT_TRUE(refusal.starts_with("tizamar: ") && refusal.ends_with(".\n")) << refusal;
+  EXPECT_EQ(refusal.find('\r'), std::string::npos) << refusal;
   EXPECT_NE(refusal.find("necesita un terminal"), std::string::npos) << refusal;
 
   const auto help = tizamar_in(empty.path(), "--help");

@@ -27,6 +27,7 @@ struct Startup {
   platform::MemoryHost host;
   std::string console;  // what went to the console before the display
   std::string out;      // what went to standard output as UTF-8
+  std::string err;      // what went to standard error as UTF-8
   bool display_opened = false;
   bool have_display = true;
   std::optional<std::string> first_lesson;
@@ -44,7 +45,7 @@ struct Startup {
     };
     hooks.write_console = [&](std::string_view text) { console += text; };
     hooks.write_out = [&](std::string_view text) { out += text; };
-    hooks.write_err = [&](std::string_view text) { out += text; };
+    hooks.write_err = [&](std::string_view text) { err += text; };
     hooks.find_lesson = [&] { return first_lesson; };
     hooks.services = &services;
     try {
@@ -122,20 +123,35 @@ TEST(PlayerMain, TheDisplayKindComesFromTheOptionsOrFromTheDisplay) {
   }
 }
 
-TEST(PlayerMain, TheVersionBlockComesFirstWithoutADisplayOrALesson) {
-  for (std::vector<std::string> words : {std::vector<std::string>{"BV", "X.LEC"}, {"--version"}, {"v"}}) {
-    SCOPED_TRACE(words[0]);
+TEST(PlayerMain, TheVersionComesWithoutADisplayOrALesson) {
+  const std::string block = "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n";
+  // The letter writes the version block on the console; the long option, on standard output,
+  // the program and its version on the first line, then the same block with plain line ends.
+  const struct {
+    std::vector<std::string> words;
+    std::string console;
+    std::string out_after_first_line;
+  } cases[] = {
+      {{"BV", "X.LEC"}, block, ""},
+      {{"v"}, block, ""},
+      {{"--version"}, "", "\n VORM 1.4.1 esp - 29 Aug 1990\n Tizamar esp.1 - 28 Jan 1991\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words[0]);
     Startup s;
     s.first_lesson.reset();
     s.have_display = false;
-    EXPECT_EQ(s.run(words), 0);
-    EXPECT_EQ(s.console, "\r\n VORM 1.4.1 esp - 29 Aug 1990\r\n Tizamar esp.1 - 28 Jan 1991\r\n");
-    // The long option adds the build's version on a line of its own; the letter keeps the block alone.
-    if (words[0] == "--version") {
-      EXPECT_TRUE(s.out.starts_with("tizamar ") && s.out.ends_with("\n") && s.out.find('\n') == s.out.size() - 1) << s.out;
-    } else {
+    EXPECT_EQ(s.run(c.words), 0);
+    EXPECT_EQ(s.console, c.console);
+    if (c.out_after_first_line.empty()) {
       EXPECT_EQ(s.out, "");
+    } else {
+      const std::size_t end = s.out.find('\n');
+      ASSERT_NE(end, std::string::npos) << s.out;
+      EXPECT_TRUE(s.out.starts_with("tizamar ") && end > 8) << s.out;  // the build's version after the name
+      EXPECT_EQ(s.out.substr(end + 1), c.out_after_first_line);
     }
+    EXPECT_EQ(s.err, "");
     EXPECT_FALSE(s.display_opened);
   }
 }
@@ -146,26 +162,33 @@ TEST(PlayerMain, StartupFailuresWriteOneLineAndEndWithCode1) {
     std::vector<std::string> words;
     int memory_kb;
     bool lesson_found;
-    bool display;
     std::string line;
-    bool on_standard_error;  // seen although the console is redirected
   } cases[] = {
-      {"511 KB, even with v", {"v"}, 511, true, true, "No hay suficiente memoria instalada", false},
-      {"three words", {"n", "A.LEC", "B.LEC"}, 0, true, true, "Empleo: TIZAMAR [bcgdn-] [<fichero>]", false},
-      {"no lesson in the folder", {"n"}, 0, false, true,
-       "No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga.", false},
-      {"no terminal", {}, 0, true, false, "Este programa necesita un terminal de texto.", true},
+      {"511 KB, even with v", {"v"}, 511, true, "No hay suficiente memoria instalada"},
+      {"three words", {"n", "A.LEC", "B.LEC"}, 0, true, "Empleo: TIZAMAR [bcgdn-] [<fichero>]"},
+      {"no lesson in the folder", {"n"}, 0, false,
+       "No encuentro los datos en el disco actual.\r\n  Compruebe atentamente las instrucciones de carga."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Startup s;
     s.services.memory = c.memory_kb;
     if (!c.lesson_found) s.first_lesson.reset();
-    s.have_display = c.display;
     EXPECT_EQ(s.run(c.words), 1);
-    EXPECT_EQ(c.on_standard_error ? s.out : s.console, "\n\r- " + c.line + " \n\r");
-    EXPECT_EQ(s.display_opened, !c.display);
+    EXPECT_EQ(s.console, "\n\r- " + c.line + " \n\r");
+    EXPECT_EQ(s.err, "");
+    EXPECT_FALSE(s.display_opened);
   }
+}
+
+TEST(PlayerMain, WithoutATerminalItSaysSoOnStandardErrorAsAProgramsMessage) {
+  Startup s;
+  s.have_display = false;
+  EXPECT_EQ(s.run({}), 1);
+  EXPECT_TRUE(s.display_opened);
+  EXPECT_EQ(s.err, "tizamar: Este programa necesita un terminal de texto.\n");
+  EXPECT_EQ(s.console, "");
+  EXPECT_EQ(s.out, "");
 }
 
 TEST(PlayerMain, HelpAloneExplainsTheOptions) {

@@ -102,7 +102,7 @@ TEST_F(ClassTest, BadWordsAndNoWorkspaceGiveStatusTwo) {
   }
   const PracticaRun r = run_practica({"clase"}, fixture_course(), dir / "no-se-usa");
   EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(has(r.out, "practica clase <carpeta>")) << r.out;
+  EXPECT_TRUE(has(r.err, "practica clase <carpeta>")) << r.err;
 }
 
 // `paso` finds a listing in the workspace's ejemplos/, where `terminal` puts them.

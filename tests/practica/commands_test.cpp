@@ -40,18 +40,34 @@ struct PracticaTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(PracticaTest, BadOrMissingWordsGiveTheUsageListing) {
-  const std::vector<std::vector<std::string>> bad = {
-      {}, {"ayuda"}, {"ver"}, {"lista", "SUMA"}, {"probar", "SUMA", "otra"}, {"terminal", "x"}, {""},
+TEST_F(PracticaTest, BadOrMissingWordsAreNamedOverTheUsageListingOnStandardError) {
+  const struct {
+    std::vector<std::string> words;
+    std::string named;  // the line above the listing
+  } cases[] = {
+      {{}, "practica: falta la orden.\n"},
+      {{"ayuda"}, "practica: «ayuda» no es una orden de practica.\n"},
+      {{""}, "practica: «» no es una orden de practica.\n"},
+      {{"--HELP"}, "practica: «--HELP» no es una orden de practica.\n"},
+      {{"--help", "lista"}, "practica: «--help» no es una orden de practica.\n"},
+      {{"ver"}, "practica: falta el nombre del ejercicio tras «ver».\n"},
+      {{"Paso"}, "practica: falta el nombre del ejercicio tras «Paso».\n"},
+      {{"clase"}, "practica: faltan las carpetas de los alumnos tras «clase».\n"},
+      {{"lista", "SUMA"}, "practica: sobra «SUMA»: «lista» va sola.\n"},
+      {{"terminal", "x"}, "practica: sobra «x»: «terminal» va sola.\n"},
+      {{"probar", "SUMA", "otra"}, "practica: sobra «otra»: «probar» lleva solo el nombre del ejercicio.\n"},
   };
-  for (const auto& words : bad) {
-    const PracticaRun r = run(words);
-    EXPECT_EQ(r.status, 2) << testing::PrintToString(words);
-    EXPECT_TRUE(has(r.out, "+++  Tizamar, curso de programación en C")) << r.out;
-    EXPECT_TRUE(has(r.out, "  practica probar <nombre>")) << r.out;
-    std::istringstream lines(r.out);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.words));
+    const PracticaRun r = run(c.words);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with(c.named + "\n\n")) << r.err;
+    EXPECT_TRUE(has(r.err, "+++  Tizamar, curso de programación en C")) << r.err;
+    EXPECT_TRUE(has(r.err, "  practica probar <nombre>")) << r.err;
+    std::istringstream lines(r.err);
     for (std::string l; std::getline(lines, l);) {  // within 80 columns: characters, not UTF-8 bytes
-      const auto columns = std::count_if(l.begin(), l.end(), [](char c) { return (c & 0xC0) != 0x80; });
+      const auto columns = std::count_if(l.begin(), l.end(), [](char byte) { return (byte & 0xC0) != 0x80; });
       EXPECT_LE(columns, 80) << l;
     }
   }
@@ -125,6 +141,57 @@ TEST_F(PracticaTest, ACompileErrorFailsWithTheCompilersMessages) {
   EXPECT_TRUE(has(r.out, "no se puede compilar")) << r.out;
   EXPECT_TRUE(has(r.out, "suma.c:1:")) << r.out;
   EXPECT_TRUE(has(r.out, "Use «practica pista SUMA»")) << r.out;
+}
+
+// Every byte below 0x80, and no "?" where a Spanish letter stood.
+void expect_plain_ascii(const std::string& text) {
+  EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      << text;
+}
+
+TEST_F(PracticaTest, AnAsciiLocaleReadsTheMessagesWithoutAccents) {
+  PracticaRun r = run({"ver", "SUMA"}, {"LC_ALL=C"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(has(r.out, "SUMA: Suma de dos numeros\n")) << r.out;
+  EXPECT_TRUE(has(r.out, "Escriba un programa que lea dos numeros enteros y escriba su suma\nen una linea.")) << r.out;
+  expect_plain_ascii(r.out);
+  r = run({"ver", "NADA"}, {"LC_ALL=C"});
+  EXPECT_TRUE(has(r.err, "no hay ningun ejercicio llamado NADA")) << r.err;
+  expect_plain_ascii(r.err);
+  // A locale of UTF-8 keeps every letter.
+  r = run({"ver", "SUMA"}, {"LC_ALL=C.UTF-8"});
+  EXPECT_TRUE(has(r.out, "SUMA: Suma de dos números\n")) << r.out;
+}
+
+TEST_F(PracticaTest, AnAsciiLocaleLeavesTheComparisonOfTheProgramsOutputAlone) {
+  // An exercise whose expected output holds accents: the learner's program must
+  // write them, whatever set practica's own messages are shown in.
+  const std::string course = dir.mkdir("curso");
+  dir.write("curso/practicas/INDICE", "leccion 1 Saludos\nSALUDO\n");
+  dir.write("curso/practicas/SALUDO/EJERCICIO",
+            "titulo: Un saludo\nfichero: saludo.c\nfallo: salida\n\n--- enunciado\nEscriba ¿Qué tal?\n\n--- pista\nCon printf.\n\n"
+            "--- caso El saludo\n--- entrada\n--- salida\n¿Qué tal? Año 1991\n");
+  dir.write("curso/practicas/SALUDO/inicio.c", "int main(void) { return 0; }\n");
+  dir.write("curso/practicas/SALUDO/solucion.c",
+            "#include <stdio.h>\nint main(void) { printf(\"¿Qué tal? Año 1991\\n\"); return 0; }\n");
+  struct Row {
+    const char* label;
+    const char* program;
+    int status;
+    const char* said;
+  };
+  const Row rows[] = {
+      {"the letters written", "printf(\"¿Qué tal? Año 1991\\n\");", 0, "Paso el caso."},
+      {"the letters left out", "printf(\"Que tal? Ano 1991\\n\");", 1, "Paso 0 de 1 caso."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    learner_writes("saludo.c", std::string("#include <stdio.h>\nint main(void) { ") + row.program + " return 0; }\n");
+    const PracticaRun r = run_practica({"probar", "SALUDO"}, course, workspace, {"LC_ALL=C"});
+    EXPECT_EQ(r.status, row.status) << r.out << r.err;
+    EXPECT_TRUE(has(r.out, row.said)) << r.out;
+    expect_plain_ascii(r.out);
+  }
 }
 
 TEST_F(PracticaTest, NoCompilerNamesThePackage) {
@@ -219,7 +286,7 @@ struct OnATerminal {
   OnATerminal(const std::vector<std::string>& words, const std::string& workspace, unsigned short rows) {
     const std::string program = testing_support::bin_path("practica");
     std::vector<std::string> env = {"TIZAMAR_CURSO=" + fixture_course(), "TIZAMAR_WORKSPACE=" + workspace,
-                                    "PATH=/usr/local/bin:/usr/bin:/bin"};
+                                    "PATH=/usr/local/bin:/usr/bin:/bin", "LC_ALL=C.UTF-8"};
     std::vector<std::string> argv = {"practica"};
     argv.insert(argv.end(), words.begin(), words.end());
     std::vector<char*> argv_p, env_p;

@@ -162,6 +162,24 @@ TEST_F(PasoTest, AnExercisesProgramRunsOnItsCase) {
   EXPECT_TRUE(has(r.out, "El programa terminó con el estado 1.")) << r.out;
 }
 
+// Without --caso, paso follows the first case that runs the learner's own program, not one
+// that gives its input to the exercise's test program.
+TEST_F(PasoTest, AnExerciseStartsAtItsFirstCaseOfTheLearnersProgram) {
+  const std::string course = dir.mkdir("curso");
+  dir.write("curso/practicas/INDICE", "leccion 1 Funciones\nDOBLE\n");
+  dir.write("curso/practicas/DOBLE/EJERCICIO",
+            "titulo: El doble\nfichero: doble.c\nfallo: salida\n\n--- enunciado\nEscriba int doble(int n).\n\n"
+            "--- pista\nDevuelva 2 * n.\n\n--- prueba\n#include <stdio.h>\nint doble(int n);\n"
+            "int main(void) { printf(\"%d\\n\", doble(21)); return 0; }\n\n"
+            "--- caso prueba: La función\n--- salida\n42\n\n--- caso El programa\n--- entrada\n5\n--- salida\n10\n");
+  dir.write("trabajo/doble.c",
+            "#include <stdio.h>\nint doble(int n) { return 2 * n; }\nint main(void) {\n  int n;\n"
+            "  if (scanf(\"%d\", &n) != 1) return 1;\n  printf(\"%d\\n\", doble(n));\n  return 0;\n}\n");
+  const PracticaRun r = run_practica({"paso", "DOBLE", "--texto"}, course, workspace);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(in_order(r.out, {"lee \"5\\n\"", "escribe \"10\\n\"", "terminó con el estado 0."})) << r.out;
+}
+
 TEST_F(PasoTest, AFilesInputComesFromEntrada) {
   const std::string input = dir.write("numeros.txt", "5\n");
   const PracticaRun r = paso("doble.c",

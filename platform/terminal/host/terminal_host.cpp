@@ -373,7 +373,7 @@ void TerminalHost::show_notice() {
   const auto limit = static_cast<std::size_t>(std::max(cols_, 1));
   for (std::size_t k = 0; k <= words.size() && row < rows_; ++k) {
     if (k == words.size() || (!line.empty() && width(line) + 1 + width(words[k]) > limit)) {
-      out += expand(desc_.cursor_address, row++, 0) + charset_.from_utf8_text(line);
+      out += expand(desc_.cursor_address, row++, 0) + charset_.from_utf8_text(line, '?', cp437::Medium::kScreen);
       line.clear();
       if (k == words.size()) break;
     }
@@ -512,7 +512,7 @@ void TerminalHost::begin_prompt_after_child(std::string_view prompt) {
   // The prompt follows the child's output, which stays in view: nothing is drawn
   // until the terminal is taken back. Keys are read raw meanwhile.
   if (!tty::lent_to_child()) return;
-  send(charset_.encode_stream(prompt));
+  send(charset_.encode_stream(prompt, '?', cp437::Medium::kScreen));
   tty::use_raw_modes();
 }
 

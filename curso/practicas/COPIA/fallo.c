@@ -1,0 +1,27 @@
+/* copia.c: copia una línea en otra tabla, char a char. */
+#include <stdio.h>
+#include <string.h>
+
+#define LARGO 102 /* 100 bytes, el '\n' y el '\0' */
+
+void copia(char destino[], const char origen[]);
+
+int main(void)
+{
+    char linea[LARGO];
+    char otra[LARGO];
+
+    if (fgets(linea, LARGO, stdin) == NULL)
+        linea[0] = '\0';
+    linea[strcspn(linea, "\n")] = '\0'; /* quita el '\n' */
+    copia(otra, linea);
+    printf("[%s]\n", otra);
+    return 0;
+}
+
+/* Copia los char, pero no el '\0': la copia no sabe dónde acaba. */
+void copia(char destino[], const char origen[])
+{
+    for (int i = 0; origen[i] != '\0'; i++)
+        destino[i] = origen[i];
+}

@@ -1,0 +1,26 @@
+/* turno.c: da a cada persona que llega su número de turno. */
+#include <stdio.h>
+
+int siguiente_turno(void);
+
+int main(void)
+{
+    int personas;
+
+    if (scanf("%d", &personas) != 1)
+        return 1;
+    for (int i = 0; i < personas; i++)
+        printf("%d\n", siguiente_turno());
+    return 0;
+}
+
+/* static, pero con el 0 asignado en cada llamada en lugar de dado una
+   vez en la declaración: sigue dando siempre 1. */
+int siguiente_turno(void)
+{
+    static int turno;
+
+    turno = 0;
+    turno = turno + 1;
+    return turno;
+}
