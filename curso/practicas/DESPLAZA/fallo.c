@@ -1,0 +1,16 @@
+/* desplaza.c: la letra que está n puestos después de otra. */
+#include <stdio.h>
+
+int main(void)
+{
+    int n;
+    char letra;
+
+    if (scanf("%d", &n) != 1)
+        return 1;
+    /* Sin el espacio, %c lee el salto de línea que dejó el número. */
+    if (scanf("%c", &letra) != 1)
+        return 1;
+    printf("%c\n", (letra - 'A' + n) % 26 + 'A');
+    return 0;
+}

@@ -1,0 +1,29 @@
+/* esprimo.c: si un número es primo, con una función. */
+#include <stdio.h>
+
+int es_primo(int n);
+
+int main(void)
+{
+    int n;
+
+    if (scanf("%d", &n) != 1)
+        return 1;
+    if (es_primo(n))
+        printf("%d es primo\n", n);
+    else
+        printf("%d no es primo\n", n);
+    return 0;
+}
+
+/* 1 si n es primo, 0 si no lo es. */
+int es_primo(int n)
+{
+    if (n < 2)
+        return 0;
+    /* Con n = 2147483647, d llega a 46341 y d * d ya no cabe en un int. */
+    for (int d = 2; d * d <= n; d++)
+        if (n % d == 0)
+            return 0;
+    return 1;
+}

@@ -1,0 +1,10 @@
+/* ruta.c: tres líneas con caracteres especiales. */
+#include <stdio.h>
+
+int main(void)
+{
+    printf("Carpeta: \"C:\\curso\\c\"\n");
+    printf("Avance: 25%% hecho, 75%% por hacer\n");
+    printf("Fin: \\n es un salto de línea\n");
+    return 0;
+}
