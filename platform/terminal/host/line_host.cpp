@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "platform/text/cp437.hpp"
+
 namespace platform {
 
 LineStream::LineStream(int in_fd, int out_fd, cp437::Charset charset)
