@@ -52,7 +52,8 @@ std::vector<std::string> phrases_of(FindingKind kind) {
     case FindingKind::kFuga:
       return {"tiene una fuga de memoria"};
     case FindingKind::kCompilacion:
-      return {"no se puede compilar"};
+      // Alone, or only together with the exercise's test program.
+      return {"no se puede compilar", "se compila solo, pero no junto con la prueba"};
     case FindingKind::kAviso:
       return {"pero no está bien:\nel compilador ha encontrado"};
     case FindingKind::kProhibida:
