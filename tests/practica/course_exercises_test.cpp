@@ -52,8 +52,7 @@ std::vector<std::string> phrases_of(FindingKind kind) {
     case FindingKind::kFuga:
       return {"tiene una fuga de memoria"};
     case FindingKind::kCompilacion:
-      // Alone, or only together with the exercise's test program.
-      return {"no se puede compilar", "se compila solo, pero no junto con la prueba"};
+      return {"no se puede compilar"};
     case FindingKind::kAviso:
       return {"pero no está bien:\nel compilador ha encontrado"};
     case FindingKind::kProhibida:

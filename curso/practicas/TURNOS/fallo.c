@@ -2,9 +2,8 @@
 #include <stdio.h>
 #include <string.h>
 
-/* Sin static: el programa funciona, pero cualquier otro fichero podría
-   ver y cambiar ultimo, y el enunciado la pide static. */
-int ultimo = 0;
+/* El último turno dado: sólo lo ven las funciones de este fichero. */
+static int ultimo = 0;
 
 int siguiente(void);
 void reinicia(void);
@@ -22,8 +21,11 @@ int main(void)
     return 0;
 }
 
+/* Declara otra ultimo dentro de la función: tapa a la del fichero, y
+   empieza en 0 en cada llamada; el turno es siempre 1. */
 int siguiente(void)
 {
+    int ultimo = 0;
     ultimo = ultimo + 1;
     return ultimo;
 }
