@@ -1,4 +1,4 @@
-/* promedio.c: la media de unas notas, con dos decimales. */
+/* notamedia.c: la media de unas notas, con dos decimales. */
 #include <stdio.h>
 
 int main(void)
@@ -15,7 +15,9 @@ int main(void)
         printf("no hay notas\n");
         return 0;
     }
-    double media = (double) suma / cuantas;
+    /* Convierte a double el resultado de la división entera: demasiado
+       tarde, los decimales ya se han perdido. */
+    double media = (double) (suma / cuantas);
     printf("%.2f\n", media);
     return 0;
 }

@@ -1,4 +1,4 @@
-/* promedio.c: la media de unas notas, con dos decimales. Tiene un
+/* notamedia.c: la media de unas notas, con dos decimales. Tiene un
    fallo. */
 #include <stdio.h>
 
