@@ -113,3 +113,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<OfferedExercise>& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace course_exercise_menu_test
+
+namespace course_exercise_menu_test {
+
+INSTANTIATE_TEST_SUITE_P(
+    CourseLessons12To14, ExerciseMenu,
+    ::testing::Values(OfferedExercise{"L12BITS.LEC", 6, "DESBORDA"}, OfferedExercise{"L12BITS.LEC", 7, "UNOS"},
+                      OfferedExercise{"L12BITS.LEC", 8, "MASLARGA"}, OfferedExercise{"L12BITS.LEC", 9, "SEMANA"},
+                      OfferedExercise{"L12BITS.LEC", 10, "ROTABITS"}, OfferedExercise{"L13VARIOS.LEC", 6, "TURNOS"},
+                      OfferedExercise{"L13VARIOS.LEC", 7, "PRIVADA"}, OfferedExercise{"L13VARIOS.LEC", 8, "SOMBRA"},
+                      OfferedExercise{"L13VARIOS.LEC", 9, "APILAR"}, OfferedExercise{"L13VARIOS.LEC", 10, "ANILLO"},
+                      OfferedExercise{"L14DEPUR.LEC", 5, "NOTAMEDIA"}, OfferedExercise{"L14DEPUR.LEC", 6, "UNODEMAS"},
+                      OfferedExercise{"L14DEPUR.LEC", 7, "SIMETRIA"}, OfferedExercise{"L14DEPUR.LEC", 8, "BURBUJA"},
+                      OfferedExercise{"L14DEPUR.LEC", 9, "BUSCABIN"}),
+    [](const ::testing::TestParamInfo<OfferedExercise>& param_info) { return std::string(param_info.param.name); });
+
+}  // namespace course_exercise_menu_test

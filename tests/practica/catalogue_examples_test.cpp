@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "practica/check.hpp"
+#include "practica/course.hpp"
 #include "practica/diagnostics.hpp"
 #include "practica/report.hpp"
 #include "practica_run.hpp"
@@ -106,3 +107,20 @@ TEST(CatalogueExamples, EachExampleOfTheCourseIsExplainedByItsOwnEntry) {
 }
 
 TEST(CatalogueExamples, AndThoseOfTheTestCourse) { catalogue_examples_test::check_examples(testing_support::fixture_course()); }
+
+// An explanation's «Se explica en la lección 12, «Tipos y bits»» sends the learner to a
+// lesson: it must be one of INDICE's, with the number and the title the course gives it.
+TEST(CatalogueExamples, EachLessonNamedIsALessonOfTheCourse) {
+  using namespace catalogue_examples_test;
+  const practica::CatalogueLoad load = practica::load_catalogue(kCourseFolder);
+  ASSERT_TRUE(load.catalogue) << load.error;
+  std::vector<std::string> lessons;
+  for (const practica::IndexLesson& lesson : practica::read_lessons(kCourseFolder))
+    lessons.push_back(std::to_string(lesson.number) + ", «" + lesson.title + "»");
+  ASSERT_FALSE(lessons.empty());
+  for (const practica::CatalogueEntry& entry : load.catalogue->entries) {
+    if (entry.lesson.empty()) continue;
+    EXPECT_NE(std::find(lessons.begin(), lessons.end(), entry.lesson), lessons.end())
+        << "entry «" << entry.name << "», DIAGNOSTICOS line " << entry.line << ": no lesson " << entry.lesson;
+  }
+}

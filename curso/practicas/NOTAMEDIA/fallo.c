@@ -1,0 +1,23 @@
+/* notamedia.c: la media de unas notas, con dos decimales. */
+#include <stdio.h>
+
+int main(void)
+{
+    int nota;
+    int suma = 0;
+    int cuantas = 0;
+
+    while (scanf("%d", &nota) == 1) {
+        suma = suma + nota;
+        cuantas++;
+    }
+    if (cuantas == 0) {
+        printf("no hay notas\n");
+        return 0;
+    }
+    /* Convierte a double el resultado de la división entera: demasiado
+       tarde, los decimales ya se han perdido. */
+    double media = (double) (suma / cuantas);
+    printf("%.2f\n", media);
+    return 0;
+}

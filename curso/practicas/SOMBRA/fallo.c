@@ -1,0 +1,38 @@
+/* sombra.c: avisa de las temperaturas que pasan de un límite. */
+#include <stdio.h>
+
+/* El límite: sólo lo ven las funciones de este fichero. */
+static int limite = 30;
+
+void pon_limite(int limite);
+int pasa(int temperatura);
+
+int main(void)
+{
+    int t;
+
+    if (scanf("%d", &t) != 1)
+        return 1;
+    pon_limite(t);
+    while (scanf("%d", &t) == 1) {
+        if (pasa(t))
+            printf("alarma\n");
+        else
+            printf("bien\n");
+    }
+    return 0;
+}
+
+/* Cambia el nombre del parámetro, pero declara otra variable limite
+   dentro: también tapa a la del fichero, y se pierde al volver. */
+void pon_limite(int nuevo)
+{
+    int limite = nuevo;
+    (void) limite;
+}
+
+/* 1 si la temperatura pasa del límite, 0 si no. */
+int pasa(int temperatura)
+{
+    return temperatura > limite;
+}
