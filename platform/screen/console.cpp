@@ -13,8 +13,16 @@ void Console::changed() {
   if (path_ == OutputPath::kBios) flush();
 }
 
-void Console::flush() {
-  host_.present(screen_, CursorView{col_, row_, (shape_start_ & 0x20) == 0}, mode_);
+CursorView Console::cursor_view() const {
+  return CursorView{col_, row_, (shape_start_ & 0x20) == 0, reading_col_, reading_row_};
+}
+
+void Console::flush() { host_.present(screen_, cursor_view(), mode_); }
+
+void Console::set_reading_position(int col, int row) {
+  if (!Screen::contains(col, row)) col = row = 0;
+  reading_col_ = col;
+  reading_row_ = row;
 }
 
 void Console::move_to(int col, int row) {

@@ -50,6 +50,13 @@ class Console {
   int row() const { return row_; }
   void move_to(int col, int row);
 
+  // The reading position: where the learner is (a menu's chosen item, an answer's
+  // insertion point). Only the display's cursor goes there; the console's stays.
+  void set_reading_position(int col, int row);
+  void clear_reading_position() { set_reading_position(0, 0); }
+  int reading_col() const { return reading_col_; }
+  int reading_row() const { return reading_row_; }
+
   // Colours. A foreground keeps bits 0-3 and the blink bit 7; a background its three low bits.
   std::uint8_t attr() const { return attr_; }
   int foreground() const { return attr_ & 0x8F; }
@@ -119,12 +126,15 @@ class Console {
 
  private:
   void changed();
+  CursorView cursor_view() const;
   void pump(int timeout_ms);
 
   Host& host_;
   Screen screen_;
   int col_ = 1;
   int row_ = 1;
+  int reading_col_ = 0;
+  int reading_row_ = 0;
   std::uint8_t attr_ = 0x07;
   bool cursor_visible_ = true;
   std::uint8_t shape_start_ = 6;

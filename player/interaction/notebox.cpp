@@ -40,7 +40,20 @@ platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, i
     con.sleep_ms(50);
     beep(p);
   }
-  for (const std::string& line : text) write_text_line(p, line.c_str(), LineMode::kNewLine);
+  // A reader that follows the cursor starts at the note's first line of text; what it was
+  // reading before comes back when the note closes.
+  const int reading_col = con.reading_col();
+  const int reading_row = con.reading_row();
+  int first_col = 0;
+  int first_row = 0;
+  for (const std::string& line : text) {
+    if (first_row == 0 && !line.empty()) {
+      first_col = con.col();
+      first_row = con.row();
+    }
+    write_text_line(p, line.c_str(), LineMode::kNewLine);
+  }
+  con.set_reading_position(first_col, first_row);
   // The cursor stands right after the last line's text.
   con.move_to(p.win().resume_x, p.win().resume_y);
 
@@ -52,6 +65,7 @@ platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, i
     beep(p);
   }
   close_window(p);
+  con.set_reading_position(reading_col, reading_row);
   con.set_attr(attr);
   con.move_to(col, row);
   return key;
