@@ -188,10 +188,19 @@ void Console::pump(int timeout_ms) {
 }
 
 KeyCode Console::read_key() {
-  while (keys_.empty()) pump(-1);
-  const KeyCode k = keys_.front();
-  keys_.pop_front();
-  return k;
+  for (;;) {
+    while (keys_.empty()) pump(-1);
+    const KeyCode k = keys_.front();
+    keys_.pop_front();
+    if (k != key::kCtrlQ || !quit_hook_ || in_quit_hook_) return k;
+    // The hook asks its own question, whose keys come through here as plain keys.
+    struct InHook {
+      bool& flag;
+      explicit InHook(bool& f) : flag(f) { flag = true; }
+      ~InHook() { flag = false; }
+    } in_hook(in_quit_hook_);
+    quit_hook_();
+  }
 }
 
 bool Console::key_waiting() {

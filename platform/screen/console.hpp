@@ -102,6 +102,9 @@ class Console {
   bool wait_key_for(std::int64_t ms);
   // Ctrl-C and Ctrl-Break do not come through as keys: they call this hook.
   void set_break_hook(std::function<void()> hook) { break_hook_ = std::move(hook); }
+  // Ctrl-Q read by read_key calls this hook instead of being delivered (it may
+  // throw to end the program); a Ctrl-Q read while the hook runs is a plain key.
+  void set_quit_hook(std::function<void()> hook) { quit_hook_ = std::move(hook); }
 
   void bell();
   void sleep_ms(std::int64_t ms);
@@ -148,6 +151,8 @@ class Console {
   OutputPath path_ = OutputPath::kDirect;
   std::deque<KeyCode> keys_;
   std::function<void()> break_hook_;
+  std::function<void()> quit_hook_;
+  bool in_quit_hook_ = false;
 };
 
 }  // namespace platform

@@ -20,7 +20,12 @@ namespace {
 constexpr std::size_t kMaxNoteLines = 16;
 }  // namespace
 
-platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, int type, std::string_view title) {
+namespace {
+
+// The note box's window with its lines, waiting until `accepted` takes a key.
+template <typename Accepted>
+platform::KeyCode note_box_until(Player& p, std::span<const std::string_view> lines, int type, std::string_view title,
+                                 Accepted accepted) {
   // The writer wants zero-ended lines.
   std::vector<std::string> text(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), kMaxNoteLines)));
   const int n = static_cast<int>(text.size());
@@ -61,7 +66,7 @@ platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, i
   platform::KeyCode key = 0;
   for (;;) {
     key = read_key(p, ShowCursor::kYes);
-    if (key == platform::key::kReturn || key == platform::key::kEsc) break;
+    if (accepted(key)) break;
     beep(p);
   }
   close_window(p);
@@ -71,6 +76,21 @@ platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, i
   return key;
 }
 
+}  // namespace
+
+platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, int type, std::string_view title) {
+  return note_box_until(p, lines, type, title,
+                        [](platform::KeyCode k) { return k == platform::key::kReturn || k == platform::key::kEsc; });
+}
+
+bool ask_end_session(Player& p) {
+  constexpr std::array<std::string_view, 1> kQuestion{"¿Terminar la sesión del curso? (S/N)"_cp};
+  const platform::KeyCode key = note_box_until(p, kQuestion, 3, "Terminar"_cp, [](platform::KeyCode k) {
+    return k == 's' || k == 'S' || k == 'n' || k == 'N' || k == platform::key::kEsc;
+  });
+  return key == 's' || key == 'S';
+}
+
 namespace {
 
 void show_help(Player& p, std::span<const std::string_view> lines) { note_box(p, lines, 3, "Ayuda"_cp); }
@@ -78,7 +98,7 @@ void show_help(Player& p, std::span<const std::string_view> lines) { note_box(p,
 }  // namespace
 
 void show_prompt_help(Player& p, HelpVariant variant) {
-  std::array<std::string_view, 11> lines{
+  std::array<std::string_view, 12> lines{
       ""_cp,
       ""_cp,
       ""_cp,
@@ -88,6 +108,7 @@ void show_prompt_help(Player& p, HelpVariant variant) {
       " ←    Vuelve al punto anterior"_cp,
       " →    Pasa al punto siguiente"_cp,
       " Esc  Vuelve al menú anterior"_cp,
+      " Ctrl-Q  Termina la sesión del curso"_cp,
       ""_cp,
       "(Pulse Return para salir) "_cp,
   };
@@ -131,7 +152,7 @@ void show_listing_help(Player& p, ListingProgram program) {
       // Terminals have no Ctrl-PrtSc; Ctrl-P is the key that prints here.
       " Ctrl-P       Imprime el listado"_cp,
       program == ListingProgram::kRunnable ? " /f/R/n/            Ejecuta el programa"_cp : ""_cp,
-      ""_cp,
+      " Ctrl-Q       Termina la sesión del curso"_cp,
       "(Pulse Return para salir) "_cp,
   };
   show_help(p, lines);

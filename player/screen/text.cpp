@@ -41,7 +41,7 @@ LetterCode read_letter_code(const char* code) {
   c.letter = ascii::to_lower(*code);
   if (c.letter == 'c' || c.letter == 'b' || c.letter == 'r') c.number = code_number(code + 1);
   switch (c.letter) {
-    case 'h': case 'n': case 'f': break;
+    case 'h': case 'n': case 'f': case 'm': break;
     case 'c': if (c.number < 0 || c.number > 15) c.fault = CodeFault::kBadNumber; break;
     case 'b': if (c.number < 0 || c.number > 7) c.fault = CodeFault::kBadNumber; break;
     case 'r': if (c.number < 0 || c.number > 9) c.fault = CodeFault::kBadNumber; break;
@@ -81,6 +81,14 @@ void apply_markup(Player& p, const char* code) {
     case 'r':
       w.mark_x[static_cast<std::size_t>(c.number)] = p.console.col();
       w.mark_y[static_cast<std::size_t>(c.number)] = p.console.row();
+      return;
+    case 'm':
+      // The bookmark's titles, up to the window's edge; nothing without a bookmark.
+      if (p.bookmark)
+        for (char ch : p.bookmark->shown) {
+          if (p.console.col() > std::min(w.right, platform::Screen::kCols)) break;
+          p.console.put_glyph(static_cast<std::uint8_t>(ch));
+        }
       return;
   }
   apply_window_colours(p);
