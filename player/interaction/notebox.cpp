@@ -84,7 +84,7 @@ platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, i
 }
 
 bool ask_end_session(Player& p) {
-  constexpr std::array<std::string_view, 1> kQuestion{"¿Terminar la sesión del curso? (S/N)"_cp};
+  constexpr std::array<std::string_view, 1> kQuestion{"¿Terminar la sesión del curso? (S//N)"_cp};
   const platform::KeyCode key = note_box_until(p, kQuestion, 3, "Terminar"_cp, [](platform::KeyCode k) {
     return k == 's' || k == 'S' || k == 'n' || k == 'N' || k == platform::key::kEsc;
   });

@@ -122,8 +122,13 @@ void write_run(Player& p, const char* run, std::size_t n) {
 
 }  // namespace
 
-int measure_text_line(const char* text) {
-  return walk_text_line(text, [](std::uint8_t, const char*) {}, [](const char*) {});
+int measure_text_line(const char* text, int bookmark_width) {
+  int codes_width = 0;
+  const int count = walk_text_line(text, [](std::uint8_t, const char*) {}, [&](const char* code) {
+    const LetterCode c = read_letter_code(code);
+    if (c.fault == CodeFault::kNone && c.letter == 'm') codes_width += bookmark_width;
+  });
+  return count + codes_width;
 }
 
 int write_text_line(Player& p, const char* text, LineMode mode) {
