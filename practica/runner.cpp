@@ -300,6 +300,11 @@ void close_all_but(std::array<int, 4> keep) {
     write_all(report_fd, &report, sizeof report);
     _exit(0);
   }
+  // A program's largest resident size counts what its process held before the exec too,
+  // the supervisor's copy of practica (or of a test, large under the sanitizers): a size
+  // no larger than that says nothing of the program's own.
+  rusage own{};
+  getrusage(RUSAGE_SELF, &own);
   const pid_t program = fork();
   if (program == 0) {
     close(started[0]);
@@ -359,7 +364,7 @@ void close_all_but(std::array<int, 4> keep) {
   while (wait4(program, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   report.wait_status = status;
-  report.peak_memory_kb = usage.ru_maxrss;
+  report.peak_memory_kb = usage.ru_maxrss > own.ru_maxrss ? usage.ru_maxrss : 0;
   const int left = end_descendants(getpid());
   if (report.end == SupervisorEnd::kProgramEnded) report.left_running = left;
   write_all(report_fd, &report, sizeof report);

@@ -40,7 +40,7 @@ struct RunOutcome {
   std::string output;   // standard output, up to the limit
   std::string errors;   // the end of standard error, up to what is kept
   int left_running = 0;     // processes it started that still ran when it ended (and were ended)
-  long peak_memory_kb = 0;  // its largest resident size
+  long peak_memory_kb = 0;  // its largest resident size; 0 when no larger than practica's own
 };
 
 // Runs the program in a session of its own (so it has no controlling terminal and a

@@ -756,13 +756,19 @@ std::string CellRenderer::update(const Screen& screen, const CursorView& cursor,
   stale_.fill(false);
   // Whatever else writes to the terminal writes in its normal character set.
   glyphs_.leave(out);
+  // The terminal's cursor stands where the learner reads when a dialogue says so,
+  // else where the console's is; shown or hidden as the console's.
   if (cursor.visible) {
-    move(out, cursor.row, cursor.col);
+    if (cursor.has_reading()) move(out, cursor.reading_row, cursor.reading_col);
+    else move(out, cursor.row, cursor.col);
     if (cursor_visible_ != 1) out += s_.show_cursor;
     cursor_visible_ = 1;
-  } else if (cursor_visible_ != 0) {
-    out += s_.hide_cursor;
-    cursor_visible_ = 0;
+  } else {
+    if (cursor_visible_ != 0) {
+      out += s_.hide_cursor;
+      cursor_visible_ = 0;
+    }
+    if (cursor.has_reading()) move(out, cursor.reading_row, cursor.reading_col);
   }
   return out;
 }

@@ -13,8 +13,16 @@ void Console::changed() {
   if (path_ == OutputPath::kBios) flush();
 }
 
-void Console::flush() {
-  host_.present(screen_, CursorView{col_, row_, (shape_start_ & 0x20) == 0}, mode_);
+CursorView Console::cursor_view() const {
+  return CursorView{col_, row_, (shape_start_ & 0x20) == 0, reading_col_, reading_row_};
+}
+
+void Console::flush() { host_.present(screen_, cursor_view(), mode_); }
+
+void Console::set_reading_position(int col, int row) {
+  if (!Screen::contains(col, row)) col = row = 0;
+  reading_col_ = col;
+  reading_row_ = row;
 }
 
 void Console::move_to(int col, int row) {
@@ -180,10 +188,19 @@ void Console::pump(int timeout_ms) {
 }
 
 KeyCode Console::read_key() {
-  while (keys_.empty()) pump(-1);
-  const KeyCode k = keys_.front();
-  keys_.pop_front();
-  return k;
+  for (;;) {
+    while (keys_.empty()) pump(-1);
+    const KeyCode k = keys_.front();
+    keys_.pop_front();
+    if (k != key::kCtrlQ || !quit_hook_ || in_quit_hook_) return k;
+    // The hook asks its own question, whose keys come through here as plain keys.
+    struct InHook {
+      bool& flag;
+      explicit InHook(bool& f) : flag(f) { flag = true; }
+      ~InHook() { flag = false; }
+    } in_hook(in_quit_hook_);
+    quit_hook_();
+  }
 }
 
 bool Console::key_waiting() {

@@ -50,6 +50,13 @@ class Console {
   int row() const { return row_; }
   void move_to(int col, int row);
 
+  // The reading position: where the learner is (a menu's chosen item, an answer's
+  // insertion point). Only the display's cursor goes there; the console's stays.
+  void set_reading_position(int col, int row);
+  void clear_reading_position() { set_reading_position(0, 0); }
+  int reading_col() const { return reading_col_; }
+  int reading_row() const { return reading_row_; }
+
   // Colours. A foreground keeps bits 0-3 and the blink bit 7; a background its three low bits.
   std::uint8_t attr() const { return attr_; }
   int foreground() const { return attr_ & 0x8F; }
@@ -95,6 +102,9 @@ class Console {
   bool wait_key_for(std::int64_t ms);
   // Ctrl-C and Ctrl-Break do not come through as keys: they call this hook.
   void set_break_hook(std::function<void()> hook) { break_hook_ = std::move(hook); }
+  // Ctrl-Q read by read_key calls this hook instead of being delivered (it may
+  // throw to end the program); a Ctrl-Q read while the hook runs is a plain key.
+  void set_quit_hook(std::function<void()> hook) { quit_hook_ = std::move(hook); }
 
   void bell();
   void sleep_ms(std::int64_t ms);
@@ -119,12 +129,15 @@ class Console {
 
  private:
   void changed();
+  CursorView cursor_view() const;
   void pump(int timeout_ms);
 
   Host& host_;
   Screen screen_;
   int col_ = 1;
   int row_ = 1;
+  int reading_col_ = 0;
+  int reading_row_ = 0;
   std::uint8_t attr_ = 0x07;
   bool cursor_visible_ = true;
   std::uint8_t shape_start_ = 6;
@@ -138,6 +151,8 @@ class Console {
   OutputPath path_ = OutputPath::kDirect;
   std::deque<KeyCode> keys_;
   std::function<void()> break_hook_;
+  std::function<void()> quit_hook_;
+  bool in_quit_hook_ = false;
 };
 
 }  // namespace platform

@@ -14,10 +14,16 @@ namespace platform {
 
 enum class VideoMode { kBw80 = 2, kColour80 = 3 };
 
+// The console's cursor, and where the learner is reading: a dialogue's reading
+// position (0 when none), where a terminal puts its own cursor, hidden or shown as
+// the console's is, so that a reader that follows the cursor reads there.
 struct CursorView {
   int col = 1;
   int row = 1;
   bool visible = false;
+  int reading_col = 0;
+  int reading_row = 0;
+  bool has_reading() const { return reading_col > 0 && reading_row > 0; }
 };
 
 class Host {

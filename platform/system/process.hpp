@@ -55,6 +55,10 @@ enum class StartError { kNone, kNotFound, kNoMemory, kOther };
 // EAGAIN not enough memory, anything else other.
 StartError start_error_from_errno(int error_number);
 
+// The exit status of a program of the course that ends because the learner ended the
+// course's session (Ctrl-Q, then S): a player that started it ends at once with it.
+inline constexpr int kEndSessionStatus = 75;
+
 struct ChildResult {
   StartError error = StartError::kNone;
   int error_number = 0;  // errno of a failed start

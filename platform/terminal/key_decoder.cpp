@@ -25,6 +25,7 @@ constexpr KeySequence kFixed[] = {
     {"\b", key::kBackspace},
     {"\x03", key::kBreak},
     {"\x10", key::kCtrlPrtSc},
+    {"\x11", key::kCtrlQ},
     {std::string_view("\0", 1), 0x0300},  // Ctrl-@ (Ctrl-2 on a PC)
     // Cursor keys: normal mode (CSI) and application mode (SS3).
     {"\x1b[A", key::kUp},

@@ -33,6 +33,8 @@ inline constexpr KeyCode kPgDn = 0x5100;
 inline constexpr KeyCode kInsert = 0x5200;
 inline constexpr KeyCode kDelete = 0x5300;
 inline constexpr KeyCode kCtrlPrtSc = 0x7200;
+// Ctrl-Q as a PC gives it (scan code 0x10, character 17): the key that ends a course session.
+inline constexpr KeyCode kCtrlQ = 0x1011;
 inline constexpr KeyCode kCtrlPgDn = 0x7600;
 inline constexpr KeyCode kCtrlPgUp = 0x8400;
 // Ctrl-C, the break key: handed to the break hook, never delivered as a key.

@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 
+#include "player/commands/bookmark.hpp"
 #include "player/commands/flow.hpp"
 #include "player/commands/listings.hpp"
 #include "player/commands/programs.hpp"
@@ -20,6 +21,7 @@ namespace {
 constexpr std::span<const CommandRow> kFamilies[] = {
     kFlowCommands, kTextCommands,     kWindowCommands,       kPromptCommands,
     kProgramCommands, kListingCommands, kWindowAreaCommands, kSoundAndPauseCommands,
+    kBookmarkCommands,
 };
 
 // Letters index a 256-entry table built once from the families' rows; a letter

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/process.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/commands/command_row.hpp"
 #include "player/commands/lesson_check.hpp"
@@ -45,6 +46,17 @@ inline std::optional<std::size_t> end_line_from(const LessonCheck& c, std::size_
 inline std::string trimmed_end(std::string_view s) {
   while (!s.empty() && ascii::is_space_or_tab(s.back())) s.remove_suffix(1);
   return std::string(s);
+}
+
+// A condition on the status a program of the course ends with when the learner ends
+// the session: the player ends at once, so no line after the program sees it.
+inline void check_end_session_status(LessonCheck& c, std::size_t i, const char* text) {
+  const char* t = text;
+  skip_blanks(t);
+  if (trimmed_end(t) != std::to_string(platform::kEndSessionStatus)) return;
+  c.at(i, t, Severity::kWarning,
+       "el estado " + std::to_string(platform::kEndSessionStatus) +
+           " es el de una sesión terminada con Ctrl-Q: el reproductor termina en el acto y esta rama no se juega nunca");
 }
 
 }  // namespace flow_commands
@@ -130,6 +142,7 @@ inline void check_call(LessonCheck& c, std::size_t i, const char* letter) {
 }
 
 inline void check_if(LessonCheck& c, std::size_t i, const char* letter) {
+  flow_commands::check_end_session_status(c, i, letter + 1);
   const std::optional<std::size_t> end = flow_commands::end_line_from(c, i + 1);
   c.unended_if = !end;
   if (!end) {
@@ -151,6 +164,7 @@ inline void check_if(LessonCheck& c, std::size_t i, const char* letter) {
 inline void check_else(LessonCheck& c, std::size_t i, const char* letter) {
   const char* operand = letter + 1;
   if (*operand == '\0') return;  // an end line
+  flow_commands::check_end_session_status(c, i, operand);
   const char* text = operand;
   if (skip_blanks(text) == '\0') {
     c.at(i, letter, Severity::kWarning,

@@ -64,7 +64,7 @@ void LessonCheck::markup(std::size_t i, const char* text) {
           if (c.fault == CodeFault::kUnknownLetter)
             at(i, code - 1, Severity::kError,
                "Comando de impresión no válido " + in_quotes(written) +
-                   ": los códigos son /h/ /n/ /f/ /cN/ /bN/ /rN/ y /N/; para escribir «/» use «//»");
+                   ": los códigos son /h/ /n/ /f/ /m/ /cN/ /bN/ /rN/ y /N/; para escribir «/» use «//»");
           else if (c.fault == CodeFault::kBadNumber)
             at(i, code - 1, Severity::kError,
                "Parámetros incorrectos en " + in_quotes(written) + ": " +

@@ -41,7 +41,8 @@ inline void cmd_window(Player& p, const char* operand) {
   if (!place.ok) fail_parameters();
 
   // The text and slash lines right after the w line size the window.
-  const WindowSize size = size_window(p.script_cursor, p.lesson.end());
+  const WindowSize size = size_window(p.script_cursor, p.lesson.end(),
+                                      p.bookmark ? static_cast<int>(p.bookmark->shown.size()) : 0);
   const int width = std::clamp(size.width + 2, 1, kMaxWindowWidth);
   const int rows = std::clamp(size.rows, 1, kMaxWindowRows);
 

@@ -67,6 +67,7 @@ KeyCode answer_input(Player& p, std::string& typed, const Field& field, int fg, 
 
   KeyCode pressed = 0;
   for (;;) {
+    con.set_reading_position(field.x0 + static_cast<int>(typed.size()), field.y);
     pressed = read_key(p, ShowCursor::kYes);
     const int i = static_cast<int>(typed.size());
     if (pressed == key::kBackspace) {
@@ -88,6 +89,7 @@ KeyCode answer_input(Player& p, std::string& typed, const Field& field, int fg, 
       typed += ch;
     }
   }
+  con.clear_reading_position();
   con.set_attr(saved_attr);
   return pressed;
 }

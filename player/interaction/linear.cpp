@@ -33,15 +33,9 @@ std::string read_typed_line(Player& p) {
   return *line;
 }
 
-std::string trimmed(std::string_view s) {
-  while (!s.empty() && ascii::is_space_or_tab(s.front())) s.remove_prefix(1);
-  while (!s.empty() && ascii::is_space_or_tab(s.back())) s.remove_suffix(1);
-  return std::string(s);
-}
-
 // A menu item's words: the number the lesson wrote before them is said once, by the list.
 std::string item_words(std::string_view text, int item) {
-  std::string words = trimmed(text);
+  std::string words = ascii::trimmed(text);
   const std::string number = std::to_string(item);
   if (words.starts_with(number) && (words.size() == number.size() || words[number.size()] == '.' ||
                                     words[number.size()] == ')' || words[number.size()] == ' ')) {
@@ -201,7 +195,7 @@ void linear_menu(Player& p, const MenuOperand& read) {
   KeyCode pressed = 0;
   for (;;) {
     p.linear->ask(prompt);
-    const std::string line = trimmed(read_typed_line(p));
+    const std::string line = ascii::trimmed(read_typed_line(p));
     pressed = key_of_line(line);
     if (pressed == key::kReturn || pressed == key::kRight || pressed == key::kLeft || pressed == key::kEsc) break;
     if (pressed == key::kF1) {

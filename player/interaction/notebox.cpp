@@ -36,10 +36,10 @@ platform::KeyCode linear_note(Player& p, std::span<const std::string_view> lines
   }
 }
 
-}  // namespace
-
-platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, int type, std::string_view title) {
-  if (p.linear != nullptr) return linear_note(p, lines, type, title);
+// The note box's window with its lines, waiting until `accepted` takes a key.
+template <typename Accepted>
+platform::KeyCode note_box_until(Player& p, std::span<const std::string_view> lines, int type, std::string_view title,
+                                 Accepted accepted) {
   // The writer wants zero-ended lines.
   std::vector<std::string> text(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), kMaxNoteLines)));
   const int n = static_cast<int>(text.size());
@@ -59,7 +59,20 @@ platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, i
     con.sleep_ms(50);
     beep(p);
   }
-  for (const std::string& line : text) write_text_line(p, line.c_str(), LineMode::kNewLine);
+  // A reader that follows the cursor starts at the note's first line of text; what it was
+  // reading before comes back when the note closes.
+  const int reading_col = con.reading_col();
+  const int reading_row = con.reading_row();
+  int first_col = 0;
+  int first_row = 0;
+  for (const std::string& line : text) {
+    if (first_row == 0 && !line.empty()) {
+      first_col = con.col();
+      first_row = con.row();
+    }
+    write_text_line(p, line.c_str(), LineMode::kNewLine);
+  }
+  con.set_reading_position(first_col, first_row);
   // The cursor stands right after the last line's text.
   con.move_to(p.win().resume_x, p.win().resume_y);
 
@@ -67,13 +80,30 @@ platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, i
   platform::KeyCode key = 0;
   for (;;) {
     key = read_key(p, ShowCursor::kYes);
-    if (key == platform::key::kReturn || key == platform::key::kEsc) break;
+    if (accepted(key)) break;
     beep(p);
   }
   close_window(p);
+  con.set_reading_position(reading_col, reading_row);
   con.set_attr(attr);
   con.move_to(col, row);
   return key;
+}
+
+}  // namespace
+
+platform::KeyCode note_box(Player& p, std::span<const std::string_view> lines, int type, std::string_view title) {
+  if (p.linear != nullptr) return linear_note(p, lines, type, title);
+  return note_box_until(p, lines, type, title,
+                        [](platform::KeyCode k) { return k == platform::key::kReturn || k == platform::key::kEsc; });
+}
+
+bool ask_end_session(Player& p) {
+  constexpr std::array<std::string_view, 1> kQuestion{"¿Terminar la sesión del curso? (S//N)"_cp};
+  const platform::KeyCode key = note_box_until(p, kQuestion, 3, "Terminar"_cp, [](platform::KeyCode k) {
+    return k == 's' || k == 'S' || k == 'n' || k == 'N' || k == platform::key::kEsc;
+  });
+  return key == 's' || key == 'S';
 }
 
 namespace {
@@ -83,7 +113,7 @@ void show_help(Player& p, std::span<const std::string_view> lines) { note_box(p,
 }  // namespace
 
 void show_prompt_help(Player& p, HelpVariant variant) {
-  std::array<std::string_view, 11> lines{
+  std::array<std::string_view, 12> lines{
       ""_cp,
       ""_cp,
       ""_cp,
@@ -93,6 +123,7 @@ void show_prompt_help(Player& p, HelpVariant variant) {
       " ←    Vuelve al punto anterior"_cp,
       " →    Pasa al punto siguiente"_cp,
       " Esc  Vuelve al menú anterior"_cp,
+      " Ctrl-Q  Termina la sesión del curso"_cp,
       ""_cp,
       "(Pulse Return para salir) "_cp,
   };
@@ -116,7 +147,10 @@ void show_prompt_help(Player& p, HelpVariant variant) {
       first = 0;
       break;
   }
-  show_help(p, std::span<const std::string_view>(lines).subspan(first));
+  // A linear session reads whole lines, where Ctrl-Q never arrives: its help leaves that key out.
+  std::vector<std::string_view> shown(lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end());
+  if (p.linear != nullptr) std::erase(shown, " Ctrl-Q  Termina la sesión del curso"_cp);
+  show_help(p, shown);
 }
 
 void show_listing_help(Player& p, ListingProgram program) {
@@ -136,7 +170,7 @@ void show_listing_help(Player& p, ListingProgram program) {
       // Terminals have no Ctrl-PrtSc; Ctrl-P is the key that prints here.
       " Ctrl-P       Imprime el listado"_cp,
       program == ListingProgram::kRunnable ? " /f/R/n/            Ejecuta el programa"_cp : ""_cp,
-      ""_cp,
+      " Ctrl-Q       Termina la sesión del curso"_cp,
       "(Pulse Return para salir) "_cp,
   };
   show_help(p, lines);

@@ -158,13 +158,20 @@ int run_program_text(Player& p, const char* text) {
   con.set_output_path(platform::OutputPath::kDirect);
   const platform::ChildResult result =
       p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir), child_variables(p));
-  if (flags.wait_return && result.ran()) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
+  // A program that ended the course's session ends this player too, at once.
+  const bool session_ended = result.ran() && result.status == platform::kEndSessionStatus;
+  if (flags.wait_return && result.ran() && !session_ended) wait_return_after_child(con.host(), "\n\r(pulse Return para continuar) "_cp);
 
   set_cursor_visible(p, false);
   con.set_attr(attr);
   con.move_to(col, row);
   con.paste_rect(saved);
   con.set_output_path(path);
+  if (session_ended) {
+    con.clear_screen();
+    con.reclaim_after_child();
+    leave_player(p, p.depth == 0 ? 0 : platform::kEndSessionStatus);
+  }
   con.reclaim_after_child();
 
   switch (result.error) {

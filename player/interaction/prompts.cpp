@@ -92,6 +92,8 @@ void menu(Player& p, const MenuOperand& read) {
 
   KeyCode pressed = 0;
   for (;;) {
+    // A reader that follows the cursor reads the chosen item.
+    p.console.set_reading_position(w.left + 1, item_row(w.menu_choice));
     pressed = read_key(p, ShowCursor::kYes);
     if (pressed == key::kReturn || pressed == key::kRight || pressed == key::kLeft || pressed == key::kEsc) break;
     int item = w.menu_choice;
@@ -112,6 +114,7 @@ void menu(Player& p, const MenuOperand& read) {
     }
   }
 
+  p.console.clear_reading_position();
   if (pressed == key::kRight && right_mode == 0) {
     menu_bar(p, item_row(w.menu_choice), false);
     w.menu_choice = 0;

@@ -27,6 +27,7 @@ constexpr KeyName kKeyNames[] = {
     {"Home", platform::key::kHome},           {"End", platform::key::kEnd},
     {"Backspace", platform::key::kBackspace}, {"Tab", platform::key::kTab},
     {"Space", ' '},                           {"CtrlP", platform::key::kCtrlPrtSc},
+    {"CtrlQ", platform::key::kCtrlQ},
     {"F1", platform::key::kF1},               {"F2", platform::key::kF2},
     {"F3", platform::key::kF3},               {"F4", platform::key::kF4},
     {"F5", platform::key::kF5},               {"F6", platform::key::kF6},

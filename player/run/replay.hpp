@@ -49,9 +49,16 @@ class ReplayServices final : public Services {
   bool runs_programs() override { return false; }
   void program_not_run(std::string_view command) override;
   void fatal_report_shown(const platform::Screen& screen) override;
+  // A replay leaves the learner's workspace alone: it starts with no bookmark.
+  std::optional<std::string> read_workspace_file(std::string_view name) override { return workspace_.read(name); }
+  bool write_workspace_file(std::string_view name, std::string_view bytes) override {
+    workspace_.write(name, bytes);
+    return true;
+  }
 
  private:
   ReplayRecord& record_;
+  WorkspaceInMemory workspace_;
 };
 
 }  // namespace player

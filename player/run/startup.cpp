@@ -9,6 +9,8 @@
 #include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/interaction/errors.hpp"
+#include "player/interaction/bookmark.hpp"
+#include "player/interaction/notebox.hpp"
 #include "player/interaction/programs.hpp"
 #include "player/run/authors_options.hpp"
 #include "player/run/from_label.hpp"
@@ -80,6 +82,10 @@ void write_help(const StartupHooks& hooks) {
       "  v  muestra la versión y termina\n"
       "  -  ninguna opción: sirve para dar solo el nombre del fichero\n"
       "\n"
+      "Ctrl-Q, en cualquier pantalla, termina la sesión del curso: todos los\n"
+      "reproductores, también los de las lecciones empezadas desde otra (el\n"
+      "primero sale con 0, los demás con 75).\n"
+      "\n"
       "Para quien escribe lecciones:\n"
       "  tizamar --check FICHERO...     revisa las lecciones sin jugarlas\n"
       "  tizamar --from ETIQUETA [opciones] [fichero]\n"
@@ -142,8 +148,16 @@ OptionWord read_option_word(std::string_view word) {
   return o;
 }
 
+// Ctrl-Q, then S: every player of the course ends, the first with 0, the nested
+// ones with the status their parents pass on.
+void end_session_on_request(Player& p) {
+  if (!ask_end_session(p)) return;
+  leave_player(p, p.depth == 0 ? 0 : platform::kEndSessionStatus);
+}
+
 void set_up_console(Player& p) {
   p.console.set_break_hook([&p] { break_handler(p); });
+  p.console.set_quit_hook([&p] { end_session_on_request(p); });
   save_video_state(p);
   enter_text_mode(p, p.scheme.mono);
   set_cursor_visible(p, false);
@@ -257,7 +271,14 @@ int player_main(const std::vector<std::string>& command_words, const StartupHook
         set_up_main_screen(p, letter);
         script_error(p, "Demasiadas lecciones una dentro de otra"_cp, cp437::file_text_to_cp437(lesson_name));
       }
-      if (p.options.show_title) show_title_sequence(p);
+      // The course's opening plays the first time only (its menu shows it again);
+      // every other lesson's plays each time.
+      const bool course = ascii::equal_ignoring_case(
+          std::string_view(lesson_name).substr(lesson_name.rfind('/') == std::string::npos ? 0 : lesson_name.rfind('/') + 1),
+          "CURSO.LEC");
+      const bool opening_seen = course && services.read_workspace_file(kOpeningSeenFile).has_value();
+      if (p.options.show_title && !opening_seen) show_title_sequence(p);
+      if (p.options.show_title && course && !opening_seen) services.write_workspace_file(kOpeningSeenFile, "");
       set_up_main_screen(p, letter);
       load_lesson(p, lesson_name);
       if (authors.from_label) start_from_label(p, *authors.from_label);

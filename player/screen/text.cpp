@@ -41,7 +41,7 @@ LetterCode read_letter_code(const char* code) {
   c.letter = ascii::to_lower(*code);
   if (c.letter == 'c' || c.letter == 'b' || c.letter == 'r') c.number = code_number(code + 1);
   switch (c.letter) {
-    case 'h': case 'n': case 'f': break;
+    case 'h': case 'n': case 'f': case 'm': break;
     case 'c': if (c.number < 0 || c.number > 15) c.fault = CodeFault::kBadNumber; break;
     case 'b': if (c.number < 0 || c.number > 7) c.fault = CodeFault::kBadNumber; break;
     case 'r': if (c.number < 0 || c.number > 9) c.fault = CodeFault::kBadNumber; break;
@@ -82,6 +82,14 @@ void apply_markup(Player& p, const char* code) {
       w.mark_x[static_cast<std::size_t>(c.number)] = p.console.col();
       w.mark_y[static_cast<std::size_t>(c.number)] = p.console.row();
       return;
+    case 'm':
+      // The bookmark's titles, up to the window's edge; nothing without a bookmark.
+      if (p.bookmark)
+        for (char ch : p.bookmark->shown) {
+          if (p.console.col() > std::min(w.right, platform::Screen::kCols)) break;
+          p.console.put_glyph(static_cast<std::uint8_t>(ch));
+        }
+      return;
   }
   apply_window_colours(p);
 }
@@ -114,8 +122,13 @@ void write_run(Player& p, const char* run, std::size_t n) {
 
 }  // namespace
 
-int measure_text_line(const char* text) {
-  return walk_text_line(text, [](std::uint8_t, const char*) {}, [](const char*) {});
+int measure_text_line(const char* text, int bookmark_width) {
+  int codes_width = 0;
+  const int count = walk_text_line(text, [](std::uint8_t, const char*) {}, [&](const char* code) {
+    const LetterCode c = read_letter_code(code);
+    if (c.fault == CodeFault::kNone && c.letter == 'm') codes_width += bookmark_width;
+  });
+  return count + codes_width;
 }
 
 int write_text_line(Player& p, const char* text, LineMode mode) {

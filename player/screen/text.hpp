@@ -25,7 +25,8 @@ enum class LineMode { kMeasure, kNewLine, kContinue };
 int write_text_line(Player& p, const char* text, LineMode mode);
 // The positions a line takes, as write_text_line counts them without writing; an
 // opening / without its closing one is the script fault "Número impar de '/'".
-int measure_text_line(const char* text);
+// `bookmark_width`: the room each /m/ takes (the bookmark's titles, 0 without one).
+int measure_text_line(const char* text, int bookmark_width = 0);
 void new_line(Player& p);
 
 // A letter code of the markup, read from the character after its opening /:

@@ -85,7 +85,7 @@ void apply_window_colours(Player& p) {
   p.console.set_background(p.win().current_bg);
 }
 
-WindowSize size_window(const char* w_line, const char* end) {
+WindowSize size_window(const char* w_line, const char* end, int bookmark_width) {
   WindowSize size;
   for (const char* line = w_line;;) {
     next_line(line, 1);
@@ -93,7 +93,7 @@ WindowSize size_window(const char* w_line, const char* end) {
     const char letter = skip_blanks(line);
     if (letter == '"') {
       size.rows = std::min(size.rows + 1, 1 << 20);
-      size.width = std::max(size.width, measure_text_line(line + 1));
+      size.width = std::max(size.width, measure_text_line(line + 1, bookmark_width));
     } else if (letter == '/') {
       const ReservedRows reserved = read_reserved_rows(line + 1);
       if (!reserved.ok) fail_parameters();

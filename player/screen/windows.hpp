@@ -25,6 +25,7 @@ struct WindowSize {
   int width = 0;
   int rows = 0;
 };
-WindowSize size_window(const char* w_line, const char* end);
+// `bookmark_width` as measure_text_line takes it.
+WindowSize size_window(const char* w_line, const char* end, int bookmark_width = 0);
 
 }  // namespace player

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/screen/console.hpp"
@@ -18,6 +19,13 @@ namespace player {
 struct Options {
   bool bios_output = false;  // d
   bool show_title = true;    // not n
+};
+
+// The course's bookmark as the last «j ?» read it.
+struct Bookmark {
+  std::string lesson_file;  // a file name in the lesson's folder
+  std::string label;
+  std::string shown;        // the titles, as /m/ writes them
 };
 
 struct Player {
@@ -43,6 +51,7 @@ struct Player {
   WindowStack windows;
   Trail trail;
   int menu_preselect = 0;  // the option a menu rebuilt by going back starts on
+  std::optional<Bookmark> bookmark;
 
   // Set while a listing prints; the break key and a cancelled printer error clear it.
   volatile bool print_active = false;

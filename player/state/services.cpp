@@ -1,7 +1,13 @@
 // The system's own services: the real memory figure, files, printer and programs.
 #include "player/state/services.hpp"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "platform/system/environment.hpp"
+#include "platform/system/files.hpp"
 
 namespace player {
 
@@ -23,6 +29,45 @@ platform::ChildResult Services::run_program(std::string_view utf8_name, const st
 
 platform::ChildResult Services::run_command(std::string_view utf8_command, const platform::ChildVariables& variables) {
   return platform::run_utf8_command_interpreter(utf8_command, variables);
+}
+
+namespace {
+
+std::string workspace_dir() {
+  if (auto env = platform::get_env("TIZAMAR_WORKSPACE"); env && !env->empty()) return *env;
+  const std::optional<std::string> home = platform::get_env("HOME");
+  return home && !home->empty() ? platform::join_path(*home, "tizamar") : std::string();
+}
+
+}  // namespace
+
+std::optional<std::string> Services::read_workspace_file(std::string_view name) {
+  const std::string dir = workspace_dir();
+  if (dir.empty()) return std::nullopt;
+  const platform::FileRead read = platform::read_file(platform::join_path(dir, name));
+  if (read.status != platform::ReadStatus::kOk) return std::nullopt;
+  return read.bytes;
+}
+
+bool Services::write_workspace_file(std::string_view name, std::string_view bytes) {
+  const std::string dir = workspace_dir();
+  if (dir.empty()) return false;
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  const std::string path = platform::join_path(dir, name);
+  const std::string temporary = path + ".nuevo-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::filesystem::remove(temporary, error);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, path, error);
+  if (error) std::filesystem::remove(temporary, error);
+  return !error;
 }
 
 Services& system_services() {

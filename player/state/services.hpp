@@ -1,7 +1,9 @@
 // Services: what the player reaches outside itself that a test stands in for.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +41,28 @@ class Services {
   // a program run that way ends with status 0.
   virtual bool runs_programs() { return true; }
   virtual void program_not_run(std::string_view command) { (void)command; }
+  // The files the player keeps in the learner's workspace ($TIZAMAR_WORKSPACE, else
+  // ~/tizamar): the bookmark and the opening's mark. A read gives nullopt for a file
+  // that is not there; a write replaces the file whole (a temporary file renamed over
+  // it), making the workspace when it is missing, and says whether it could.
+  virtual std::optional<std::string> read_workspace_file(std::string_view name);
+  virtual bool write_workspace_file(std::string_view name, std::string_view bytes);
   // Called with the screen of a fatal report before it waits for its key.
   virtual void fatal_report_shown(const platform::Screen& screen) { (void)screen; }
+};
+
+// Workspace files kept in memory, for a replay and for tests: nothing reaches the disk.
+class WorkspaceInMemory {
+ public:
+  std::optional<std::string> read(std::string_view name) const {
+    const auto found = files_.find(std::string(name));
+    if (found == files_.end()) return std::nullopt;
+    return found->second;
+  }
+  void write(std::string_view name, std::string_view bytes) { files_[std::string(name)] = bytes; }
+
+ private:
+  std::map<std::string, std::string> files_;
 };
 
 // The services of the machine the player runs on.

@@ -10,6 +10,7 @@
 
 #include "e2e/bin_dir.hpp"
 #include "e2e/tmux_session.hpp"
+#include "support/scratch_dir.hpp"
 
 using e2e::SessionOptions;
 using e2e::TmuxSession;
@@ -19,9 +20,11 @@ namespace {
 const std::string kPlayer = e2e::bin_dir() + "/tizamar";
 
 // The same command as the run target of the Makefile: the player in the course's folder.
-SessionOptions in_course_folder() {
+SessionOptions in_course_folder(const testing_support::ScratchDir& workspace) {
   SessionOptions o = SessionOptions::sized(80, 25);
   o.cwd = std::string(TIZAMAR_SOURCE_DIR) + "/curso";
+  // A workspace of the session's own: no bookmark, the opening not yet seen.
+  o.env = {{"TIZAMAR_WORKSPACE", workspace.path()}};
   return o;
 }
 
@@ -38,10 +41,11 @@ void reach_menu(TmuxSession& s) {
 }  // namespace
 
 TEST(CourseInTerminal, StartsWithTheOpeningAndTheFirstLessonAndEndsFromItsMenu) {
-  TmuxSession s(e2e::shell_quote(kPlayer), in_course_folder());
+  const testing_support::ScratchDir workspace;
+  TmuxSession s(e2e::shell_quote(kPlayer), in_course_folder(workspace));
   ASSERT_TRUE(s.started()) << s.error();
   reach_menu(s);
-  s.send_keys({"Down", "Down", "Down", "Down", "Enter"});
+  s.send_keys({"Down", "Down", "Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(s.wait_for_text("Hasta pronto"));
   // The goodbye plays two tones before its prompt, which drops keys typed earlier.
   ASSERT_TRUE(s.wait_for([&] { return s.row_text(24).find("Return continúa") != std::string::npos; }));
@@ -51,7 +55,8 @@ TEST(CourseInTerminal, StartsWithTheOpeningAndTheFirstLessonAndEndsFromItsMenu) 
 }
 
 TEST(CourseInTerminal, AMenuChoicePlaysItsLessonInASecondPlayerAndComesBack) {
-  TmuxSession s(e2e::shell_quote(kPlayer), in_course_folder());
+  const testing_support::ScratchDir workspace;
+  TmuxSession s(e2e::shell_quote(kPlayer), in_course_folder(workspace));
   ASSERT_TRUE(s.started()) << s.error();
   reach_menu(s);
   s.send_keys({"Down", "Enter"});
@@ -67,7 +72,7 @@ TEST(CourseInTerminal, AMenuChoicePlaysItsLessonInASecondPlayerAndComesBack) {
   EXPECT_TRUE(s.wait_for_text("Curso de programación en C"));
   s.send_keys({"Escape"});  // the part's menu to the course menu, on its second option
   ASSERT_TRUE(s.wait_for_text("Menú del curso"));
-  s.send_keys({"Down", "Down", "Down", "Enter"});
+  s.send_keys({"Down", "Down", "Down", "Down", "Enter"});
   ASSERT_TRUE(s.wait_for_text("Hasta pronto"));
   // The goodbye plays two tones before its prompt, which drops keys typed earlier.
   ASSERT_TRUE(s.wait_for([&] { return s.row_text(24).find("Return continúa") != std::string::npos; }));

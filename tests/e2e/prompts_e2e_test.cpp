@@ -82,28 +82,36 @@ TEST(PromptsInATerminal, MenuAnswerHelpAndGoingBack) {
   TmuxSession s(e2e::shell_quote(e2e::bin_dir() + "/tizamar") + " n LECCION.LEC", options);
   ASSERT_TRUE(s.started()) << s.error();
 
-  // The menu waits with its bar on the first item; Down moves it, Return takes it.
+  // The menu waits with its bar on the first item, and the terminal's cursor at the
+  // start of that item's row, where a reader that follows it reads; Down moves both.
   ASSERT_TRUE(s.wait_for_text(kMenuStatus.substr(0, kMenuStatus.size() - 1)));
-  EXPECT_TRUE(s.wait_for([&] { return cursor_at(s, 2 + static_cast<int>(utf8_length(kMenuStatus)), 23); }));
   EXPECT_TRUE(bar_on(s, "Primera"));
+  const Place first = find(s, " Primera");
+  EXPECT_TRUE(s.wait_for([&] { return cursor_at(s, first.col, first.row); }));
   s.send_keys({"Down"});
   ASSERT_TRUE(s.wait_for([&] { return bar_on(s, "Segunda") && !bar_on(s, "Primera"); }));
+  EXPECT_TRUE(s.wait_for([&] { return cursor_at(s, first.col, first.row + 1); }));
   s.send_keys({"Enter"});
 
-  // The typed answer: Backspace arrives as 127 and takes the x back.
+  // The typed answer: the cursor waits at the field's start; Backspace arrives as
+  // 127 and takes the x back.
   ASSERT_TRUE(s.wait_for_text(kAnswerStatus));
   const Place field = find(s, "Respuesta: ");
   ASSERT_GE(field.row, 0);
   const int field_col = field.col + 11;
+  EXPECT_TRUE(s.wait_for([&] { return cursor_at(s, field_col, field.row); }));
   s.send_text("prx");
   s.send_keys({"BSpace"});
   s.send_text("i");
   ASSERT_TRUE(s.wait_for_text("Respuesta: pri"));
   EXPECT_TRUE(s.wait_for([&] { return cursor_at(s, field_col + 3, field.row); }));
 
-  // F1 shows the help of a required answer; the typed text survives it.
+  // F1 shows the help of a required answer, the cursor on its first line; the typed
+  // text survives it, and the cursor goes back to the field.
   s.send_keys({"F1"});
   ASSERT_TRUE(s.wait_for_text("Teclee la respuesta requerida"));
+  const Place help = find(s, "Teclee la respuesta requerida");
+  EXPECT_TRUE(s.wait_for([&] { return cursor_at(s, help.col, help.row); }));
   s.send_keys({"Enter"});
   ASSERT_TRUE(s.wait_for([&] { return !shows(s, "Teclee la respuesta requerida") && shows(s, "Respuesta: pri"); }));
   EXPECT_TRUE(s.wait_for([&] { return cursor_at(s, field_col + 3, field.row); }));

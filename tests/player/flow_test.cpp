@@ -72,16 +72,16 @@ TEST(Interpreter, LettersOutsideTheTableAreInvalidCommands) {
   }
 }
 
-TEST(Interpreter, TheTableHoldsTheTwentyNineLetters) {
-  const std::string letters = std::string(1, '\0') + "'@\">#/-:AaKkmbcdegihlnrstwxz";
-  ASSERT_EQ(letters.size(), 29u);
+TEST(Interpreter, TheTableHoldsTheThirtyLetters) {
+  const std::string letters = std::string(1, '\0') + "'@\">#/-:AaKkmbcdegihjlnrstwxz";
+  ASSERT_EQ(letters.size(), 30u);
   int found = 0;
   for (int c = 0; c < 256; ++c) {
     const bool listed = letters.find(static_cast<char>(c)) != std::string::npos;
     EXPECT_EQ(player::find_command(static_cast<char>(c)) != nullptr, listed) << c;
     found += listed;
   }
-  EXPECT_EQ(found, 29);
+  EXPECT_EQ(found, 30);
 }
 
 TEST(Call, GoesToTheLineAfterTheFirstMatchingLabelAndReturnsAfterTheCall) {

@@ -32,7 +32,7 @@ int column_of(HeadlessPlayer& t, int row, const std::string& utf8_text) {
 
 }  // namespace
 
-TEST(NoteBox, KeyPromptHelpIsEightLinesCentredAndSilent) {
+TEST(NoteBox, KeyPromptHelpIsNineLinesCentredAndSilent) {
   HeadlessPlayer t;
   t.console.move_to(40, 20);
   t.console.set_attr(0x1C);
@@ -41,19 +41,23 @@ TEST(NoteBox, KeyPromptHelpIsEightLinesCentredAndSilent) {
   t.press_later(13);
   ASSERT_EQ(t.attempt([&] { player::show_prompt_help(t.player, player::HelpVariant::kReturn); }).end, RunEnd::kExit);
   EXPECT_EQ(t.host.bells(), bells);
-  // Outer corners (23,8) and (58,18): the frame to (56,17), the shadow to (58,18).
-  EXPECT_EQ(t.waited_text(23, 8, 1), "╔");
-  EXPECT_EQ(t.waited_text(56, 17, 1), "╝");
-  EXPECT_EQ(t.waited_attr(58, 18), 0x2F);
-  EXPECT_EQ(t.waited_text(36, 8, 7), " Ayuda ");
-  EXPECT_EQ(t.waited_text(25, 9, 28), "Pulse Return para continuar,");
-  EXPECT_EQ(t.waited_attr(25, 9), 0x70);  // highlight of the default type
-  EXPECT_EQ(t.waited_attr(52, 9), 0x0F);  // the comma after /n/
-  EXPECT_EQ(t.waited_text(25, 12, 30), utf8(" ←    Vuelve al punto anterior"_cp));
-  EXPECT_EQ(column_of(t, 13, "Pasa"), 25 + 6);
-  EXPECT_EQ(column_of(t, 14, "Vuelve"), 25 + 6);
-  EXPECT_EQ(t.waited_text(25, 16, 26), "(Pulse Return para salir) ");
-  EXPECT_EQ(t.host.cursor_at_last_wait().col, 25 + 26);
+  // Outer corners (20,7) and (61,18): the frame to (59,17), the shadow to (61,18).
+  EXPECT_EQ(t.waited_text(20, 7, 1), "╔");
+  EXPECT_EQ(t.waited_text(59, 17, 1), "╝");
+  EXPECT_EQ(t.waited_attr(61, 18), 0x2F);
+  EXPECT_EQ(t.waited_text(36, 7, 7), " Ayuda ");
+  EXPECT_EQ(t.waited_text(22, 8, 28), "Pulse Return para continuar,");
+  EXPECT_EQ(t.waited_attr(22, 8), 0x70);  // highlight of the default type
+  EXPECT_EQ(t.waited_attr(49, 8), 0x0F);  // the comma after /n/
+  EXPECT_EQ(t.waited_text(22, 11, 30), utf8(" ←    Vuelve al punto anterior"_cp));
+  EXPECT_EQ(column_of(t, 12, "Pasa"), 22 + 6);
+  EXPECT_EQ(column_of(t, 13, "Vuelve"), 22 + 6);
+  EXPECT_EQ(t.waited_text(22, 14, 36), " Ctrl-Q  Termina la sesión del curso");
+  EXPECT_EQ(t.waited_text(22, 16, 26), "(Pulse Return para salir) ");
+  // The display's cursor reads the note from its first line; the console's stays after the last.
+  EXPECT_EQ(t.host.cursor_at_last_wait().reading_col, 22);
+  EXPECT_EQ(t.host.cursor_at_last_wait().reading_row, 8);
+  EXPECT_EQ(t.host.cursor_at_last_wait().col, 22 + 26);
   EXPECT_EQ(t.host.cursor_at_last_wait().row, 16);
   EXPECT_TRUE(t.host.cursor_at_last_wait().visible);
   // Then everything is as it was.
@@ -70,11 +74,11 @@ TEST(NoteBox, EveryVariantShowsItsLines) {
     int lines;
     std::string first;
   } cases[] = {
-      {player::HelpVariant::kReturn, 8, "Pulse Return para continuar,"},
-      {player::HelpVariant::kKey, 8, "Pulse la tecla requerida,"},
-      {player::HelpVariant::kMenu, 8, "Escoja con ↑ ↓ y confirme con Return,"},
-      {player::HelpVariant::kRequired, 11, "Teclee la respuesta requerida"},
-      {player::HelpVariant::kFree, 11, "Teclee la respuesta que crea correcta"},
+      {player::HelpVariant::kReturn, 9, "Pulse Return para continuar,"},
+      {player::HelpVariant::kKey, 9, "Pulse la tecla requerida,"},
+      {player::HelpVariant::kMenu, 9, "Escoja con ↑ ↓ y confirme con Return,"},
+      {player::HelpVariant::kRequired, 12, "Teclee la respuesta requerida"},
+      {player::HelpVariant::kFree, 12, "Teclee la respuesta que crea correcta"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
@@ -85,7 +89,7 @@ TEST(NoteBox, EveryVariantShowsItsLines) {
     const int first_col = column_of(t, top + 1, c.first);
     EXPECT_GT(first_col, 0);
     EXPECT_EQ(column_of(t, top + c.lines, "(Pulse Return para salir)"), first_col);
-    if (c.lines == 11) {
+    if (c.lines == 12) {
       EXPECT_EQ(column_of(t, top + 2, "(puede corregir con Retroceso)."), first_col);
       EXPECT_EQ(column_of(t, top + 4, "Pulse Return para aceptar la respuesta,"), first_col);
     }
@@ -97,16 +101,18 @@ TEST(NoteBox, ListingHelpFillsTheWorkAreaWithItsColumnsLinedUp) {
     HeadlessPlayer t;
     t.press_later(13);
     ASSERT_EQ(t.attempt([&] { player::show_listing_help(t.player, program); }).end, RunEnd::kExit);
-    // The widest line takes 38 positions: the window runs from (19,4) to (62,22).
+    // The widest line takes 41 positions: the window runs from (17,4) to (63,22).
     const int left = column_of(t, 4, "╔");
-    EXPECT_EQ(left, 19);
-    EXPECT_EQ(column_of(t, 21, "╝"), 60);
+    EXPECT_EQ(left, 17);
+    EXPECT_EQ(column_of(t, 21, "╝"), 61);
     EXPECT_EQ(t.waited_attr(left + 2, 22), 0x2F);  // the shadow on row 22
     const int desc = column_of(t, 7, "Desplaza");
     for (auto [row, word] : {std::pair{8, "Sube"}, {9, "Baja"}, {10, "Va al inicio"}, {11, "Va al final"},
                              {15, "Punto anterior/siguiente"}, {16, "Vuelve"}, {17, "Imprime"}})
       EXPECT_EQ(column_of(t, row, word), desc) << word;
     EXPECT_EQ(column_of(t, 17, "Ctrl-P "), column_of(t, 16, "Esc"));  // the key that prints, in the keys' column
+    EXPECT_EQ(column_of(t, 19, "Ctrl-Q "), column_of(t, 16, "Esc"));  // and the one that ends the session
+    EXPECT_EQ(column_of(t, 19, "Termina la sesión del curso"), desc);
     if (program == player::ListingProgram::kRunnable) {
       EXPECT_EQ(column_of(t, 18, "Ejecuta el programa"), desc);
       const int r = column_of(t, 18, "R");

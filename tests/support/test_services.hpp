@@ -23,7 +23,14 @@ struct TestServices : ::player::Services {
   int printer_unavailable = 0;
   // Printer writes go through this when set (a slow printer, say).
   platform::Printer::Writer printer_writer;
+  // The learner's workspace, in memory: a test never reaches the real one.
+  ::player::WorkspaceInMemory workspace;
 
+  std::optional<std::string> read_workspace_file(std::string_view name) override { return workspace.read(name); }
+  bool write_workspace_file(std::string_view name, std::string_view bytes) override {
+    workspace.write(name, bytes);
+    return true;
+  }
   int memory_kb() override { return memory > 0 ? memory : Services::memory_kb(); }
   std::unique_ptr<platform::FileReader> open_file(std::string_view name) override {
     if (!read_fails) return Services::open_file(name);
