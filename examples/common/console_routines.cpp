@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 
+#include "examples/common/session_end.hpp"
 #include "platform/system/sound.hpp"
 #include "platform/terminal/raw_terminal.hpp"
 #include "platform/text/charset.hpp"
@@ -94,7 +95,9 @@ void ConsoleRoutines::set_cursor_visible(int visible) {
 
 int ConsoleRoutines::read_key_code(int show_cursor) {
   if (show_cursor) set_cursor_visible(1);
-  const platform::KeyCode key = console_.read_key();
+  platform::KeyCode key = console_.read_key();
+  // Ctrl-Q asks whether to end the course's session; a no waits for the next key.
+  while ((key & 0xFF) == kSessionEndKey && !ask_end_session_on_console(console_)) key = console_.read_key();
   if (show_cursor) set_cursor_visible(0);
   // A PC reports an extended key as character 0 and its scan code.
   const int character = key & 0xFF;

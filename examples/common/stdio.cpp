@@ -10,6 +10,7 @@
 #include "platform/system/sound.hpp"
 #include "platform/text/charset.hpp"
 #include "platform/text/cp437.hpp"
+#include "session_end.hpp"
 
 namespace examples {
 
@@ -72,7 +73,13 @@ int get_char() {
     return c;
   }
   std::fflush(stdout);
-  const int first = std::getchar();
+  let_session_end_key_through();
+  int first = std::getchar();
+  // Ctrl-Q asks whether to end the course's session; a no goes on reading.
+  while (first == kSessionEndKey) {
+    ask_end_session_on_lines();
+    first = std::getchar();
+  }
   if (first == EOF || first < 0x80) return first;
   if (!outside().is_utf8()) return get_char_in(outside(), first);
   const int extra = (first >> 5) == 6 ? 1 : (first >> 4) == 14 ? 2 : (first >> 3) == 30 ? 3 : -1;

@@ -128,4 +128,58 @@ TEST(SessionE2E, ADamagedBookmarkIsReportedOnceAndReplaced) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+
+// Ctrl-Q in the example programs: one reading lines and one drawing its screen ask the same
+// question; no goes on, yes ends with the status that ends the player above at once, the
+// terminal as it was.
+struct ExampleEnd {
+  const char* name;
+  const char* command;
+  const char* shown;  // once it has started
+  const char* go_on;  // typed after the no ("": nothing, on a drawn screen)
+  const char* after;  // what it brings
+};
+
+const ExampleEnd kExampleEnds[] = {
+    {"LinesOfR1", "r1 parimpar", "desea introducir", "7\n", "N\u00famero 1:"},
+    {"ScreenOfM3", "m3 ordena", "Seleccione F1..F6", "", "Seleccione F1..F6"},
+};
+
+class ExampleSessionEnd : public ::testing::TestWithParam<ExampleEnd> {};
+
+TEST_P(ExampleSessionEnd, CtrlQAsksAndYesEndsWithTheSessionsStatus) {
+  const ExampleEnd& e = GetParam();
+  ScratchDir dir;
+  SessionOptions o = SessionOptions::sized(80, 25);
+  o.cwd = dir.path();
+  TmuxSession s(e2e::bin_dir() + "/" + e.command, o);
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.wait_for_text(e.shown));
+  s.send_keys({"C-q"});
+  ASSERT_TRUE(s.wait_for_text("\u00bfTerminar la sesi\u00f3n del curso? (S/N)"));
+  s.send_text("n");
+  if (std::string(e.go_on).empty()) {
+    // On a drawn screen the question's row is blanked again.
+    ASSERT_TRUE(s.wait_for([&] {
+      for (const std::string& row : s.text())
+        if (row.find("Terminar la sesi") != std::string::npos) return false;
+      return true;
+    }));
+  } else {
+    s.send_keys({"Enter"});
+    s.send_text(e.go_on);
+    ASSERT_TRUE(s.wait_for_text(e.after));
+  }
+  s.send_keys({"C-q"});
+  s.send_text("s");
+  s.send_keys({"Enter"});
+  EXPECT_EQ(s.wait_exit(), 75);
+  EXPECT_TRUE(s.modes_restored()) << s.terminal_modes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleSessionEnd, ::testing::ValuesIn(kExampleEnds),
+                         [](const ::testing::TestParamInfo<ExampleEnd>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
+
 }  // namespace session_e2e
