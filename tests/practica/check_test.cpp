@@ -142,6 +142,17 @@ TEST(CheckProgram, LimitsCrashesAndNoTerminal) {
 }
 
 // A program reads no setting of the course's (TIZAMAR_WORKSPACE names the learner's files).
+// A crash is a crash however large practica is: the program's largest size counts what its
+// process held before the exec too, a copy of practica, which here holds 450 MB.
+TEST(CheckProgram, ACrashIsNoMemoryProblemWhenPracticaItselfIsLarge) {
+  std::vector<char> ballast(450u << 20);
+  for (std::size_t i = 0; i < ballast.size(); i += 4096) ballast[i] = static_cast<char>(i);
+  const Checked c(kPlainHeader, kSumCase, "#include <stdlib.h>\nint main(void) { abort(); }\n");
+  ASSERT_EQ(c.result.stage, CheckStage::kRan) << c.result.compiler_messages;
+  EXPECT_EQ(c.first().verdict, Verdict::kCrashed) << c.first().outcome.peak_memory_kb << " KB";
+  EXPECT_NE(ballast[4096], 1);  // the ballast stays in use until here
+}
+
 TEST(CheckProgram, TheProgramSeesNoneOfTheCoursesSettings) {
   const ScopedEnv workspace("TIZAMAR_WORKSPACE", "/casa/tizamar");
   const ScopedEnv course("TIZAMAR_CURSO", "/curso");
