@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,9 +120,12 @@ platform::SearchPlaces program_places(const std::string& lesson_dir) {
   return places;
 }
 
-int run_program_text(Player& p, const char* text) {
-  auto& con = p.console;
-  const RunOperand flags = read_run_operand(text);
+namespace {
+
+// The run operand, checked; nothing when the services run no programs (a replay, a
+// test), which are told of the program instead.
+std::optional<RunOperand> operand_to_run(Player& p, const char* text) {
+  RunOperand flags = read_run_operand(text);
   if (!flags.ok) bad_parameters(p);
   // A character the code page lacks stands as a '?', which would name other files.
   if (p.lesson.lost_in_line(text)) bad_parameters(p);
@@ -129,8 +133,18 @@ int run_program_text(Player& p, const char* text) {
     const char* command = text;
     skip_blanks(command);
     p.services.program_not_run(utf8_for_child(p, command));
-    return 0;
+    return std::nullopt;
   }
+  return flags;
+}
+
+}  // namespace
+
+int run_program_text(Player& p, const char* text) {
+  auto& con = p.console;
+  const std::optional<RunOperand> to_run = operand_to_run(p, text);
+  if (!to_run) return 0;
+  const RunOperand& flags = *to_run;
   const std::vector<std::string_view>& words = flags.words;
   const std::vector<std::string_view> args = command_tail(words);
   std::vector<std::string> utf8_args;
@@ -189,15 +203,9 @@ int run_program_text(Player& p, const char* text) {
 }
 
 int linear_run_program_text(Player& p, const char* text) {
-  const RunOperand flags = read_run_operand(text);
-  if (!flags.ok) bad_parameters(p);
-  if (p.lesson.lost_in_line(text)) bad_parameters(p);
-  if (!p.services.runs_programs()) {
-    const char* command = text;
-    skip_blanks(command);
-    p.services.program_not_run(utf8_for_child(p, command));
-    return 0;
-  }
+  const std::optional<RunOperand> to_run = operand_to_run(p, text);
+  if (!to_run) return 0;
+  const RunOperand& flags = *to_run;
   const std::vector<std::string_view>& words = flags.words;
   std::vector<std::string> utf8_args;
   for (std::string_view a : command_tail(words)) utf8_args.push_back(utf8_for_child(p, a));
