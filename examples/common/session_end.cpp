@@ -50,6 +50,8 @@ void let_session_end_key_through() {
   for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::signal(s, on_signal);
 }
 
+bool session_end_key_through() { return changed; }
+
 void ask_end_session_on_lines() {
   put("\n¿Terminar la sesión del curso? (S/N) "_cp);
   flush_output();

@@ -15,6 +15,8 @@ inline constexpr int kSessionEndKey = 0x11;  // Ctrl-Q
 // typed. The terminal's settings come back on every way out. Does nothing when
 // standard input is not a terminal or is not read by lines.
 void let_session_end_key_through();
+// Whether it did: Ctrl-Q on any other input (a pipe, a file) is a character like another.
+bool session_end_key_through();
 
 // Asks "¿Terminar la sesión del curso? (S/N)" on the lines of standard output and
 // reads the answer; S (or s) ends the program with kSessionEndStatus.

@@ -76,7 +76,7 @@ int get_char() {
   let_session_end_key_through();
   int first = std::getchar();
   // Ctrl-Q asks whether to end the course's session; a no goes on reading.
-  while (first == kSessionEndKey) {
+  while (first == kSessionEndKey && session_end_key_through()) {
     ask_end_session_on_lines();
     first = std::getchar();
   }
