@@ -20,6 +20,7 @@
 
 #include "platform/system/environment.hpp"
 #include "platform/system/process.hpp"
+#include "platform/text/ascii.hpp"
 #include "practica/compare.hpp"
 #include "practica/course.hpp"
 #include "practica/stopping.hpp"
@@ -40,12 +41,6 @@ std::vector<std::string> split_lines(std::string_view text) {
   std::istringstream in{std::string(text)};
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
 }
 
 // "==1234==ERROR: ..." without its process number.
@@ -361,7 +356,7 @@ SanitizerReport read_sanitizer_report(const std::string& errors, const std::stri
   constexpr int kMaxFrames = 3;
   int frames_left = 0;
   for (const std::string& raw : split_lines(errors)) {
-    const std::string_view line = trim(without_pid(raw));
+    const std::string_view line = ascii::trimmed(without_pid(raw));
     auto keep = [&](std::string_view text) {
       if (report.lines.size() < kMaxLines) report.lines.push_back(shorten_paths(text, source_name));
     };
@@ -438,7 +433,7 @@ std::vector<RuleBreak> rule_breaks_in(const Exercise& exercise, const std::strin
                                       const std::string& call_graph, const std::string& source_name) {
   std::vector<std::string> undefined;
   for (const std::string& line : split_lines(undefined_symbols)) {
-    const std::string_view t = trim(line);
+    const std::string_view t = ascii::trimmed(line);
     const std::size_t blank = t.find_last_of(" \t");
     undefined.emplace_back(blank == std::string_view::npos ? t : t.substr(blank + 1));
   }
@@ -632,6 +627,10 @@ TempFolder::TempFolder() {
   else error_ = errno;
 }
 
+std::string TempFolder::problem() const {
+  return "no se puede crear una carpeta temporal en " + parent_ + ": " + system_error_text(error_);
+}
+
 TempFolder::~TempFolder() {
   if (path_.empty()) return;
   // A program may have taken away the permissions of what it made; give them back so
@@ -658,8 +657,7 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir,
   };
   TempFolder temp;
   if (!temp.ok())
-    return machine_problem("no se puede crear una carpeta temporal en " + temp.parent() + ": " +
-                           system_error_text(temp.error()));
+    return machine_problem(temp.problem());
   const auto compiler = find_compiler();
   if (!compiler) {
     result.stage = CheckStage::kNoCompiler;
@@ -722,7 +720,7 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir,
     // A failure that is neither JSON nor the linker's is shown as the compiler said it.
     if (result.diagnostics.empty())
       for (const std::string& line : split_lines(compiler_output_as_text(built.output + built.errors)))
-        if (!trim(line).empty() && line != "compilation terminated.")
+        if (!ascii::trimmed(line).empty() && line != "compilation terminated.")
           result.diagnostics.push_back(ShownDiagnostic{Diagnostic{DiagnosticKind::kError, {}, line, {}, {}, 0, 0, 0},
                                                        {}, {}, EntryKind::kError, {}, {}, line});
     add_spanish_texts(result.diagnostics, *compiler, exercise.fichero, work_dir, temp.path());
@@ -761,7 +759,7 @@ CheckResult check_program(const Exercise& exercise, const std::string& work_dir,
       result.diagnostics = explained_diagnostics(errors, catalogue, source, exercise.fichero);
       if (result.diagnostics.empty())
         for (const std::string& line : split_lines(compiler_output_as_text(tested.output + tested.errors)))
-          if (!trim(line).empty() && line != "compilation terminated.")
+          if (!ascii::trimmed(line).empty() && line != "compilation terminated.")
             result.diagnostics.push_back(ShownDiagnostic{Diagnostic{DiagnosticKind::kError, {}, line, {}, {}, 0, 0, 0},
                                                          {}, {}, EntryKind::kError, {}, {}, line});
       return result;

@@ -140,6 +140,8 @@ class TempFolder {
   // Where it is made ($TMPDIR, else /tmp), and why it could not be.
   const std::string& parent() const { return parent_; }
   int error() const { return error_; }
+  // Why it could not be made, as the learner is told a problem of the machine.
+  std::string problem() const;
 
  private:
   std::string parent_;

@@ -14,6 +14,7 @@
 
 #include "platform/system/environment.hpp"
 #include "platform/system/process.hpp"
+#include "platform/text/ascii.hpp"
 
 #ifndef TIZAMAR_COURSE_DIR
 #define TIZAMAR_COURSE_DIR ""
@@ -43,12 +44,6 @@ bool same_name(std::string_view a, std::string_view b) {
 bool holds_exercises(const std::string& dir) {
   std::error_code ec;
   return !dir.empty() && fs::is_directory(fs::path(dir) / "practicas", ec);
-}
-
-std::string trimmed_name(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return std::string(s);
 }
 
 bool same_folder(const std::string& a, const std::string& b) {
@@ -103,7 +98,7 @@ std::vector<IndexLesson> read_lessons(const std::string& course) {
   if (!text) return lessons;
   std::istringstream lines(*text);
   for (std::string line; std::getline(lines, line);) {
-    const std::string name = trimmed_name(line);
+    const std::string name(ascii::trimmed(line));
     if (name.empty() || name.front() == '#') continue;
     std::string_view rest;
     for (std::string_view word : {std::string_view("leccion"), std::string_view("lección")})
@@ -117,12 +112,12 @@ std::vector<IndexLesson> read_lessons(const std::string& course) {
     }
     // "leccion 7 Caracteres y cadenas": the number, then the title.
     IndexLesson lesson;
-    std::string title = trimmed_name(rest);
+    std::string title(ascii::trimmed(rest));
     std::size_t digits = 0;
     while (digits < title.size() && digits < 6 && title[digits] >= '0' && title[digits] <= '9') ++digits;
     if (digits > 0 && (digits == title.size() || title[digits] == ' ' || title[digits] == '\t')) {
       lesson.number = std::stoi(title.substr(0, digits));
-      title = trimmed_name(std::string_view(title).substr(digits));
+      title = ascii::trimmed(std::string_view(title).substr(digits));
     }
     lesson.title = std::move(title);
     lessons.push_back(std::move(lesson));

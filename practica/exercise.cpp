@@ -25,6 +25,7 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/text/ascii.hpp"
 #include "platform/text/cp437.hpp"
 
 namespace practica {
@@ -53,14 +54,6 @@ bool is_identifier(std::string_view s) {
   for (char c : s)
     if (!letter(c) && !(c >= '0' && c <= '9')) return false;
   return true;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trim_blanks(std::string_view s) {
-  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 struct Line {
@@ -140,13 +133,13 @@ class Parser {
   bool read_header(std::size_t& i) {
     for (; i < lines_.size() && !opens_block(lines_[i].text); ++i) {
       const Line& line = lines_[i];
-      const std::string_view t = trim_blanks(line.text);
+      const std::string_view t = ascii::trimmed(line.text);
       if (t.empty() || t.front() == '#') continue;
       const std::size_t colon = t.find(':');
       if (colon == std::string_view::npos)
         return fail(line.number, "se esperaba una línea «clave: valor» o un bloque «--- nombre»");
-      const std::string key(trim_blanks(t.substr(0, colon)));
-      const std::string value(trim_blanks(t.substr(colon + 1)));
+      const std::string key(ascii::trimmed(t.substr(0, colon)));
+      const std::string value(ascii::trimmed(t.substr(colon + 1)));
       if (std::find(kHeaderKeys.begin(), kHeaderKeys.end(), key) == kHeaderKeys.end())
         return fail(line.number, "clave desconocida «" + key +
                                      "» (se admiten titulo, fichero, fugas, fallo, prohibido, recursiva y reto)");
@@ -180,7 +173,7 @@ class Parser {
         std::string_view rest = value;
         while (true) {
           const std::size_t comma = rest.find(',');
-          std::string_view name = trim_blanks(rest.substr(0, comma));
+          std::string_view name = ascii::trimmed(rest.substr(0, comma));
           if (name.size() > 2 && name.substr(name.size() - 2) == "()") name.remove_suffix(2);
           if (!is_identifier(name))
             return fail(line, "«" + key + "» lleva nombres de funciones de C separados por comas, como strlen, strcpy");
@@ -215,17 +208,17 @@ class Parser {
     for (; i < lines_.size(); ++i) {
       const Line& line = lines_[i];
       if (opens_block(line.text)) {
-        const std::string_view rest = trim_blanks(line.text.substr(3));
+        const std::string_view rest = ascii::trimmed(line.text.substr(3));
         std::size_t end = 0;
-        while (end < rest.size() && !is_blank(rest[end])) ++end;
-        blocks.push_back({line.number, std::string(rest.substr(0, end)), std::string(trim_blanks(rest.substr(end))), {}});
+        while (end < rest.size() && !ascii::is_space_or_tab(rest[end])) ++end;
+        blocks.push_back({line.number, std::string(rest.substr(0, end)), std::string(ascii::trimmed(rest.substr(end))), {}});
       } else {
         blocks.back().lines.push_back(line.text);
       }
     }
     // Blank lines at the end of a block only separate it from the next.
     for (RawBlock& b : blocks)
-      while (!b.lines.empty() && trim_blanks(b.lines.back()).empty()) b.lines.pop_back();
+      while (!b.lines.empty() && ascii::trimmed(b.lines.back()).empty()) b.lines.pop_back();
     return blocks;
   }
 
@@ -303,7 +296,7 @@ class Parser {
         if (exercise_.prueba.empty())
           return fail(b.line, "«--- caso prueba:» necesita antes un bloque «--- prueba»");
         c.program = CaseProgram::kPrueba;
-        c.description = std::string(trim_blanks(std::string_view(c.description).substr(kPruebaMark.size())));
+        c.description = std::string(ascii::trimmed(std::string_view(c.description).substr(kPruebaMark.size())));
         if (c.description.empty()) return fail(b.line, "«--- caso prueba:» necesita una descripción breve detrás");
       }
       c.line = b.line;
@@ -321,7 +314,7 @@ class Parser {
       } else if (b.name == "salida") {
         c.output = b.text();
       } else {
-        const std::string_view t = b.lines.size() == 1 ? trim_blanks(b.lines[0]) : std::string_view();
+        const std::string_view t = b.lines.size() == 1 ? ascii::trimmed(b.lines[0]) : std::string_view();
         int value = -1;
         const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
         if (t.empty() || ec != std::errc() || end != t.data() + t.size() || value < 0 || value > 255)

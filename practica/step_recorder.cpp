@@ -660,8 +660,7 @@ RecordResult record_program(const std::string& source_path, const Case& run_case
   };
   TempFolder temp;
   if (!temp.ok())
-    return machine_problem("no se puede crear una carpeta temporal en " + temp.parent() + ": " +
-                           system_error_text(temp.error()));
+    return machine_problem(temp.problem());
   const auto compiler = find_compiler();
   if (!compiler) {
     result.state = RecordState::kNoCompiler;

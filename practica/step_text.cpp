@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/text/ascii.hpp"
 #include "practica/report.hpp"
 
 namespace practica {
@@ -41,16 +42,9 @@ std::string quoted(std::string_view text) {
   return one_line(out + "\"");
 }
 
-std::string trimmed(const std::string& s) {
-  const auto from = s.find_first_not_of(" \t");
-  if (from == std::string::npos) return "";
-  const auto to = s.find_last_not_of(" \t\r");
-  return s.substr(from, to - from + 1);
-}
-
 std::string source_line(const Recording& r, int line) {
   if (line < 1 || static_cast<std::size_t>(line) > r.source_lines.size()) return "";
-  return one_line(trimmed(r.source_lines[line - 1]));
+  return one_line(std::string(ascii::trimmed(r.source_lines[line - 1])));
 }
 
 // `name` joined to what it holds: "x = 3", "p → x", "[2] = 5".

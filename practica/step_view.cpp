@@ -136,6 +136,11 @@ struct MemoryRow {
   }
 };
 
+// Element i of what an array held a step ago, if it was an array that long.
+const Value* item_before(const Value* before, std::size_t i) {
+  return before && before->kind == Value::Kind::kArray && i < before->items.size() ? &before->items[i] : nullptr;
+}
+
 bool is_simple(const Value& v) {
   return v.kind == Value::Kind::kNumber || v.kind == Value::Kind::kUninitialised || v.kind == Value::Kind::kPointer;
 }
@@ -183,25 +188,27 @@ class MemoryPane {
         start(indent, key).add(cp(name), kText);
         for (std::size_t i = 0; i < v.items.size() && i < kNestedItems; ++i) {
           const std::string index = "[" + std::to_string(i) + "]";
-          const Value* was = before && before->kind == Value::Kind::kArray && i < before->items.size()
-                                 ? &before->items[i]
-                                 : nullptr;
-          value(indent + 2, index, key + index, v.items[i], before ? was : nullptr);
+          value(indent + 2, index, key + index, v.items[i], item_before(before, i));
         }
         if (v.count > std::min(v.items.size(), kNestedItems))
           start(indent + 2, "").add(cp("... (" + std::to_string(v.count) + " en total)"), kIndex);
         return;
       case Value::Kind::kStruct:
         start(indent, key).add(cp(name), kText);
-        for (std::size_t i = 0; i < v.fields.size(); ++i) {
-          const NamedValue& f = v.fields[i];
-          const Value* was = nullptr;
-          if (before && before->kind == Value::Kind::kStruct && i < before->fields.size() &&
-              before->fields[i].name == f.name)
-            was = &before->fields[i].value;
-          value(indent + 2, "." + f.name, key + "." + f.name, f.value, before ? was : nullptr);
-        }
+        fields(indent + 2, key, v, before);
         return;
+    }
+  }
+
+  // A structure's fields, a row each: ".x = 1".
+  void fields(int indent, const std::string& key, const Value& v, const Value* before) {
+    for (std::size_t i = 0; i < v.fields.size(); ++i) {
+      const NamedValue& f = v.fields[i];
+      const Value* was = nullptr;
+      if (before && before->kind == Value::Kind::kStruct && i < before->fields.size() &&
+          before->fields[i].name == f.name)
+        was = &before->fields[i].value;
+      value(indent, "." + f.name, key + "." + f.name, f.value, was);
     }
   }
 
@@ -258,9 +265,7 @@ class MemoryPane {
     MemoryRow& numbers = rows.back();
     row->add(std::string(1, kVertical), kText);
     for (std::size_t i = 0; i < shown; ++i) {
-      const Value* was = before && before->kind == Value::Kind::kArray && i < before->items.size()
-                             ? &before->items[i]
-                             : nullptr;
+      const Value* was = item_before(before, i);
       const bool changed = !was || !(*was == v.items[i]);
       const int inner = widths[i] + 2 * pad;
       const std::string& t = texts[i];
@@ -355,16 +360,9 @@ MemoryPane build_memory(const Recording& r, std::size_t index) {
       const Value* first = previous ? was : &c;
       if (c.kind == Value::Kind::kArray && c.count == 1 && c.items.size() == 1) {
         const Value& only = c.items[0];
-        const Value* only_was =
-            first && first->kind == Value::Kind::kArray && first->items.size() == 1 ? &first->items[0] : nullptr;
+        const Value* only_was = item_before(first, 0);
         if (only.kind == Value::Kind::kStruct) {
-          for (std::size_t i = 0; i < only.fields.size(); ++i) {
-            const NamedValue& f = only.fields[i];
-            const Value* fw = only_was && only_was->kind == Value::Kind::kStruct && i < only_was->fields.size()
-                                  ? &only_was->fields[i].value
-                                  : nullptr;
-            pane.value(4, "." + f.name, block_name(b) + "." + f.name, f.value, fw);
-          }
+          pane.fields(4, block_name(b), only, only_was);
         } else {
           pane.value(4, "valor", block_name(b) + " valor", only, only_was);
         }

@@ -60,7 +60,7 @@ void ask_end_session_on_lines() {
   if (answer == 's' || answer == 'S') {
     put("\n");
     flush_output();
-    std::exit(kSessionEndStatus);
+    std::exit(platform::kEndSessionStatus);
   }
 }
 
@@ -70,7 +70,7 @@ bool ask_end_session_on_console(DirectConsole& console) {
     const int key = console.read_key() & 0xFF;
     if (key == 's' || key == 'S') {
       console.write("\r\n"_cp);
-      std::exit(kSessionEndStatus);
+      std::exit(platform::kEndSessionStatus);
     }
     if (key == 'n' || key == 'N' || key == 0x1B) break;
   }

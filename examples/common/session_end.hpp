@@ -1,11 +1,9 @@
-// Ctrl-Q in the example programs: the question that ends the course's session, and the status it ends with.
+// Ctrl-Q in the example programs: the question that ends the course's session.
 #pragma once
 
-namespace examples {
+#include "platform/system/process.hpp"
 
-// The status a program of the course ends with when the learner ends the session:
-// the player that started it ends at once with it too.
-inline constexpr int kSessionEndStatus = 75;
+namespace examples {
 
 // The key that asks for it.
 inline constexpr int kSessionEndKey = 0x11;  // Ctrl-Q
@@ -19,7 +17,8 @@ void let_session_end_key_through();
 bool session_end_key_through();
 
 // Asks "¿Terminar la sesión del curso? (S/N)" on the lines of standard output and
-// reads the answer; S (or s) ends the program with kSessionEndStatus.
+// reads the answer; S (or s) ends the program with platform::kEndSessionStatus, which
+// ends the player that started it at once too.
 void ask_end_session_on_lines();
 
 class DirectConsole;

@@ -38,11 +38,11 @@ constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {
 constexpr bool is_blank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 // The blanks inside a script line: space and tab.
 constexpr bool is_space_or_tab(int c) { return c == ' ' || c == '\t'; }
-// The text without the blanks and tabs at either end.
-inline std::string trimmed(std::string_view s) {
-  while (!s.empty() && is_space_or_tab(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space_or_tab(s.back())) s.remove_suffix(1);
-  return std::string(s);
+// The text without the blanks, tabs and carriage returns (a DOS line end's) at either end.
+constexpr std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (is_space_or_tab(s.front()) || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (is_space_or_tab(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+  return s;
 }
 
 // A DOS drive prefix ("A:") at the start of a name.

@@ -16,24 +16,26 @@
 
 namespace player {
 
-inline void cmd_listing(Player& p, const char* operand) {
+namespace listing_commands {
+
+// The listing's operand, checked; a bad one stops the lesson.
+inline ListingOperand checked_operand(Player& p, const char* operand) {
   using namespace cp437::literals;
-  const ListingOperand read = read_listing_operand(operand);
+  ListingOperand read = read_listing_operand(operand);
   if (read.bad_type) script_error(p, "Número de tipo de ventana no válido"_cp);
   if (!read.ok) bad_parameters(p);
   // A character the code page lacks stands as a '?', which names no file or the wrong one.
   if (p.lesson.lost_in_line(operand)) bad_parameters(p);
-  view_listing(p, read);
+  return read;
 }
+
+}  // namespace listing_commands
+
+inline void cmd_listing(Player& p, const char* operand) { view_listing(p, listing_commands::checked_operand(p, operand)); }
 
 // Linear: the listing's lines with their numbers, a page at a time (Return, q leaves, R runs).
 inline void linear_listing(Player& p, const char* operand) {
-  using namespace cp437::literals;
-  const ListingOperand read = read_listing_operand(operand);
-  if (read.bad_type) script_error(p, "Número de tipo de ventana no válido"_cp);
-  if (!read.ok) bad_parameters(p);
-  if (p.lesson.lost_in_line(operand)) bad_parameters(p);
-  linear_view_listing(p, read);
+  linear_view_listing(p, listing_commands::checked_operand(p, operand));
 }
 
 inline void check_listing(LessonCheck& c, std::size_t i, const char* letter) {

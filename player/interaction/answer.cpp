@@ -94,6 +94,15 @@ KeyCode answer_input(Player& p, std::string& typed, const Field& field, int fg, 
   return pressed;
 }
 
+// The answer's field at the window's mark 0, as long as the expected answer; one that
+// would not fit in the window stops the lesson.
+Field answer_field(Player& p, std::string_view expected) {
+  const WindowRecord& w = p.win();
+  const Field field{w.mark_x[0], w.mark_y[0], static_cast<int>(expected.size())};
+  if (field.x1() > w.right) script_error(p, "Respuesta demasiado larga para la ventana"_cp);
+  return field;
+}
+
 }  // namespace
 
 void typed_answer(Player& p, const AnswerOperand& read, std::string_view expected_in_lesson, AnswerCase match) {
@@ -103,8 +112,7 @@ void typed_answer(Player& p, const AnswerOperand& read, std::string_view expecte
   // The window's fields are read now: a help or error note in between opens and
   // closes a window of its own, which gives back this record unchanged.
   const WindowRecord& w = p.win();
-  const Field field{w.mark_x[0], w.mark_y[0], static_cast<int>(expected.size())};
-  if (field.x1() > w.right) script_error(p, "Respuesta demasiado larga para la ventana"_cp);
+  const Field field = answer_field(p, expected);
   const std::uint8_t text_attr = p.console.attr();
 
   show_status(p, "Teclee la respuesta (Return acepta, Retroceso corrige, F1=ayuda)"_cp);
@@ -182,8 +190,7 @@ void linear_typed_answer(Player& p, const AnswerOperand& read, std::string_view 
   const std::string_view expected(read.expected);
   const AnswerMode mode = read.required ? AnswerMode::kRequired : AnswerMode::kFree;
   const WindowRecord& w = p.win();
-  const Field field{w.mark_x[0], w.mark_y[0], static_cast<int>(expected.size())};
-  if (field.x1() > w.right) script_error(p, "Respuesta demasiado larga para la ventana"_cp);
+  const Field field = answer_field(p, expected);
   const std::uint8_t text_attr = p.console.attr();
 
   // The line that holds the field is the prompt: what it shows before the field.

@@ -53,7 +53,7 @@ BookmarkOperand read_bookmark_operand(const char* operand) {
   std::string_view rest(operand);
   for (;;) {
     const std::size_t bar = rest.find('|');
-    fields.push_back(ascii::trimmed(rest.substr(0, bar)));
+    fields.emplace_back(ascii::trimmed(rest.substr(0, bar)));
     if (bar == std::string_view::npos) break;
     rest.remove_prefix(bar + 1);
   }
@@ -79,13 +79,13 @@ void read_bookmark(Player& p) {
   p.bookmark.reset();
   const std::optional<std::string> bytes = p.services.read_workspace_file(kBookmarkFile);
   if (!bytes) return;
-  const std::string text = ascii::trimmed(std::string_view(*bytes).substr(0, bytes->find('\n')));
+  const std::string text(ascii::trimmed(std::string_view(*bytes).substr(0, bytes->find('\n'))));
   const bool one_line = bytes->find('\n') == std::string::npos || bytes->find('\n') + 1 == bytes->size();
   if (text.empty() && one_line) return;
   const std::size_t blank = text.find(' ');
   if (!one_line || blank == std::string::npos) return report_damaged(p);
   const std::string lesson_file = text.substr(0, blank);
-  const std::string label = ascii::trimmed(std::string_view(text).substr(blank + 1));
+  const std::string label(ascii::trimmed(std::string_view(text).substr(blank + 1)));
   if (lesson_file.find('/') != std::string::npos || label.empty()) return report_damaged(p);
   const std::optional<std::string> found = platform::find_named_file(lesson_file, {p.lesson_dir});
   Lesson lesson;

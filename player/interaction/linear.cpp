@@ -35,7 +35,7 @@ std::string read_typed_line(Player& p) {
 
 // A menu item's words: the number the lesson wrote before them is said once, by the list.
 std::string item_words(std::string_view text, int item) {
-  std::string words = ascii::trimmed(text);
+  std::string words(ascii::trimmed(text));
   const std::string number = std::to_string(item);
   if (words.starts_with(number) && (words.size() == number.size() || words[number.size()] == '.' ||
                                     words[number.size()] == ')' || words[number.size()] == ' ')) {
@@ -195,7 +195,7 @@ void linear_menu(Player& p, const MenuOperand& read) {
   KeyCode pressed = 0;
   for (;;) {
     p.linear->ask(prompt);
-    const std::string line = ascii::trimmed(read_typed_line(p));
+    const std::string line(ascii::trimmed(read_typed_line(p)));
     pressed = key_of_line(line);
     if (pressed == key::kReturn || pressed == key::kRight || pressed == key::kLeft || pressed == key::kEsc) break;
     if (pressed == key::kF1) {

@@ -122,6 +122,20 @@ platform::SearchPlaces program_places(const std::string& lesson_dir) {
 
 namespace {
 
+// A program that could not start stops the lesson with the reason.
+void report_start_error(Player& p, platform::StartError error) {
+  switch (error) {
+    case platform::StartError::kNone:
+      return;
+    case platform::StartError::kNotFound:
+      script_error(p, "Fichero no encontrado"_cp);
+    case platform::StartError::kNoMemory:
+      script_error(p, "No hay suficiente memoria"_cp);
+    case platform::StartError::kOther:
+      script_error(p, "No puedo ejecutar"_cp);
+  }
+}
+
 // The run operand, checked; nothing when the services run no programs (a replay, a
 // test), which are told of the program instead.
 std::optional<RunOperand> operand_to_run(Player& p, const char* text) {
@@ -188,16 +202,7 @@ int run_program_text(Player& p, const char* text) {
   }
   con.reclaim_after_child();
 
-  switch (result.error) {
-    case platform::StartError::kNone:
-      break;
-    case platform::StartError::kNotFound:
-      script_error(p, "Fichero no encontrado"_cp);
-    case platform::StartError::kNoMemory:
-      script_error(p, "No hay suficiente memoria"_cp);
-    case platform::StartError::kOther:
-      script_error(p, "No puedo ejecutar"_cp);
-  }
+  report_start_error(p, result.error);
   flush_keys(p);
   return result.status;
 }
@@ -213,16 +218,7 @@ int linear_run_program_text(Player& p, const char* text) {
   const platform::ChildResult result =
       p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir), child_variables(p));
   p.console.reclaim_after_child(platform::ChildOutput::kStays);
-  switch (result.error) {
-    case platform::StartError::kNone:
-      break;
-    case platform::StartError::kNotFound:
-      script_error(p, "Fichero no encontrado"_cp);
-    case platform::StartError::kNoMemory:
-      script_error(p, "No hay suficiente memoria"_cp);
-    case platform::StartError::kOther:
-      script_error(p, "No puedo ejecutar"_cp);
-  }
+  report_start_error(p, result.error);
   if (flags.wait_return) {
     p.linear->ask("(pulse Return para continuar) "_cp);
     if (!p.linear->read_line()) leave_player(p, 0);
