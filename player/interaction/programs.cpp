@@ -218,6 +218,9 @@ int linear_run_program_text(Player& p, const char* text) {
   const platform::ChildResult result =
       p.services.run_program(utf8_for_child(p, words[0]), utf8_args, program_places(p.lesson_dir), child_variables(p));
   p.console.reclaim_after_child(platform::ChildOutput::kStays);
+  // A program that ended the course's session ends this player too, at once.
+  if (result.ran() && result.status == platform::kEndSessionStatus)
+    leave_player(p, p.depth == 0 ? 0 : platform::kEndSessionStatus);
   report_start_error(p, result.error);
   if (flags.wait_return) {
     p.linear->ask("(pulse Return para continuar) "_cp);

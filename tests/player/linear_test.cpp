@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/process.hpp"
 #include "platform/text/cp437.hpp"
 #include "player/state/linear.hpp"
 #include "support/headless_player.hpp"
@@ -14,6 +15,8 @@
 namespace linear_test {
 
 using testing_support::HeadlessPlayer;
+using testing_support::RunEnd;
+using testing_support::RunResult;
 using testing_support::ScopedCwd;
 using testing_support::ScopedEnv;
 
@@ -169,6 +172,24 @@ TEST(LinearCommands, AProgramRunsAfterWhatWasWrittenIsSaidAndRAsksForReturnAsALi
                               "Fin del listado. (Return sigue; R lo ejecuta) R\n"
                               "Fin del listado. (Return sigue; R lo ejecuta) q\n");
   EXPECT_EQ(h.player.win().answer, "3");
+}
+
+// A program that ends the course's session (Ctrl-Q in an example program) ends a linear
+// player at once too: with the session's status when it is nested, else with 0.
+TEST(LinearCommands, AProgramThatEndsTheSessionEndsThePlayer) {
+  for (const int depth : {0, 1}) {
+    HeadlessPlayer h;
+    testing_support::ScratchDir bin;
+    ScopedEnv path{"PATH", bin.path() + ":/usr/bin:/bin"};
+    bin.script("prog", "exit " + std::to_string(platform::kEndSessionStatus));
+    ScriptedVoice voice({""});
+    h.player.linear = &voice;
+    h.player.depth = depth;
+    const RunResult r = h.play("- /r prog\n\"Después\nk\n");
+    EXPECT_EQ(r.end, RunEnd::kExit) << depth;
+    EXPECT_EQ(r.exit_code, depth == 0 ? 0 : platform::kEndSessionStatus) << depth;
+    EXPECT_EQ(voice.transcript.find("Después"), std::string::npos) << voice.transcript;
+  }
 }
 
 }  // namespace linear_test
